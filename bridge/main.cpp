@@ -1,0 +1,30 @@
+#include "platform/environment.h"
+#include "runtime/host_bridge.h"
+#include "runtime/main_loop.h"
+#include "runtime/process_end.h"
+#include "runtime/serial_queue.h"
+#include "runtime/signal_watcher.h"
+
+#include <csignal>
+#include <unistd.h>
+
+int main() {
+    // A closed standard output must fail the write, not kill the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    // Before any thread exists, so every thread inherits the mask.
+    hb::SignalWatcher::blockEndSignals();
+
+    hb::SystemClock clock;
+    hb::MainLoop mainLoop(clock);
+    hb::SerialQueue background("background", clock);
+    hb::Runtime runtime{mainLoop, background, clock, [&clock](const std::string& label) -> std::unique_ptr<hb::Queue> {
+                            return std::make_unique<hb::SerialQueue>(label, clock);
+                        }};
+    hb::RealProcessEnd end;
+    hb::Environment env = hb::Environment::current();
+
+    auto bridge = std::make_unique<hb::HostBridge>(runtime, env, end, STDIN_FILENO, STDOUT_FILENO);
+    mainLoop.async([&] { bridge->start(); });
+    mainLoop.run();
+    return 0;
+}

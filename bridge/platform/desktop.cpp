@@ -1,0 +1,17 @@
+#include "platform/desktop.h"
+
+#include <cstdio>
+
+namespace hb {
+
+std::unique_ptr<Desktop> chooseDesktop(Runtime& runtime, const Environment& env) {
+    auto wanted = env.get("HOSTBRIDGE_BACKEND").value_or("");
+    if (wanted == "sim") return makeSimDesktop(runtime, env);
+    if (wanted == "x11" || (wanted.empty() && env.get("DISPLAY").value_or("") != "")) {
+        if (auto desktop = makeX11Desktop(runtime, env)) return desktop;
+        if (env.has("OSTRANE_DEBUG")) std::fprintf(stderr, "hostbridge: no X server reachable, using sim\n");
+    }
+    return makeSimDesktop(runtime, env);
+}
+
+} // namespace hb

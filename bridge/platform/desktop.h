@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/displays.h"
+#include "platform/environment.h"
+#include "platform/permissions.h"
+#include "runtime/runtime.h"
+
+#include <memory>
+#include <string>
+
+namespace hb {
+
+// Everything hostbridge uses of the computer, one object per back-end.
+// The factories below are the only place that knows which back-ends exist.
+struct Desktop {
+    std::string backend; // "sim" or "x11"
+    std::unique_ptr<Permissions> permissions;
+    std::unique_ptr<DisplayServices> displays;
+
+    virtual ~Desktop() = default;
+};
+
+// The in-memory desktop of the tests, also the fallback when no X server answers.
+// HOSTBRIDGE_SIM_AX and HOSTBRIDGE_SIM_SCREEN ("0" or "1", default "1") set its grants.
+std::unique_ptr<Desktop> makeSimDesktop(Runtime& runtime, const Environment& env);
+// nullptr when the X server named by DISPLAY cannot be reached.
+std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env);
+// HOSTBRIDGE_BACKEND ("sim" or "x11") when set, else x11 when DISPLAY reaches a server, else sim.
+std::unique_ptr<Desktop> chooseDesktop(Runtime& runtime, const Environment& env);
+
+} // namespace hb

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace hb {
+
+// The two grants hostbridge needs: control of the computer (accessibility) and
+// screen recording. Called on the main thread.
+class Permissions {
+public:
+    virtual ~Permissions() = default;
+    // `prompt` lets the system ask the user; back-ends without such a request ignore it.
+    virtual bool accessibilityTrusted(bool prompt) = 0;
+    // The preflight check: never prompts.
+    virtual bool screenRecordingAllowed() = 0;
+};
+
+} // namespace hb

@@ -1,0 +1,22 @@
+#include "platform/sim/sim_desktop.h"
+
+namespace hb {
+
+std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted, bool screen) {
+    auto desktop = std::make_unique<SimDesktop>();
+    desktop->backend = "sim";
+    auto permissions = std::make_unique<SimPermissions>(trusted, screen);
+    desktop->simPermissions = permissions.get();
+    desktop->permissions = std::move(permissions);
+    auto displays = std::make_unique<SimDisplays>();
+    desktop->simDisplays = displays.get();
+    desktop->displays = std::move(displays);
+    return desktop;
+}
+
+std::unique_ptr<Desktop> makeSimDesktop(Runtime& runtime, const Environment& env) {
+    auto flag = [&](const char* name) { return env.get(name).value_or("1") != "0"; };
+    return makeSimDesktopWith(runtime, flag("HOSTBRIDGE_SIM_AX"), flag("HOSTBRIDGE_SIM_SCREEN"));
+}
+
+} // namespace hb

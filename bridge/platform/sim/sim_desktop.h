@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/desktop.h"
+#include "platform/sim/sim_displays.h"
+#include "platform/sim/sim_permissions.h"
+
+namespace hb {
+
+// The in-memory desktop. Tests reach the sim objects through these typed pointers;
+// the Desktop members own them.
+struct SimDesktop final : Desktop {
+    SimPermissions* simPermissions = nullptr;
+    SimDisplays* simDisplays = nullptr;
+};
+
+std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted = true, bool screen = true);
+
+} // namespace hb

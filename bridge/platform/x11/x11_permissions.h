@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/permissions.h"
+
+namespace hb {
+
+// X11 has no grants: any client that reaches the server may inject input and read
+// the screen. Both answers are true and nothing is ever prompted.
+class X11Permissions final : public Permissions {
+public:
+    bool accessibilityTrusted(bool) override { return true; }
+    bool screenRecordingAllowed() override { return true; }
+};
+
+} // namespace hb

@@ -1,0 +1,56 @@
+#include "runtime/host_bridge.h"
+
+#include "runtime/signal_watcher.h"
+
+#include <condition_variable>
+#include <mutex>
+
+namespace hb {
+
+namespace {
+// Waits up to `limit` seconds for the jobs already on `queue`, so frames sent just
+// before the end (a status, a last picture) still leave.
+void drain(Queue& queue, double limit) {
+    auto state = std::make_shared<std::pair<std::mutex, std::condition_variable>>();
+    auto done = std::make_shared<bool>(false);
+    queue.async([state, done] {
+        std::lock_guard lock(state->first);
+        *done = true;
+        state->second.notify_all();
+    });
+    std::unique_lock lock(state->first);
+    state->second.wait_for(lock, std::chrono::duration<double>(limit), [&] { return *done; });
+}
+} // namespace
+
+HostBridge::HostBridge(Runtime& runtime, const Environment& env, ProcessEnd& end, int in, int out)
+    : runtime_(runtime),
+      lifecycle_(runtime, end),
+      outQueue_(runtime.makeQueue("out")),
+      writer_(*outQueue_, out, [this] { lifecycle_.leaveSoon(lifecycle_.exitWith(0)); }),
+      desktop_(chooseDesktop(runtime, env)),
+      displays_(*desktop_->displays, shared_, writer_, runtime.main),
+      ops_{none_, none_, none_, none_, none_, displays_, none_, none_, none_, none_, none_},
+      commands_(ops_, shared_, runtime.main),
+      permissions_(*desktop_->permissions, shared_, writer_, ops_.stream),
+      reader_(in, runtime.main, [this](const nlohmann::json& c) { commands_.handle(c); },
+              [this] { lifecycle_.leaveSoon(lifecycle_.exitWith(0)); }) {
+    shared_.prompt = !env.has("HELPER_NO_PROMPT");
+    displays_.attach(nullptr, &ops_.fitting);
+    lifecycle_.setButtons(&ops_.pointer);
+    lifecycle_.setBeforeFinish([this] {
+        if (!outQueue_->isCurrent()) drain(*outQueue_, 0.5);
+    });
+}
+
+void HostBridge::start() {
+    permissions_.checkAtStart();
+    permissions_.emitStatus();
+    ops_.displays.emitDisplays();
+    ops_.displays.watchReconfiguration();
+    permissions_.schedule(runtime_.main);
+    SignalWatcher::start([this](int sig) { lifecycle_.leaveSoon(lifecycle_.dieOf(sig)); });
+    reader_.start();
+}
+
+} // namespace hb

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "displays/display_list.h"
+#include "platform/desktop.h"
+#include "runtime/commands.h"
+#include "runtime/command_reader.h"
+#include "runtime/frame_writer.h"
+#include "runtime/lifecycle.h"
+#include "runtime/no_operations.h"
+#include "runtime/permission_poll.h"
+#include "runtime/serial_queue.h"
+#include "runtime/shared_state.h"
+
+#include <memory>
+
+namespace hb {
+
+// The process-wide state of hostbridge: made once in main, in this order, and kept
+// until the process ends. Everything else receives the parts it needs by reference.
+class HostBridge {
+public:
+    HostBridge(Runtime& runtime, const Environment& env, ProcessEnd& end, int in, int out);
+
+    // Start-up after the state exists: permission checks, status and display list,
+    // reconfiguration handler, permission poll, end signals, command reader.
+    void start();
+
+    Lifecycle& lifecycle() { return lifecycle_; }
+    Commands& commands() { return commands_; }
+    SharedState& shared() { return shared_; }
+    Emitter& output() { return writer_; }
+    Desktop& desktop() { return *desktop_; }
+
+private:
+    Runtime& runtime_;
+    Lifecycle lifecycle_;
+    std::unique_ptr<Queue> outQueue_;
+    FrameWriter writer_;
+    SharedState shared_;
+    std::unique_ptr<Desktop> desktop_;
+    NoOperations none_;
+    DisplayList displays_;
+    Operations ops_;
+    Commands commands_;
+    PermissionPoll permissions_;
+    CommandReader reader_;
+};
+
+} // namespace hb

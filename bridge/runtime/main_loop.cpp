@@ -1,0 +1,9 @@
+#include "runtime/main_loop.h"
+
+#include "runtime/sync_call.h"
+
+namespace hb {
+
+void MainLoop::sync(Job job) { runAndWait(*this, std::move(job)); }
+
+} // namespace hb

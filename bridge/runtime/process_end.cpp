@@ -1,0 +1,26 @@
+#include "runtime/process_end.h"
+
+#include <csignal>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace hb {
+
+void RealProcessEnd::exit(int status) {
+    // _exit: worker threads are still running, so static destructors must not run.
+    ::_exit(status);
+}
+
+void RealProcessEnd::dieOf(int sig) {
+    std::signal(sig, SIG_DFL);
+    ::kill(::getpid(), sig);
+    // The end signals are blocked in every thread (they are read by sigwait);
+    // unblocking here lets the pending one take its default action.
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    ::_exit(128 + sig);
+}
+
+} // namespace hb

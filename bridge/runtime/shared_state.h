@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/geometry.h"
+
+namespace hb {
+
+// The plain process-wide values that several subsystems read. Main thread only.
+struct SharedState {
+    DisplayID viewDisplay = 0; // 0: no display chosen
+    int tuneRefs = 0;
+    int tuneNudge = 0;
+    bool wantHEVC = false;
+    bool curtainOn = false;
+    bool prompt = true;
+    bool axTrusted = false;
+    bool screenAllowed = false;
+};
+
+} // namespace hb

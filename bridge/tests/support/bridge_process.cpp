@@ -1,0 +1,145 @@
+#include "support/bridge_process.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace hbtest {
+
+namespace {
+double now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+BridgeProcess::BridgeProcess(std::map<std::string, std::optional<std::string>> env, std::string path) {
+    int inPipe[2], outPipe[2];
+    if (pipe2(inPipe, O_CLOEXEC) != 0 || pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    std::map<std::string, std::string> merged;
+    for (char** e = environ; *e; ++e) {
+        const char* eq = std::strchr(*e, '=');
+        if (eq) merged[std::string(const_cast<const char*>(*e), eq)] = eq + 1;
+    }
+    for (auto& [k, v] : env) {
+        if (v) merged[k] = *v;
+        else merged.erase(k);
+    }
+    std::vector<std::string> strings;
+    for (auto& [k, v] : merged) strings.push_back(k + "=" + v);
+    std::vector<char*> envp;
+    for (auto& s : strings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork");
+    if (pid_ == 0) {
+        dup2(inPipe[0], 0);
+        dup2(outPipe[1], 1);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        char* argv[] = {path.data(), nullptr};
+        execve(path.c_str(), argv, envp.data());
+        _exit(127);
+    }
+    close(inPipe[0]);
+    close(outPipe[1]);
+    in_ = inPipe[1];
+    out_ = outPipe[0];
+}
+
+BridgeProcess::~BridgeProcess() {
+    if (in_ >= 0) close(in_);
+    if (out_ >= 0) close(out_);
+    if (!status_ && pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+void BridgeProcess::sendRaw(const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(in_, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw std::runtime_error("write to hostbridge failed");
+        }
+        done += size_t(n);
+    }
+}
+
+void BridgeProcess::send(const std::string& line) { sendRaw(line + "\n"); }
+
+void BridgeProcess::closeInput() {
+    if (in_ >= 0) close(in_);
+    in_ = -1;
+}
+
+void BridgeProcess::closeOutput() {
+    if (out_ >= 0) close(out_);
+    out_ = -1;
+}
+
+std::optional<Frame> BridgeProcess::read(double seconds) {
+    double deadline = now() + seconds;
+    for (;;) {
+        if (auto frame = parser_.next()) return frame;
+        if (out_ < 0) return std::nullopt;
+        double left = deadline - now();
+        if (left <= 0) return std::nullopt;
+        pollfd p{out_, POLLIN, 0};
+        int r = poll(&p, 1, int(left * 1000) + 1);
+        if (r <= 0) continue;
+        uint8_t buffer[1 << 16];
+        ssize_t n = ::read(out_, buffer, sizeof buffer);
+        if (n <= 0) return parser_.next();
+        parser_.feed(buffer, size_t(n));
+    }
+}
+
+std::optional<Frame> BridgeProcess::waitFrame(const std::function<bool(const Frame&)>& match, double seconds) {
+    double deadline = now() + seconds;
+    while (now() < deadline) {
+        auto frame = read(deadline - now());
+        if (!frame) return std::nullopt;
+        if (match(*frame)) return frame;
+    }
+    return std::nullopt;
+}
+
+std::optional<nlohmann::json> BridgeProcess::waitFor(const std::string& t, double seconds) {
+    auto frame = waitFrame([&](const Frame& f) { return f.isMessage(t); }, seconds);
+    if (!frame) return std::nullopt;
+    return frame->json();
+}
+
+std::optional<int> BridgeProcess::wait(double seconds) {
+    if (status_) return status_;
+    double deadline = now() + seconds;
+    while (now() < deadline) {
+        int status = 0;
+        pid_t r = waitpid(pid_, &status, WNOHANG);
+        if (r == pid_) {
+            status_ = status;
+            return status_;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return std::nullopt;
+}
+
+void BridgeProcess::signal(int sig) { kill(pid_, sig); }
+
+} // namespace hbtest

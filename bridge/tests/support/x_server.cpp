@@ -1,0 +1,147 @@
+#include "support/x_server.h"
+
+#include <X11/Xlib.h>
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace hbtest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Display numbers are claimed through the server's own lock file; pick one that is
+// free and spread the start so parallel test processes rarely race for the same one.
+int freeDisplay() {
+    int start = 100 + int(getpid() % 400);
+    for (int i = 0; i < 400; ++i) {
+        int n = 100 + (start - 100 + i) % 400;
+        if (!fs::exists("/tmp/.X" + std::to_string(n) + "-lock") &&
+            !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+            return n;
+    }
+    throw std::runtime_error("no free X display number");
+}
+
+const char* dummyConfig = R"(Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 512000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0 - 1000.0
+  VertRefresh 5.0 - 200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual WIDTH HEIGHT
+  EndSubSection
+EndSection
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoAddGPU" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+)";
+
+} // namespace
+
+bool haveProgram(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+XServer::XServer(Kind kind, int width, int height) {
+    for (int attempt = 0; attempt < 5 && !ready_; ++attempt) {
+        int number = freeDisplay() + attempt;
+        name_ = ":" + std::to_string(number);
+        std::vector<std::string> args;
+        if (kind == Kind::xvfb) {
+            args = {"Xvfb", name_, "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
+                    "-nolisten", "tcp", "-noreset", "+extension", "RANDR", "+extension", "XTEST"};
+        } else {
+            char pattern[] = "/tmp/hbtest-xorg-XXXXXX";
+            dir_ = mkdtemp(pattern);
+            std::string config = dummyConfig;
+            config.replace(config.find("WIDTH"), 5, std::to_string(width));
+            config.replace(config.find("HEIGHT"), 6, std::to_string(height));
+            std::ofstream(dir_ + "/xorg.conf") << config;
+            args = {"Xorg",      name_,          "-config", dir_ + "/xorg.conf", "-logfile", dir_ + "/xorg.log",
+                    "-nolisten", "tcp",          "-noreset", "-novtswitch", "-sharevts", "+extension", "RANDR"};
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+            setpgid(0, 0);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                break; // died, probably a display-number race: try the next number
+            }
+            if (Display* d = XOpenDisplay(name_.c_str())) {
+                XCloseDisplay(d);
+                ready_ = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+}
+
+XServer::~XServer() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        for (int i = 0; i < 200; ++i) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    if (!dir_.empty()) fs::remove_all(dir_);
+}
+
+std::string XServer::run(const std::string& command) const {
+    std::string full = "DISPLAY=" + name_ + " " + command;
+    FILE* pipe = popen(full.c_str(), "r");
+    if (!pipe) return {};
+    std::string out;
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+    pclose(pipe);
+    return out;
+}
+
+} // namespace hbtest
