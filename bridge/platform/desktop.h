@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/cursor.h"
 #include "platform/displays.h"
 #include "platform/environment.h"
 #include "platform/permissions.h"
+#include "platform/probe_window.h"
+#include "platform/screen_capture.h"
+#include "platform/video_compression.h"
 #include "runtime/runtime.h"
 
 #include <memory>
@@ -16,6 +20,10 @@ struct Desktop {
     std::string backend; // "sim" or "x11"
     std::unique_ptr<Permissions> permissions;
     std::unique_ptr<DisplayServices> displays;
+    std::unique_ptr<ScreenCapture> capture;
+    std::unique_ptr<VideoCompression> compression;
+    std::unique_ptr<Cursor> cursor;
+    std::unique_ptr<ProbeWindows> probeWindows;
 
     virtual ~Desktop() = default;
 };

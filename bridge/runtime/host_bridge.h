@@ -10,6 +10,10 @@
 #include "runtime/permission_poll.h"
 #include "runtime/serial_queue.h"
 #include "runtime/shared_state.h"
+#include "stream/pointer_reporter.h"
+#include "stream/probe.h"
+#include "stream/probe_clock.h"
+#include "stream/streamer.h"
 
 #include <memory>
 
@@ -30,6 +34,7 @@ public:
     SharedState& shared() { return shared_; }
     Emitter& output() { return writer_; }
     Desktop& desktop() { return *desktop_; }
+    Streamer& streamer() { return streamer_; }
 
 private:
     Runtime& runtime_;
@@ -40,6 +45,10 @@ private:
     std::unique_ptr<Desktop> desktop_;
     NoOperations none_;
     DisplayList displays_;
+    Probe probe_;
+    ProbeClock probeClock_;
+    PointerReporter pointer_;
+    Streamer streamer_;
     Operations ops_;
     Commands commands_;
     PermissionPoll permissions_;

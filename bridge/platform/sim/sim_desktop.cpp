@@ -1,5 +1,7 @@
 #include "platform/sim/sim_desktop.h"
 
+#include "platform/linux/linux_video_compression.h"
+
 namespace hb {
 
 std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted, bool screen) {
@@ -11,12 +13,29 @@ std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted, b
     auto displays = std::make_unique<SimDisplays>();
     desktop->simDisplays = displays.get();
     desktop->displays = std::move(displays);
+    auto probes = std::make_unique<SimProbeWindows>();
+    desktop->simProbeWindows = probes.get();
+    auto capture = std::make_unique<SimScreenCapture>(runtime, *desktop->simDisplays, probes.get());
+    desktop->simCapture = capture.get();
+    desktop->capture = std::move(capture);
+    desktop->probeWindows = std::move(probes);
+    auto compression = std::make_unique<SimCompression>();
+    desktop->simCompression = compression.get();
+    desktop->compression = std::move(compression);
+    auto cursor = std::make_unique<SimCursor>();
+    desktop->simCursor = cursor.get();
+    desktop->cursor = std::move(cursor);
     return desktop;
 }
 
 std::unique_ptr<Desktop> makeSimDesktop(Runtime& runtime, const Environment& env) {
     auto flag = [&](const char* name) { return env.get(name).value_or("1") != "0"; };
-    return makeSimDesktopWith(runtime, flag("HOSTBRIDGE_SIM_AX"), flag("HOSTBRIDGE_SIM_SCREEN"));
+    auto desktop = makeSimDesktopWith(runtime, flag("HOSTBRIDGE_SIM_AX"), flag("HOSTBRIDGE_SIM_SCREEN"));
+    // The program's sim screen moves by itself and goes through the real encoders.
+    desktop->simCapture->autoDeliver = true;
+    desktop->compression = makeLinuxVideoCompression();
+    desktop->simCompression = nullptr;
+    return desktop;
 }
 
 } // namespace hb

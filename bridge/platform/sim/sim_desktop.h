@@ -1,8 +1,12 @@
 #pragma once
 
 #include "platform/desktop.h"
+#include "platform/sim/sim_compression.h"
+#include "platform/sim/sim_cursor.h"
 #include "platform/sim/sim_displays.h"
 #include "platform/sim/sim_permissions.h"
+#include "platform/sim/sim_probe_windows.h"
+#include "platform/sim/sim_screen_capture.h"
 
 namespace hb {
 
@@ -11,6 +15,10 @@ namespace hb {
 struct SimDesktop final : Desktop {
     SimPermissions* simPermissions = nullptr;
     SimDisplays* simDisplays = nullptr;
+    SimScreenCapture* simCapture = nullptr;
+    SimCompression* simCompression = nullptr; // none when the desktop uses the real encoders
+    SimCursor* simCursor = nullptr;
+    SimProbeWindows* simProbeWindows = nullptr;
 };
 
 std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted = true, bool screen = true);
