@@ -1,7 +1,11 @@
 #include "platform/x11/x11_desktop.h"
 
+#include "platform/linux/linux_video_compression.h"
 #include "platform/sim/sim_displays.h"
+#include "platform/x11/x11_cursor.h"
 #include "platform/x11/x11_permissions.h"
+#include "platform/x11/x11_probe_windows.h"
+#include "platform/x11/x11_screen_capture.h"
 
 namespace hb {
 
@@ -14,6 +18,10 @@ std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env
     desktop->permissions = std::make_unique<X11Permissions>();
     // Until the XRandR display services exist the display list is a fixed in-memory one.
     desktop->displays = std::make_unique<SimDisplays>();
+    desktop->capture = std::make_unique<X11ScreenCapture>(runtime, *desktop->displays, env.get("DISPLAY").value_or(""));
+    desktop->compression = makeLinuxVideoCompression();
+    desktop->cursor = std::make_unique<X11Cursor>(*desktop->connection);
+    desktop->probeWindows = std::make_unique<X11ProbeWindows>(*desktop->connection);
     return desktop;
 }
 
