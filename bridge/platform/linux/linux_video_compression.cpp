@@ -31,9 +31,9 @@ private:
 } // namespace
 
 double defaultH265PixelRate() {
-    // Measured with bench/encode_bench: x265 ultrafast, zerolatency, per core, with
-    // a third kept in reserve for capture and conversion.
-    constexpr double perCore = 20e6;
+    // bench/encode_bench: x265 ultrafast zerolatency made 27 pictures/s at 1920x1080 on
+    // 8 busy cores (7 Mpixel/s a core); a little is kept back for capture and conversion.
+    constexpr double perCore = 6e6;
     unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     return perCore * cores;
 }
