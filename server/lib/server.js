@@ -32,6 +32,7 @@ class Server {
     this.updates = new Updates({ feed: config.updateFeed, version: config.version, output, fetch });
     this.hostbridge = new Hostbridge({ path: config.helperPath, output, env: helperEnv });
     this.hostbridge.on('message', (message) => this.permissions.onMessage(message));
+    this.hostbridge.on('start', (pid) => output.line(`hostbridge started (pid ${pid}).`));
     this.http = new HttpServer({ report: (line) => output.line(line) });
     this.data = null;
   }
