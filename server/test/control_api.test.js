@@ -69,8 +69,8 @@ test('the state document is complete and describes the server', async (t) => {
     ],
     tailscale0: [{ address: '100.64.0.7', family: 'IPv4', internal: false }],
   };
-  const { port, lines, server } = await startServer(t, { interfaces });
-  server.permissions.onMessage({ t: 'status', ax: true, screen: false });
+  const { port, lines } = await startServer(t, { interfaces, env: { FIXTURE_SCREEN: '0' } });
+  await lines.waitFor('Screen Recording permission missing');
   const { status, json } = await request(port, 'state');
   assert.equal(status, 200);
   assert.deepEqual(hostStateProblems(json), []);
