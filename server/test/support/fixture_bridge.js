@@ -9,7 +9,11 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const log = process.env.FIXTURE_LOG;
-const note = (text) => { if (log) fs.appendFileSync(log, text + '\n'); };
+const note = (text) => {
+  try {
+    if (log) fs.appendFileSync(log, text + '\n');
+  } catch { /* the test has already cleaned up */ }
+};
 
 function frame(type, payload) {
   const body = Buffer.from(payload);
