@@ -24,7 +24,6 @@ function readConfig(env = process.env, root = SERVER_ROOT) {
     dataDir: env.OSTRANE_DATA || path.join(root, '.data'),
     helperPath: env.OSTRANE_HELPER || path.resolve(root, '..', 'build', 'bridge', 'hostbridge'),
     version,
-    fromApp: env.OSTRANE_APP === '1',
     fixedPin: env.OSTRANE_PIN || '',
     updateFeed: env.OSTRANE_UPDATE_FEED || '',
   };

@@ -3,7 +3,7 @@
 // for the application, started and stopped in order.
 
 const { DataStore } = require('./data_store');
-const { HostData } = require('./host_data');
+const { HostData, PIN_PATTERN } = require('./host_data');
 const { HttpServer } = require('./http_server');
 const { addControlRoutes } = require('./control_api');
 const { LinkCodes } = require('./link_codes');
@@ -58,6 +58,10 @@ class Server {
   // why) when it cannot run at all.
   async start() {
     const { config, output } = this;
+    if (config.fixedPin && !PIN_PATTERN.test(config.fixedPin)) {
+      output.line('OSTRANE_PIN must be six digits; the server does not start with another PIN.');
+      throw new Error('bad fixed PIN');
+    }
     try {
       this.data = new HostData(new DataStore(config.dataDir), { fixedPin: config.fixedPin, report: (l) => output.line(l) });
     } catch (err) {

@@ -250,3 +250,17 @@ test('"pin" makes a new six-digit PIN and tells it; a fixed PIN stays', async (t
   assert.equal(json.state.pin, '246810');
   assert.equal(json.state.pinFixed, true);
 });
+
+test('a change that cannot be saved answers 500 and changes nothing', async (t) => {
+  const { port, dataDir } = await startServer(t);
+  const before = (await request(port, 'state')).json;
+  // A folder where the next file would be written makes the write fail.
+  fs.mkdirSync(path.join(dataDir, `server.json.${process.pid}.tmp`));
+  for (const [action, body] of [['set', { notify: true }], ['pin', {}]]) {
+    const reply = await request(port, action, { body });
+    assert.equal(reply.status, 500, action);
+    assert.match(reply.json.error, /could not/i);
+  }
+  assert.deepEqual((await request(port, 'state')).json, before);
+  assert.equal(JSON.parse(fs.readFileSync(path.join(dataDir, 'server.json'), 'utf8')).pin, before.pin);
+});

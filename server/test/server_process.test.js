@@ -59,18 +59,19 @@ test('on SIGTERM the server closes hostbridge\'s input and waits for it to end',
   assert.deepEqual(fs.readFileSync(log, 'utf8').trim().split('\n'), ['started', 'eof', 'ended']);
 });
 
-test('a port in use and a port that is no port are reported, and the server ends', async (t) => {
+test('a port in use, a port that is no port and a bad fixed PIN are reported, and the server ends', async (t) => {
   const blocker = net.createServer();
   blocker.listen(0, '127.0.0.1');
   await once(blocker, 'listening');
   t.after(() => blocker.close());
   const taken = blocker.address().port;
   const cases = [
+    ['8765', /^OSTRANE_PIN must be six digits/, { OSTRANE_PIN: '1234' }],
     [String(taken), new RegExp(`^Could not listen on 127\\.0\\.0\\.1:${taken}: .*EADDRINUSE`)],
     ['70000', /^Could not listen on 127\.0\.0\.1:70000: not a port number$/],
   ];
-  for (const [portText, line] of cases) {
-    const { lines, exited } = spawnServer(t, { PORT: portText, OSTRANE_DATA: tempDir(t), OSTRANE_HELPER: FIXTURE_BRIDGE });
+  for (const [portText, line, env] of cases) {
+    const { lines, exited } = spawnServer(t, { PORT: portText, OSTRANE_DATA: tempDir(t), OSTRANE_HELPER: FIXTURE_BRIDGE, ...env });
     const [code] = await exited;
     assert.notEqual(code, 0);
     await lines.waitFor(line);
