@@ -93,6 +93,9 @@ async function startServer(t, { env = {}, now, interfaces, ownName = 'Test Compu
     fs.rmSync(logDir, { recursive: true, force: true });
   });
   await server.start();
+  // The stand-in hostbridge reports its status at once; wait for it so that no test
+  // sees the permissions change under it.
+  await lines.waitFor(/^Accessibility (is allowed|permission missing)/);
   return { server, lines, port: server.port, dataDir: data, fixtureLog };
 }
 
