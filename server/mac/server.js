@@ -14,13 +14,18 @@ async function main() {
 
   let ending = false;
   const end = async (signal) => {
-    if (ending) process.exit(1); // a second signal: the user insists
+    if (ending) {
+      if (signal !== 'output closed') process.exit(1); // a second signal: the user insists
+      return;
+    }
     ending = true;
-    output.line(`Stopping (${signal}).`);
+    if (signal !== 'output closed') output.line(`Stopping (${signal}).`);
     await server.stop();
     process.exit(0);
   };
   process.on('SIGTERM', () => end('SIGTERM'));
+  // Nobody reads the lines any more (the application is gone): end in order too.
+  process.stdout.on('error', () => end('output closed'));
   process.on('SIGINT', () => end('SIGINT'));
 
   try {

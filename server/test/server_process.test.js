@@ -59,6 +59,20 @@ test('on SIGTERM the server closes hostbridge\'s input and waits for it to end',
   assert.deepEqual(fs.readFileSync(log, 'utf8').trim().split('\n'), ['started', 'eof', 'ended']);
 });
 
+test('when nobody reads its output any more, the server ends in order', async (t) => {
+  const dir = tempDir(t);
+  const log = path.join(dir, 'bridge.log');
+  const { child, lines, exited } = spawnServer(t, { OSTRANE_DATA: dir, OSTRANE_HELPER: FIXTURE_BRIDGE, FIXTURE_LOG: log });
+  const port = await portOf(lines);
+  await lines.waitFor('Accessibility is allowed');
+  child.stdout.destroy();
+  // A new PIN is a line to print, and printing it fails.
+  await request(port, 'pin', { body: {} }).catch(() => {});
+  const [code] = await exited;
+  assert.equal(code, 0);
+  assert.deepEqual(fs.readFileSync(log, 'utf8').trim().split('\n'), ['started', 'eof', 'ended']);
+});
+
 test('a port in use, a port that is no port and a bad fixed PIN are reported, and the server ends', async (t) => {
   const blocker = net.createServer();
   blocker.listen(0, '127.0.0.1');
