@@ -33,9 +33,9 @@ const SHAPES = {
 };
 
 function check(value, shape, where, problems) {
-  for (const [key, spec] of Object.entries(shape)) {
-    const required = spec.endsWith('!');
-    const type = spec.replace('!', '');
+  for (const [key, rule] of Object.entries(shape)) {
+    const required = rule.endsWith('!');
+    const type = rule.replace('!', '');
     const v = value[key];
     if (v === undefined || v === null) {
       if (required) problems.push(`${where}.${key} is missing`);
