@@ -31,6 +31,7 @@ std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted, b
 std::unique_ptr<Desktop> makeSimDesktop(Runtime& runtime, const Environment& env) {
     auto flag = [&](const char* name) { return env.get(name).value_or("1") != "0"; };
     auto desktop = makeSimDesktopWith(runtime, flag("HOSTBRIDGE_SIM_AX"), flag("HOSTBRIDGE_SIM_SCREEN"));
+    desktop->simPermissions->promptLog = env.get("HOSTBRIDGE_SIM_PROMPT_LOG").value_or("");
     // The program's sim screen moves by itself and goes through the real encoders.
     desktop->simCapture->autoDeliver = true;
     desktop->compression = makeLinuxVideoCompression();

@@ -34,7 +34,7 @@ class RealEncoder : public ::testing::TestWithParam<Case> {};
 TEST_P(RealEncoder, PayloadsDecodePictureByPictureAndForcedKeyFramesComeBack) {
     const Case c = GetParam();
     ManualLoop loop;
-    hbtest::RecordingEmitter out;
+    hbtest::StreamRecorder out;
     Complaints complaints(out, loop.clock());
     ProbeClock probe(loop.clock(), out);
     auto compression = makeLinuxVideoCompression();

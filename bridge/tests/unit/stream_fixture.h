@@ -16,8 +16,8 @@
 
 namespace hbtest {
 
-// Keeps every frame that was emitted.
-class RecordingEmitter final : public hb::Emitter {
+// Keeps every frame that was emitted, with the lookups the stream tests use.
+class StreamRecorder final : public hb::Emitter {
 public:
     struct Sent {
         uint8_t type;
@@ -64,7 +64,7 @@ struct StreamRig {
     hb::ManualLoop loop;
     std::unique_ptr<hb::SimDesktop> desktop = hb::makeSimDesktopWith(loop.runtime());
     hb::SharedState state;
-    RecordingEmitter out;
+    StreamRecorder out;
     hb::DisplayList displays{*desktop->displays, state, out, loop.main()};
     hb::ProbeClock probeClock{loop.clock(), out};
     hb::Probe probe{*desktop->probeWindows, displays, probeClock, loop.main()};

@@ -9,7 +9,7 @@ using hbtest::StreamRig;
 
 namespace {
 
-std::vector<std::string> errorTexts(hbtest::RecordingEmitter& out) {
+std::vector<std::string> errorTexts(hbtest::StreamRecorder& out) {
     std::vector<std::string> texts;
     for (auto& j : out.messages("error")) texts.push_back(j["code"].get<std::string>() + ": " + j["msg"].get<std::string>());
     return texts;
