@@ -307,3 +307,31 @@ TEST(Streamer, StopEndsPicturesAndReportsAndTheWatchdogStopsNext) {
     EXPECT_FALSE(rig.streamer.hasLastArgs());
     EXPECT_EQ(rig.loop.pending(), 0u);
 }
+
+TEST(Streamer, EncoderTroubleIsNotedAtMostEveryTenSecondsAndNothingIsSent) {
+    struct Case {
+        const char* name;
+        bool malformed;
+        int status;
+        std::string note;
+    };
+    const Case cases[] = {
+        {"malformed output", true, 0, "The video encoder made a picture in a form this app does not understand."},
+        {"failed picture", false, -12911, "The video encoder could not encode a picture (code -12911)."},
+    };
+    for (const auto& c : cases) {
+        StreamRig rig;
+        rig.startVideo();
+        rig.compression().malformed = c.malformed;
+        rig.compression().failStatus = c.status;
+        rig.deliver();
+        rig.deliver();
+        rig.loop.advance(9.9);
+        rig.deliver();
+        EXPECT_TRUE(rig.out.payloads(frame::video).empty()) << c.name;
+        EXPECT_EQ(rig.out.notes(), std::vector<std::string>{c.note}) << c.name;
+        rig.loop.advance(0.2);
+        rig.deliver();
+        EXPECT_EQ(rig.out.notes().size(), 2u) << c.name;
+    }
+}
