@@ -32,10 +32,11 @@ HostBridge::HostBridge(Runtime& runtime, const Environment& env, ProcessEnd& end
       displays_(*desktop_->displays, shared_, writer_, runtime.main),
       probe_(*desktop_->probeWindows, displays_, probeClock_, runtime.main),
       probeClock_(runtime.clock, writer_),
-      pointer_(*desktop_->cursor, displays_, shared_, writer_, runtime.main, runtime.clock),
+      // No pointer moves of our own and no mode changes until input and fitting are wired in.
+      pointer_(*desktop_->cursor, displays_, [] { return 0.0; }, writer_, runtime.main, runtime.clock),
       streamer_(runtime, Streamer::Services{*desktop_->capture, *desktop_->compression, *desktop_->permissions,
                                             displays_, shared_, writer_, probeClock_, pointer_,
-                                            env.has("OSTRANE_DEBUG")}),
+                                            [] { return 0.0; }, env.has("OSTRANE_DEBUG")}),
       ops_{none_, none_, pointer_, probe_, streamer_, displays_, none_, none_, none_, none_, none_},
       commands_(ops_, shared_, runtime.main),
       permissions_(*desktop_->permissions, shared_, writer_, ops_.stream),

@@ -14,8 +14,6 @@ struct SharedState {
     bool prompt = true;
     bool axTrusted = false;
     bool screenAllowed = false;
-    double modeChangedAt = 0; // uptime of the last display mode or arrangement change
-    double ownMoveAt = 0;     // uptime of the last pointer move hostbridge injected
 };
 
 } // namespace hb

@@ -56,7 +56,7 @@ void PointerReporter::stop() {
 
 void PointerReporter::poll() {
     // The command that moved the pointer has reported it already.
-    if (clock_.now() - state_.ownMoveAt >= 0.05) report(cursor_.position().value_or(Point{}), false);
+    if (clock_.now() - ownMoveAt_() >= 0.05) report(cursor_.position().value_or(Point{}), false);
     if (++tick_ % 6 == 1) lookAtShape();
 }
 

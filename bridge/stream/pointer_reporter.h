@@ -6,9 +6,9 @@
 #include "runtime/emitter.h"
 #include "runtime/operations.h"
 #include "runtime/queue.h"
-#include "runtime/shared_state.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace hb {
 
@@ -17,9 +17,11 @@ namespace hb {
 // changes. Main thread.
 class PointerReporter final : public PointerReports {
 public:
-    PointerReporter(Cursor& cursor, DisplayList& displays, SharedState& state, Emitter& out, Queue& main,
-                    const Clock& clock)
-        : cursor_(cursor), displays_(displays), state_(state), out_(out), main_(main), clock_(clock) {}
+    // `ownMoveAt`: uptime of the last pointer move hostbridge injected.
+    PointerReporter(Cursor& cursor, DisplayList& displays, std::function<double()> ownMoveAt, Emitter& out,
+                    Queue& main, const Clock& clock)
+        : cursor_(cursor), displays_(displays), ownMoveAt_(std::move(ownMoveAt)), out_(out), main_(main),
+          clock_(clock) {}
     ~PointerReporter() override { timer_.cancel(); }
 
     void start();
@@ -38,7 +40,7 @@ private:
 
     Cursor& cursor_;
     DisplayList& displays_;
-    SharedState& state_;
+    std::function<double()> ownMoveAt_;
     Emitter& out_;
     Queue& main_;
     const Clock& clock_;

@@ -13,6 +13,7 @@
 #include "stream/pointer_reporter.h"
 #include "stream/probe_clock.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,8 @@ public:
         Emitter& out;
         ProbeClock& probe;
         PointerReporter& pointer;
+        // Uptime of the last display mode or arrangement change (0: none yet).
+        std::function<double()> modeChangedAt;
         bool debug = false; // OSTRANE_DEBUG: a line on standard error for the first picture
     };
 
@@ -79,6 +82,7 @@ private:
     Encoder::Services encoderServices();
     std::unique_ptr<Encoder> makeEncoder(int width, int height, int fps, int64_t bitrate, bool hevc);
     void note(const std::string& text);
+    double modeChangedAt() const { return s_.modeChangedAt ? s_.modeChangedAt() : 0; }
 
     // Picture path (frames queue unless said otherwise).
     void didOutput(CaptureStream& stream, const CaptureSample& sample) override;

@@ -17,7 +17,7 @@ void Streamer::check() {
         return;
     }
     double now = runtime_.clock.now();
-    if (now - s_.state.modeChangedAt <= 1.5 || starting_) return;
+    if (now - modeChangedAt() <= 1.5 || starting_) return;
 
     if (stream_) {
         DisplayID target = s_.displays.targetDisplay();

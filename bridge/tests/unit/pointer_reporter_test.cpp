@@ -30,7 +30,7 @@ TEST(PointerReporter, OwnMovesReportAtOnceWithSequenceAndSilenceThePoll) {
     rig.loop.advance(0.02);
     rig.out.clear();
     rig.pointer.setSequence(41, 7);
-    rig.state.ownMoveAt = rig.loop.now();
+    rig.ownMoveAt = rig.loop.now();
     rig.cursor().where = Point{100, 100}; // the system reports a place that differs from ours
     rig.pointer.report({200, 200}, true);
     rig.loop.advance(0.045);

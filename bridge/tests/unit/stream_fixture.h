@@ -68,10 +68,14 @@ struct StreamRig {
     hb::DisplayList displays{*desktop->displays, state, out, loop.main()};
     hb::ProbeClock probeClock{loop.clock(), out};
     hb::Probe probe{*desktop->probeWindows, displays, probeClock, loop.main()};
-    hb::PointerReporter pointer{*desktop->cursor, displays, state, out, loop.main(), loop.clock()};
-    hb::Streamer streamer{loop.runtime(), hb::Streamer::Services{*desktop->capture, *desktop->compression,
-                                                                *desktop->permissions, displays, state, out,
-                                                                probeClock, pointer}};
+    double ownMoveAt = 0;
+    double modeChangedAt = 0;
+    hb::PointerReporter pointer{*desktop->cursor, displays, [this] { return ownMoveAt; }, out, loop.main(),
+                                loop.clock()};
+    hb::Streamer streamer{loop.runtime(),
+                          hb::Streamer::Services{*desktop->capture, *desktop->compression, *desktop->permissions,
+                                                 displays, state, out, probeClock, pointer,
+                                                 [this] { return modeChangedAt; }}};
 
     hb::SimScreenCapture& capture() { return *desktop->simCapture; }
     hb::SimCompression& compression() { return *desktop->simCompression; }

@@ -153,7 +153,7 @@ TEST(Streamer, AStopWhileNobodyWantsTheStreamIsNotRetried) {
 
 TEST(Streamer, StartWaitsOneSecondAfterADisplayModeChange) {
     StreamRig rig;
-    rig.state.modeChangedAt = rig.loop.now() - 0.3;
+    rig.modeChangedAt = rig.loop.now() - 0.3;
     rig.startVideo();
     rig.loop.advance(0.69);
     EXPECT_EQ(rig.capture().listRequests, 0);

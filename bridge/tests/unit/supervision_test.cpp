@@ -30,7 +30,7 @@ TEST(Supervision, NothingHappensWithinOneAndAHalfSecondsOfAModeChange) {
     StreamRig rig;
     rig.capture().startError = "not now";
     rig.startVideo();
-    rig.state.modeChangedAt = rig.loop.now() + 1.0;
+    rig.modeChangedAt = rig.loop.now() + 1.0;
     rig.loop.advance(2.9); // checks at 1.5 (0.5 after the change) and none past 2.5 yet
     EXPECT_EQ(rig.capture().listRequests, 1);
     rig.loop.advance(0.2); // the check at 3.0 is 2.0 after the change
