@@ -100,7 +100,7 @@ void h265(benchmark::State& state) { encode(state, true); }
 void encoderArgs(benchmark::internal::Benchmark* b, int presetCount) {
     for (auto size : {std::pair{1920, 1080}, std::pair{3840, 2160}})
         for (int preset = 0; preset < presetCount; ++preset)
-            for (int threads : {0, 2}) b->Args({size.first, size.second, preset, threads});
+            for (int threads : {0, 2, 4}) b->Args({size.first, size.second, preset, threads});
     b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 }
 

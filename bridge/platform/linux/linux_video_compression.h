@@ -7,7 +7,11 @@
 
 namespace hb {
 
-// Encoder choices, picked by measurement (see bench/encode_bench.cpp).
+// Encoder choices, picked by measurement (bench/encode_bench.cpp, 8 cores, busy machine):
+// x264 ultrafast makes 146-210 pictures/s at 1920x1080 and 49-59/s at 3840x2160 with
+// sliced threads; superfast 104/s and veryfast 71-83/s at 1080p leave too little margin
+// for 60/s on a smaller machine, and only ultrafast keeps CPU per picture below ffmpeg's.
+// x265 ultrafast makes 27/s at 1080p, so H.265 is offered only for smaller pictures.
 struct EncoderTuning {
     std::string h264Preset = "ultrafast";
     std::string h265Preset = "ultrafast";
