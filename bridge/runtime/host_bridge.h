@@ -47,7 +47,7 @@ private:
     DisplayList displays_;
     Probe probe_;
     ProbeClock probeClock_;
-    PointerReporter pointer_;
+    PointerReporter pointerReports_;
     Streamer streamer_;
     Operations ops_;
     Commands commands_;
