@@ -14,10 +14,12 @@ public:
         return trusted;
     }
     bool screenRecordingAllowed() override { return screen; }
+    void requestScreenRecording() override { ++screenRequests; }
 
     bool trusted;
     bool screen;
     int prompts = 0;
+    int screenRequests = 0;
 };
 
 } // namespace hb
