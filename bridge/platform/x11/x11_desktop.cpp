@@ -1,8 +1,8 @@
 #include "platform/x11/x11_desktop.h"
 
 #include "platform/sim/sim_displays.h"
+#include "platform/linux/pulse_sound_capture.h"
 #include "platform/sim/sim_pasteboard.h"
-#include "platform/sim/sim_sound_capture.h"
 #include "platform/x11/x11_permissions.h"
 
 namespace hb {
@@ -16,7 +16,7 @@ std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env
     desktop->permissions = std::make_unique<X11Permissions>();
     // Until the XRandR display services exist the display list is a fixed in-memory one.
     desktop->displays = std::make_unique<SimDisplays>();
-    desktop->sound = std::make_unique<SimSoundCapture>();
+    desktop->sound = std::make_unique<PulseSoundCapture>(runtime, *desktop->displays);
     desktop->pasteboard = std::make_unique<SimPasteboard>();
     return desktop;
 }
