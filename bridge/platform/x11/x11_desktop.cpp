@@ -1,8 +1,9 @@
 #include "platform/x11/x11_desktop.h"
 
 #include "platform/sim/sim_displays.h"
-#include "platform/linux/pulse_sound_capture.h"
 #include "platform/sim/sim_pasteboard.h"
+#include "platform/linux/pulse_sound_capture.h"
+#include "platform/x11/x11_pasteboard.h"
 #include "platform/x11/x11_permissions.h"
 
 namespace hb {
@@ -17,7 +18,9 @@ std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env
     // Until the XRandR display services exist the display list is a fixed in-memory one.
     desktop->displays = std::make_unique<SimDisplays>();
     desktop->sound = std::make_unique<PulseSoundCapture>(runtime, *desktop->displays);
-    desktop->pasteboard = std::make_unique<SimPasteboard>();
+    desktop->pasteboard = X11Pasteboard::open(env.get("DISPLAY").value_or(""));
+    // Without XFixes the clipboard cannot be watched; it then stays an in-memory one.
+    if (!desktop->pasteboard) desktop->pasteboard = std::make_unique<SimPasteboard>();
     return desktop;
 }
 
