@@ -1,5 +1,6 @@
 #include "services/sound_conversion.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -7,11 +8,14 @@ namespace hb {
 
 namespace {
 
+// Written without branches so the loop vectorises: clamp to [-1, 1], scale, truncate
+// towards zero (so -1 gives -32767, never -32768).
 inline int16_t toPCM(float v) {
-    if (v >= 1.0f) return 32767;
     // NaN would make the cast undefined; a broken sample is heard as silence.
-    if (!(v > -1.0f)) return std::isnan(v) ? 0 : -32767;
-    return int16_t(v * 32767.0f); // truncates towards zero
+    v = v == v ? v : 0.0f;
+    v = v < -1.0f ? -1.0f : v;
+    v = v > 1.0f ? 1.0f : v;
+    return int16_t(v * 32767.0f);
 }
 
 inline float readFloat(const uint8_t* base, size_t index) {
@@ -20,10 +24,10 @@ inline float readFloat(const uint8_t* base, size_t index) {
     return v;
 }
 
-inline void put(uint8_t* out, int16_t v) {
-    auto u = uint16_t(v);
-    out[0] = uint8_t(u & 0xff);
-    out[1] = uint8_t(u >> 8);
+inline void put(uint8_t* out, int16_t l, int16_t r) {
+    static_assert(std::endian::native == std::endian::little, "the payload is little-endian");
+    int16_t pair[2] = {l, r};
+    std::memcpy(out, pair, 4);
 }
 
 } // namespace
@@ -58,9 +62,9 @@ std::optional<float> convertSound(const SoundBuffer& buffer, Bytes& out) {
     for (size_t i = 0; i < n; ++i) {
         float l = readFloat(left, i * stride);
         float r = readFloat(right, i * stride + rightOffset);
-        peak = std::fmax(peak, std::fmax(std::fabs(l), std::fabs(r)));
-        put(dst + i * 4, toPCM(l));
-        put(dst + i * 4 + 2, toPCM(r));
+        float a = std::fabs(l) > std::fabs(r) ? std::fabs(l) : std::fabs(r);
+        peak = a > peak ? a : peak; // a NaN never wins
+        put(dst + i * 4, toPCM(l), toPCM(r));
     }
     return peak;
 }
