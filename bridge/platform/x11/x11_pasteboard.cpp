@@ -97,6 +97,7 @@ X11Pasteboard::X11Pasteboard(std::unique_ptr<X11Connection> connection, int xfix
     plainUtf8_ = atom("text/plain;charset=utf-8");
     string_ = XA_STRING;
     incr_ = atom("INCR");
+    passwordHint_ = atom("x-kde-passwordManagerHint");
     property_ = atom("HALVEK_CLIPBOARD");
     atomType_ = XA_ATOM;
 
@@ -238,8 +239,9 @@ void X11Pasteboard::handle(XEvent& event) {
                     }
                     auto has = [&](Atom a) { return std::find(offered.begin(), offered.end(), a) != offered.end(); };
                     fetchTarget_ = has(utf8_) ? utf8_ : has(plainUtf8_) ? plainUtf8_ : has(string_) ? string_ : None;
-                    if (fetchTarget_ == None) {
-                        fetchDone(std::nullopt); // no text on offer, a picture for example
+                    // No text on offer (a picture, say), or a password that is better never read.
+                    if (fetchTarget_ == None || has(passwordHint_)) {
+                        fetchDone(std::nullopt);
                         break;
                     }
                 }

@@ -73,7 +73,7 @@ private:
     uint64_t writes_ = 0;
 
     // Thread only from here on.
-    Atom clipboard_, targets_, utf8_, plainUtf8_, string_, incr_, property_, atomType_;
+    Atom clipboard_, targets_, utf8_, plainUtf8_, string_, incr_, passwordHint_, property_, atomType_;
     std::shared_ptr<const std::string> owned_; // what we serve while we own the selection
     std::map<std::pair<Window, Atom>, Outgoing> outgoing_;
     Stage stage_ = Stage::idle;
