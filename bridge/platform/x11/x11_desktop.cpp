@@ -6,6 +6,8 @@
 #include "platform/x11/x11_pasteboard.h"
 #include "platform/x11/x11_permissions.h"
 
+#include <cstdio>
+
 namespace hb {
 
 std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env) {
@@ -19,8 +21,11 @@ std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env
     desktop->displays = std::make_unique<SimDisplays>();
     desktop->sound = std::make_unique<PulseSoundCapture>(runtime, *desktop->displays);
     desktop->pasteboard = X11Pasteboard::open(env.get("DISPLAY").value_or(""));
-    // Without XFixes the clipboard cannot be watched; it then stays an in-memory one.
-    if (!desktop->pasteboard) desktop->pasteboard = std::make_unique<SimPasteboard>();
+    if (!desktop->pasteboard) {
+        // Without XFixes the clipboard cannot be watched; it then stays an in-memory one.
+        if (env.has("OSTRANE_DEBUG")) std::fprintf(stderr, "hostbridge: no XFixes, clipboard not shared\n");
+        desktop->pasteboard = std::make_unique<SimPasteboard>();
+    }
     return desktop;
 }
 
