@@ -25,6 +25,7 @@ std::unique_ptr<Desktop> makeSimDesktop(Runtime& runtime, const Environment& env
     auto desktop = makeSimDesktopWith(runtime, flag("HOSTBRIDGE_SIM_AX"), flag("HOSTBRIDGE_SIM_SCREEN"));
     // A running hostbridge on the sim desktop has something to hear.
     desktop->simSound->tone = true;
+    desktop->simPermissions->promptLog = env.get("HOSTBRIDGE_SIM_PROMPT_LOG").value_or("");
     return desktop;
 }
 
