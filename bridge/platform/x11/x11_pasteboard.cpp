@@ -208,6 +208,7 @@ void X11Pasteboard::handle(XEvent& event) {
         auto& notify = reinterpret_cast<XFixesSelectionNotifyEvent&>(event);
         if (notify.selection != clipboard_ || notify.owner == window_) return;
         startFetch(notify.timestamp);
+        if (notify.owner == None) fetchDone(std::nullopt); // emptied: nothing to ask
         return;
     }
     switch (event.type) {
@@ -219,7 +220,9 @@ void X11Pasteboard::handle(XEvent& event) {
         break;
     case SelectionNotify: {
         const XSelectionEvent& reply = event.xselection;
-        if (reply.requestor != window_ || reply.selection != clipboard_ || reply.time != fetchTime_) break;
+        // Owners echo the request's time; a few answer with CurrentTime instead.
+        bool ours = reply.time == fetchTime_ || reply.time == CurrentTime;
+        if (reply.requestor != window_ || reply.selection != clipboard_ || !ours) break;
         if (stage_ == Stage::targets && reply.target == targets_) {
             if (reply.property != None) {
                 Property list = readProperty(display_, window_, property_, true, 64 * 1024);

@@ -2,6 +2,7 @@
 
 #include "platform/sim/sim_desktop.h"
 #include "runtime/manual_loop.h"
+#include "support/recording_emitter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,23 +10,19 @@ using namespace hb;
 
 namespace {
 
-struct Recorder final : Emitter {
-    std::vector<std::pair<uint8_t, Bytes>> frames;
-    void emit(uint8_t type, Bytes payload) override { frames.emplace_back(type, std::move(payload)); }
+// Every JSON message in order, whatever its type.
+std::vector<Json> messagesOf(const hbtest::RecordingEmitter& out) {
+    std::vector<Json> list;
+    for (auto& f : out.frames())
+        if (f.type == frame::message) list.push_back(f.json());
+    return list;
+}
 
-    std::vector<Json> messages() const {
-        std::vector<Json> list;
-        for (auto& [type, payload] : frames)
-            if (type == frame::message) list.push_back(Json::parse(payload.begin(), payload.end()));
-        return list;
-    }
-    size_t soundFrames() const {
-        size_t n = 0;
-        for (auto& f : frames) n += f.first == frame::sound;
-        return n;
-    }
-    void clear() { frames.clear(); }
-};
+size_t soundFramesOf(const hbtest::RecordingEmitter& out) {
+    size_t n = 0;
+    for (auto& f : out.frames()) n += f.type == frame::sound;
+    return n;
+}
 
 const Json started = {{"t", "audio"}, {"on", true}, {"rate", 48000}, {"channels", 2}};
 
@@ -38,7 +35,7 @@ struct AudioStreamerTest : ::testing::Test {
     std::unique_ptr<SimDesktop> desktop = makeSimDesktopWith(loop.runtime());
     SimSoundCapture& capture = *desktop->simSound;
     SharedState state;
-    Recorder out;
+    hbtest::RecordingEmitter out;
     AudioStreamer audio{loop.runtime(), capture, *desktop->displays, *desktop->permissions, state, out};
 
     AudioStreamerTest() { state.screenAllowed = true; }
@@ -58,13 +55,13 @@ TEST_F(AudioStreamerTest, OnStartsOneCaptureOfTheMainDisplayAndSaysSo) {
     ASSERT_NE(stream(), nullptr);
     EXPECT_EQ(stream()->display(), 1u);
     EXPECT_TRUE(stream()->capturing());
-    EXPECT_EQ(out.messages(), std::vector<Json>{started});
+    EXPECT_EQ(messagesOf(out), std::vector<Json>{started});
 
     audio.set(true);
     loop.runReady();
     EXPECT_EQ(capture.contentRequests, 1);
     EXPECT_EQ(capture.streamsMade, 1);
-    EXPECT_EQ(out.messages().size(), 1u);
+    EXPECT_EQ(messagesOf(out).size(), 1u);
 }
 
 TEST_F(AudioStreamerTest, WithoutTheMainDisplayTheFirstOneIsCaptured) {
@@ -92,7 +89,7 @@ TEST_F(AudioStreamerTest, OffWhileStartingLeavesNothingRunning) {
     loop.runReady();
     EXPECT_EQ(capture.streamsMade, 0);
     EXPECT_FALSE(audio.capturing());
-    EXPECT_TRUE(out.frames.empty());
+    EXPECT_TRUE(out.frames().empty());
 }
 
 TEST_F(AudioStreamerTest, OffStopsTheCaptureSilently) {
@@ -104,7 +101,7 @@ TEST_F(AudioStreamerTest, OffStopsTheCaptureSilently) {
     loop.advance(5);
     EXPECT_TRUE(capture.streams.empty());
     EXPECT_FALSE(audio.capturing());
-    EXPECT_TRUE(out.frames.empty());
+    EXPECT_TRUE(out.frames().empty());
     // A later "on" starts afresh.
     turnOn();
     EXPECT_EQ(capture.streamsMade, 2);
@@ -119,7 +116,7 @@ TEST_F(AudioStreamerTest, WithoutScreenRecordingEveryOnAsksAgainAndReportsIt) {
     turnOn();
     turnOn();
     EXPECT_EQ(desktop->simPermissions->screenRequests, 2);
-    EXPECT_EQ(out.messages(), (std::vector<Json>{denied, denied}));
+    EXPECT_EQ(messagesOf(out), (std::vector<Json>{denied, denied}));
     EXPECT_EQ(capture.contentRequests, 0);
 }
 
@@ -142,12 +139,12 @@ TEST_F(AudioStreamerTest, StartFailuresAreReportedAndNotRetried) {
         auto desktop = makeSimDesktopWith(loop.runtime());
         SharedState state;
         state.screenAllowed = true;
-        Recorder out;
+        hbtest::RecordingEmitter out;
         AudioStreamer audio{loop.runtime(), *desktop->simSound, *desktop->displays, *desktop->permissions, state, out};
         c.setup(*desktop->simSound);
         audio.set(true);
         loop.advance(10);
-        EXPECT_EQ(out.messages(), std::vector<Json>{failure(c.reason)}) << c.name;
+        EXPECT_EQ(messagesOf(out), std::vector<Json>{failure(c.reason)}) << c.name;
         EXPECT_FALSE(audio.capturing()) << c.name;
         EXPECT_FALSE(audio.starting()) << c.name;
         EXPECT_TRUE(desktop->simSound->streams.empty()) << c.name;
@@ -170,7 +167,7 @@ TEST_F(AudioStreamerTest, StreamStoppedBySystemComesBackAfterOneSecond) {
     loop.advance(0.02);
     EXPECT_EQ(capture.streamsMade, 2);
     EXPECT_TRUE(audio.capturing());
-    EXPECT_EQ(out.messages(), (std::vector<Json>{started, started}));
+    EXPECT_EQ(messagesOf(out), (std::vector<Json>{started, started}));
 }
 
 TEST_F(AudioStreamerTest, StreamStoppedBySystemStaysOffAfterOff) {
@@ -205,11 +202,12 @@ TEST_F(AudioStreamerTest, BuffersAreSentAsSoundFramesOnTheAudioQueue) {
     screen.kind = SoundBuffer::Kind::screen;
     stream()->deliver(screen);
     loop.runReady();
-    ASSERT_EQ(out.frames.size(), 1u);
-    EXPECT_EQ(out.frames[0].first, frame::sound);
-    EXPECT_EQ(out.frames[0].second.size(), 1920u);
-    EXPECT_EQ(out.frames[0].second[0], 0xff); // 16383 little-endian
-    EXPECT_EQ(out.frames[0].second[1], 0x3f);
+    auto frames = out.frames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].type, frame::sound);
+    EXPECT_EQ(frames[0].payload.size(), 1920u);
+    EXPECT_EQ(frames[0].payload[0], 0xff); // 16383 little-endian
+    EXPECT_EQ(frames[0].payload[1], 0x3f);
 }
 
 TEST_F(AudioStreamerTest, SilenceIsSentForHalfASecondThenSuppressedUntilSoundReturns) {
@@ -234,7 +232,7 @@ TEST_F(AudioStreamerTest, SilenceIsSentForHalfASecondThenSuppressedUntilSoundRet
         out.clear();
         for (int i = 0; i < s.buffers; ++i) stream()->deliver(simSoundBuffer(s.level, 480));
         loop.runReady();
-        EXPECT_EQ(out.soundFrames(), s.sent) << "level " << s.level << " x" << s.buffers;
+        EXPECT_EQ(soundFramesOf(out), s.sent) << "level " << s.level << " x" << s.buffers;
     }
 }
 
@@ -245,5 +243,5 @@ TEST_F(AudioStreamerTest, SilenceCounterCountsFramesNotBuffers) {
     stream()->deliver(simSoundBuffer(0, 1)); // exactly 24000: sent
     stream()->deliver(simSoundBuffer(0, 1)); // 24001: not
     loop.runReady();
-    EXPECT_EQ(out.soundFrames(), 2u);
+    EXPECT_EQ(soundFramesOf(out), 2u);
 }

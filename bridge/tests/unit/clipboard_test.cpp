@@ -2,6 +2,7 @@
 
 #include "platform/sim/sim_pasteboard.h"
 #include "runtime/manual_loop.h"
+#include "support/recording_emitter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +10,12 @@ using namespace hb;
 
 namespace {
 
-struct Recorder final : Emitter {
-    std::vector<Json> messages;
-    void emit(uint8_t type, Bytes payload) override {
-        ASSERT_EQ(type, frame::message);
-        messages.push_back(Json::parse(payload.begin(), payload.end()));
-    }
-};
-
 Json clip(const std::string& s) { return {{"t", "clip"}, {"s", s}}; }
 
 struct ClipboardTest : ::testing::Test {
     ManualLoop loop;
     SimPasteboard board;
-    Recorder out;
+    hbtest::RecordingEmitter out;
     std::unique_ptr<Clipboard> clipboard;
 
     ClipboardTest() {
@@ -37,7 +30,7 @@ struct ClipboardTest : ::testing::Test {
 TEST_F(ClipboardTest, NewCopiesAreSentOnceEachWhileWatching) {
     clipboard->watch(true);
     tick();
-    EXPECT_TRUE(out.messages.empty()); // what was there before is not news
+    EXPECT_TRUE(out.frames().empty()); // what was there before is not news
     board.copy("hello");
     tick();
     board.copy("hello"); // the same text copied again
@@ -45,16 +38,16 @@ TEST_F(ClipboardTest, NewCopiesAreSentOnceEachWhileWatching) {
     board.copy("world");
     tick();
     tick();
-    EXPECT_EQ(out.messages, (std::vector<Json>{clip("hello"), clip("world")}));
+    EXPECT_EQ(out.messages("clip"), (std::vector<Json>{clip("hello"), clip("world")}));
 }
 
 TEST_F(ClipboardTest, PollsEveryFourTenthsOfASecond) {
     clipboard->watch(true);
     board.copy("a");
     loop.advance(0.39);
-    EXPECT_TRUE(out.messages.empty());
+    EXPECT_TRUE(out.frames().empty());
     loop.advance(0.02);
-    EXPECT_EQ(out.messages.size(), 1u);
+    EXPECT_EQ(out.frames().size(), 1u);
 }
 
 TEST_F(ClipboardTest, ChangesThatAreNotSent) {
@@ -79,16 +72,16 @@ TEST_F(ClipboardTest, ChangesThatAreNotSent) {
     for (const Case& c : cases) {
         ManualLoop loop;
         SimPasteboard board;
-        Recorder out;
+        hbtest::RecordingEmitter out;
         Clipboard clipboard(board, out, loop.main());
         clipboard.watch(true);
         board.copy(c.text, c.types);
         loop.advance(Clipboard::pollInterval);
-        EXPECT_TRUE(out.messages.empty()) << c.name;
+        EXPECT_TRUE(out.frames().empty()) << c.name;
         // The change is consumed; a later ordinary copy goes out normally.
         board.copy("ordinary");
         loop.advance(Clipboard::pollInterval);
-        EXPECT_EQ(out.messages, std::vector<Json>{clip("ordinary")}) << c.name;
+        EXPECT_EQ(out.messages("clip"), std::vector<Json>{clip("ordinary")}) << c.name;
     }
 }
 
@@ -97,7 +90,7 @@ TEST_F(ClipboardTest, TextOfExactlyTheLimitIsSent) {
     std::string text(200000, 'y');
     board.copy(text);
     tick();
-    EXPECT_EQ(out.messages, std::vector<Json>{clip(text)});
+    EXPECT_EQ(out.messages("clip"), std::vector<Json>{clip(text)});
 }
 
 TEST_F(ClipboardTest, WrittenTextIsNotEchoedButALaterCopyIsSent) {
@@ -105,10 +98,10 @@ TEST_F(ClipboardTest, WrittenTextIsNotEchoedButALaterCopyIsSent) {
     clipboard->write("from the phone");
     EXPECT_EQ(board.contents, "from the phone");
     tick();
-    EXPECT_TRUE(out.messages.empty());
+    EXPECT_TRUE(out.frames().empty());
     board.copy("from the desktop");
     tick();
-    EXPECT_EQ(out.messages, std::vector<Json>{clip("from the desktop")});
+    EXPECT_EQ(out.messages("clip"), std::vector<Json>{clip("from the desktop")});
 }
 
 TEST_F(ClipboardTest, WritingEmptyOrTheLastTextLeavesTheClipboardAlone) {
@@ -133,13 +126,13 @@ TEST_F(ClipboardTest, WatchingOffStopsAndOnForgetsCopiesMadeMeanwhile) {
     EXPECT_FALSE(clipboard->watching());
     board.copy("while off");
     loop.advance(2);
-    EXPECT_TRUE(out.messages.empty());
+    EXPECT_TRUE(out.frames().empty());
     clipboard->watch(true);
     tick();
-    EXPECT_TRUE(out.messages.empty());
+    EXPECT_TRUE(out.frames().empty());
     board.copy("after");
     tick();
-    EXPECT_EQ(out.messages, std::vector<Json>{clip("after")});
+    EXPECT_EQ(out.messages("clip"), std::vector<Json>{clip("after")});
 }
 
 TEST_F(ClipboardTest, WatchingTwiceKeepsOneTimer) {
@@ -149,5 +142,5 @@ TEST_F(ClipboardTest, WatchingTwiceKeepsOneTimer) {
     size_t before = loop.pending();
     EXPECT_EQ(before, 1u);
     tick();
-    EXPECT_EQ(out.messages.size(), 1u);
+    EXPECT_EQ(out.frames().size(), 1u);
 }
