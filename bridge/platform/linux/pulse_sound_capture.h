@@ -12,7 +12,8 @@ namespace hb {
 // recorded as 32-bit float, 48000 Hz, stereo, in fragments of about 10 ms. The
 // server is found the usual libpulse way (PULSE_SERVER, the runtime folder); it is
 // never spawned. The content list holds the desktop's active displays once a server
-// with an output answers: sound is not tied to a display here.
+// with an output answers: sound is not tied to a display here. hostbridge plays no
+// sound of its own, so the monitor needs nothing left out.
 class PulseSoundCapture final : public SoundCapture {
 public:
     PulseSoundCapture(Runtime& runtime, DisplayServices& displays);

@@ -1,8 +1,8 @@
 #include "platform/x11/x11_desktop.h"
 
+#include "platform/linux/pulse_sound_capture.h"
 #include "platform/sim/sim_displays.h"
 #include "platform/sim/sim_pasteboard.h"
-#include "platform/linux/pulse_sound_capture.h"
 #include "platform/x11/x11_pasteboard.h"
 #include "platform/x11/x11_permissions.h"
 
