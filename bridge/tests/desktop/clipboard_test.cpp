@@ -120,3 +120,13 @@ TEST_F(ClipboardTest, ItemWithThePasswordManagerHintIsNotSent) {
     }
     EXPECT_EQ(clips(2.0), std::vector<std::string>{"after"});
 }
+
+TEST_F(ClipboardTest, CopiedPictureSendsNothing) {
+    command(R"({"t":"clipwatch","on":true})");
+    std::string file = tempFile(std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64, '\0'));
+    x.run("xclip -selection clipboard -t image/png -i < " + file + " >/dev/null 2>&1");
+    std::remove(file.c_str());
+    EXPECT_TRUE(clips(1.5).empty());
+    copy("text after the picture");
+    EXPECT_EQ(clips(2.0), std::vector<std::string>{"text after the picture"});
+}
