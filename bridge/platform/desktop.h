@@ -3,9 +3,11 @@
 #include "platform/cursor.h"
 #include "platform/displays.h"
 #include "platform/environment.h"
+#include "platform/pasteboard.h"
 #include "platform/permissions.h"
 #include "platform/probe_window.h"
 #include "platform/screen_capture.h"
+#include "platform/sound_capture.h"
 #include "platform/video_compression.h"
 #include "runtime/runtime.h"
 
@@ -24,6 +26,8 @@ struct Desktop {
     std::unique_ptr<VideoCompression> compression;
     std::unique_ptr<Cursor> cursor;
     std::unique_ptr<ProbeWindows> probeWindows;
+    std::unique_ptr<SoundCapture> sound;
+    std::unique_ptr<Pasteboard> pasteboard;
 
     virtual ~Desktop() = default;
 };

@@ -10,6 +10,8 @@
 #include "runtime/permission_poll.h"
 #include "runtime/serial_queue.h"
 #include "runtime/shared_state.h"
+#include "services/audio_streamer.h"
+#include "services/clipboard.h"
 #include "stream/pointer_reporter.h"
 #include "stream/probe.h"
 #include "stream/probe_clock.h"
@@ -47,6 +49,8 @@ private:
     DisplayList displays_;
     Probe probe_;
     ProbeClock probeClock_;
+    AudioStreamer audio_;
+    Clipboard clipboard_;
     PointerReporter pointerReports_;
     Streamer streamer_;
     Operations ops_;

@@ -25,12 +25,20 @@ std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted, b
     auto cursor = std::make_unique<SimCursor>();
     desktop->simCursor = cursor.get();
     desktop->cursor = std::move(cursor);
+    auto sound = std::make_unique<SimSoundCapture>();
+    desktop->simSound = sound.get();
+    desktop->sound = std::move(sound);
+    auto pasteboard = std::make_unique<SimPasteboard>();
+    desktop->simPasteboard = pasteboard.get();
+    desktop->pasteboard = std::move(pasteboard);
     return desktop;
 }
 
 std::unique_ptr<Desktop> makeSimDesktop(Runtime& runtime, const Environment& env) {
     auto flag = [&](const char* name) { return env.get(name).value_or("1") != "0"; };
     auto desktop = makeSimDesktopWith(runtime, flag("HOSTBRIDGE_SIM_AX"), flag("HOSTBRIDGE_SIM_SCREEN"));
+    // A running hostbridge on the sim desktop has something to hear.
+    desktop->simSound->tone = true;
     desktop->simPermissions->promptLog = env.get("HOSTBRIDGE_SIM_PROMPT_LOG").value_or("");
     // The program's sim screen moves by itself and goes through the real encoders.
     desktop->simCapture->autoDeliver = true;

@@ -4,9 +4,11 @@
 #include "platform/sim/sim_compression.h"
 #include "platform/sim/sim_cursor.h"
 #include "platform/sim/sim_displays.h"
+#include "platform/sim/sim_pasteboard.h"
 #include "platform/sim/sim_permissions.h"
 #include "platform/sim/sim_probe_windows.h"
 #include "platform/sim/sim_screen_capture.h"
+#include "platform/sim/sim_sound_capture.h"
 
 namespace hb {
 
@@ -19,6 +21,8 @@ struct SimDesktop final : Desktop {
     SimCompression* simCompression = nullptr; // none when the desktop uses the real encoders
     SimCursor* simCursor = nullptr;
     SimProbeWindows* simProbeWindows = nullptr;
+    SimSoundCapture* simSound = nullptr;
+    SimPasteboard* simPasteboard = nullptr;
 };
 
 std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted = true, bool screen = true);

@@ -1,11 +1,16 @@
 #include "platform/x11/x11_desktop.h"
 
 #include "platform/linux/linux_video_compression.h"
+#include "platform/linux/pulse_sound_capture.h"
 #include "platform/sim/sim_displays.h"
+#include "platform/sim/sim_pasteboard.h"
 #include "platform/x11/x11_cursor.h"
+#include "platform/x11/x11_pasteboard.h"
 #include "platform/x11/x11_permissions.h"
 #include "platform/x11/x11_probe_windows.h"
 #include "platform/x11/x11_screen_capture.h"
+
+#include <cstdio>
 
 namespace hb {
 
@@ -22,6 +27,13 @@ std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env
     desktop->compression = makeLinuxVideoCompression();
     desktop->cursor = std::make_unique<X11Cursor>(*desktop->connection);
     desktop->probeWindows = std::make_unique<X11ProbeWindows>(*desktop->connection);
+    desktop->sound = std::make_unique<PulseSoundCapture>(runtime, *desktop->displays);
+    desktop->pasteboard = X11Pasteboard::open(env.get("DISPLAY").value_or(""));
+    if (!desktop->pasteboard) {
+        // Without XFixes the clipboard cannot be watched; it then stays an in-memory one.
+        if (env.has("OSTRANE_DEBUG")) std::fprintf(stderr, "hostbridge: no XFixes, clipboard not shared\n");
+        desktop->pasteboard = std::make_unique<SimPasteboard>();
+    }
     return desktop;
 }
 
