@@ -11,6 +11,12 @@ std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted, b
     auto displays = std::make_unique<SimDisplays>();
     desktop->simDisplays = displays.get();
     desktop->displays = std::move(displays);
+    auto accessibility = std::make_unique<SimAccessibility>();
+    desktop->simAccessibility = accessibility.get();
+    desktop->accessibility = std::move(accessibility);
+    auto workspace = std::make_unique<SimWorkspace>();
+    desktop->simWorkspace = workspace.get();
+    desktop->workspace = std::move(workspace);
     return desktop;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/desktop.h"
+#include "platform/sim/sim_accessibility.h"
 #include "platform/sim/sim_displays.h"
 #include "platform/sim/sim_permissions.h"
+#include "platform/sim/sim_workspace.h"
 
 namespace hb {
 
@@ -11,6 +13,8 @@ namespace hb {
 struct SimDesktop final : Desktop {
     SimPermissions* simPermissions = nullptr;
     SimDisplays* simDisplays = nullptr;
+    SimAccessibility* simAccessibility = nullptr;
+    SimWorkspace* simWorkspace = nullptr;
 };
 
 std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted = true, bool screen = true);
