@@ -52,8 +52,10 @@ std::optional<std::string> filePathOf(const std::string& url) {
         if (!host.empty() && host != "localhost") return std::string();
         rest = slash == std::string::npos ? "/" : rest.substr(slash);
     }
-    rest = rest.substr(0, rest.find_first_of("?#"));
-    return percentDecoded(rest);
+    rest = percentDecoded(rest.substr(0, rest.find_first_of("?#")));
+    // A bundle's URL ends in a slash; its path does not.
+    while (rest.size() > 1 && rest.back() == '/') rest.pop_back();
+    return rest;
 }
 
 // "/Applications/Safari.app/" -> "Safari"
