@@ -1,6 +1,6 @@
 #include "platform/x11/x11_desktop.h"
 
-#include "platform/sim/sim_accessibility.h"
+#include "platform/linux/atspi_accessibility.h"
 #include "platform/sim/sim_displays.h"
 #include "platform/sim/sim_workspace.h"
 #include "platform/x11/x11_permissions.h"
@@ -16,7 +16,7 @@ std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env
     desktop->permissions = std::make_unique<X11Permissions>();
     // Until the XRandR display services exist the display list is a fixed in-memory one.
     desktop->displays = std::make_unique<SimDisplays>();
-    desktop->accessibility = std::make_unique<SimAccessibility>();
+    desktop->accessibility = std::make_unique<AtspiAccessibility>(env.get("DISPLAY").value_or(""));
     desktop->workspace = std::make_unique<SimWorkspace>();
     return desktop;
 }
