@@ -2,8 +2,8 @@
 
 #include "platform/linux/atspi_accessibility.h"
 #include "platform/sim/sim_displays.h"
-#include "platform/sim/sim_workspace.h"
 #include "platform/x11/x11_permissions.h"
+#include "platform/x11/x11_workspace.h"
 
 namespace hb {
 
@@ -17,7 +17,7 @@ std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env
     // Until the XRandR display services exist the display list is a fixed in-memory one.
     desktop->displays = std::make_unique<SimDisplays>();
     desktop->accessibility = std::make_unique<AtspiAccessibility>(env.get("DISPLAY").value_or(""));
-    desktop->workspace = std::make_unique<SimWorkspace>();
+    desktop->workspace = std::make_unique<X11Workspace>(*desktop->connection, runtime.main, env);
     return desktop;
 }
 
