@@ -1,6 +1,7 @@
 #include "platform/linux/desktop_entries.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -38,6 +39,21 @@ std::vector<std::string> defaultsIn(const std::string& file, const std::string& 
         std::string id;
         while (std::getline(ids, id, ';'))
             if (!id.empty()) out.push_back(id);
+    }
+    return out;
+}
+
+std::string fileURL(const std::string& path) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || std::string("/-._~").find(char(c)) != std::string::npos) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
     }
     return out;
 }
@@ -111,6 +127,19 @@ std::optional<DesktopEntry> DesktopEntries::fileManager() const {
     for (const DesktopEntry& e : entries_)
         if (std::find(e.mimeTypes.begin(), e.mimeTypes.end(), mime) != e.mimeTypes.end()) return e;
     return std::nullopt;
+}
+
+nlohmann::json DesktopEntries::dockItems(const std::vector<std::string>& favourites) const {
+    nlohmann::json items = nlohmann::json::array();
+    for (const std::string& id : favourites) {
+        auto entry = find(id);
+        if (!entry) continue;
+        items.push_back({{"tile-data",
+                          {{"bundle-identifier", id},
+                           {"file-label", entry->name},
+                           {"file-data", {{"_CFURLString", fileURL(entry->path)}}}}}});
+    }
+    return items;
 }
 
 } // namespace hb

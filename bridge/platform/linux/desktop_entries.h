@@ -3,6 +3,8 @@
 #include "platform/environment.h"
 #include "platform/linux/desktop_entry.h"
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@ public:
     const std::vector<DesktopEntry>& all() const { return entries_; }
     // The default handler of folders (mimeapps.list), else the first entry that opens them.
     std::optional<DesktopEntry> fileManager() const;
+    // Favourites (desktop file ids) as Dock preference items; unknown ids are left out.
+    nlohmann::json dockItems(const std::vector<std::string>& favourites) const;
     // The data folders in order of precedence.
     const std::vector<std::string>& dataDirs() const { return dataDirs_; }
 

@@ -131,10 +131,6 @@ std::optional<std::vector<std::string>> DesktopEntry::commandLine() const {
     if (!split || split->empty()) return std::nullopt;
     std::vector<std::string> args;
     for (const std::string& arg : *split) {
-        // Codes that stand for files or URLs take the whole argument; with none to pass, it goes.
-        if (arg == "%f" || arg == "%F" || arg == "%u" || arg == "%U" || arg == "%d" || arg == "%D" || arg == "%n" ||
-            arg == "%N")
-            continue;
         if (arg == "%i") {
             if (!icon.empty()) {
                 args.push_back("--icon");
@@ -155,6 +151,10 @@ std::optional<std::vector<std::string>> DesktopEntry::commandLine() const {
             default: break; // file codes inside a word, deprecated and unknown codes: nothing
             }
         }
+        // A code that stood alone and expanded to nothing (the files or URLs we do not
+        // pass, deprecated codes) takes its argument with it.
+        bool alone = arg.size() == 2 && arg[0] == '%' && arg[1] != '%';
+        if (alone && out.empty()) continue;
         args.push_back(out);
     }
     if (args.empty() || args[0].empty()) return std::nullopt;

@@ -61,21 +61,6 @@ std::string lower(std::string s) {
     return s;
 }
 
-std::string fileURL(const std::string& path) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out = "file://";
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || std::string("/-._~").find(char(c)) != std::string::npos) {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 std::vector<unsigned long> cardinals(Display* d, Window w, Atom property, Atom type) {
     std::vector<unsigned long> out;
     Atom actual = None;
@@ -128,22 +113,9 @@ InstalledApplication X11Workspace::fileManager() {
     return {entry->id, entry->name, entry->path};
 }
 
-nlohmann::json X11Workspace::dockItems(const std::vector<std::string>& favourites, const DesktopEntries& entries) {
-    nlohmann::json items = nlohmann::json::array();
-    for (const std::string& id : favourites) {
-        auto entry = entries.find(id);
-        if (!entry) continue;
-        items.push_back({{"tile-data",
-                          {{"bundle-identifier", id},
-                           {"file-label", entry->name},
-                           {"file-data", {{"_CFURLString", fileURL(entry->path)}}}}}});
-    }
-    return items;
-}
-
 nlohmann::json X11Workspace::keptApplications() {
     refreshIfStale();
-    return dockItems(settingStrings("org.gnome.shell", "favorite-apps", true), entries_);
+    return entries_.dockItems(settingStrings("org.gnome.shell", "favorite-apps", true));
 }
 
 std::vector<X11Workspace::TopWindow> X11Workspace::topWindows() {

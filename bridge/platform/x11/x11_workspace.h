@@ -34,9 +34,6 @@ public:
     void hide(const RunningApplication& app) override;
     std::optional<IconImage> icon(const std::string& path, int size) override;
 
-    // The favourites (desktop file ids) as Dock preference items; unknown ids are left out.
-    static nlohmann::json dockItems(const std::vector<std::string>& favourites, const DesktopEntries& entries);
-
 private:
     struct TopWindow {
         Window id = 0;
