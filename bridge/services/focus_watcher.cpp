@@ -70,7 +70,12 @@ void FocusWatcher::watch(bool on) {
     last_.reset();
     queue_->async([this] { lastField_.reset(); });
     if (!on) return;
-    timer_ = runtime_.main.every(pollInterval, [this] { check(false); });
+    timer_ = runtime_.main.every(pollInterval, [this] {
+        // Queries that take their full time-out must not pile up behind each other.
+        if (tickBusy_) return;
+        tickBusy_ = true;
+        dispatch(false, [this] { tickBusy_ = false; });
+    });
     check(false);
 }
 
@@ -82,13 +87,18 @@ void FocusWatcher::afterClick() {
     clickChecks_[1] = runtime_.main.after(0.4, [this] { check(true); });
 }
 
-void FocusWatcher::check(bool again) {
+void FocusWatcher::check(bool again) { dispatch(again, nullptr); }
+
+void FocusWatcher::dispatch(bool again, std::function<void()> done) {
     // The grant and the display are main-thread facts; the queue gets a copy.
     bool trusted = permissions_.accessibilityTrusted(false);
     Rect display = displays_.targetBounds();
-    queue_->async([this, trusted, again, display] {
+    queue_->async([this, trusted, again, display, done = std::move(done)] {
         Result result = examine(trusted, again, display);
-        runtime_.main.async([this, result] { deliver(result); });
+        runtime_.main.async([this, result, done] {
+            if (done) done();
+            deliver(result);
+        });
     });
 }
 

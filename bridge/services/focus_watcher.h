@@ -6,6 +6,7 @@
 #include "runtime/operations.h"
 #include "runtime/runtime.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -49,6 +50,8 @@ private:
         std::string key;
     };
 
+    // Hands one check to the focus queue; `done` runs on the main thread with its result.
+    void dispatch(bool again, std::function<void()> done);
     // On the focus queue.
     Result examine(bool trusted, bool again, Rect display);
     // On the main thread.
@@ -66,6 +69,7 @@ private:
     Timer clickChecks_[2];
     std::optional<std::string> last_;
     bool watching_ = false;
+    bool tickBusy_ = false; // a timer's check is still on the focus queue
 
     // Focus queue.
     std::set<int32_t> opened_;

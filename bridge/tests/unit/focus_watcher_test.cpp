@@ -43,6 +43,24 @@ public:
 
 using Element = SimAccessibility::Element;
 
+// A focus queue that runs nothing until the test says so: a slow accessibility service.
+class HeldQueue final : public Queue {
+public:
+    void async(Job job) override { jobs.push_back(std::move(job)); }
+    void sync(Job job) override { job(); }
+    Timer after(double, Job job) override {
+        async(std::move(job));
+        return {};
+    }
+    Timer every(double, Job) override { return {}; }
+    bool isCurrent() const override { return false; }
+    void runAll() {
+        auto now = std::exchange(jobs, {});
+        for (auto& j : now) j();
+    }
+    std::vector<Job> jobs;
+};
+
 // A 1920 x 1080 target display at the origin; fields 30 points tall.
 class FocusWatcherTest : public ::testing::Test {
 protected:
@@ -304,6 +322,39 @@ TEST_F(FocusWatcherTest, AsksEachFrontmostApplicationOnce) {
     ax().frontmost = 41;
     tick(0.6);
     EXPECT_EQ(ax().openedProcesses(), (std::vector<int32_t>{41, 42}));
+}
+
+TEST(FocusWatcherSlow, TicksDoNotPileUpBehindASlowQuery) {
+    ManualLoop loop;
+    auto desktop = makeSimDesktopWith(loop.runtime());
+    HeldQueue* focus = nullptr;
+    Runtime runtime{loop.main(), loop.background(), loop.clock(), [&](const std::string&) {
+                        auto q = std::make_unique<HeldQueue>();
+                        focus = q.get();
+                        return q;
+                    }};
+    SharedState state;
+    Recorder out;
+    DisplayList displays(*desktop->displays, state, out, loop.main());
+    FocusWatcher watcher(runtime, *desktop->accessibility, *desktop->permissions, displays, out);
+    PointerAt pointer;
+    watcher.attach(&pointer);
+    desktop->simAccessibility->focus("name", Element{AccessibleRole::textField, Rect{0, 100, 1, 20}, std::nullopt});
+
+    watcher.watch(true);
+    loop.advance(3.0); // ten ticks while the first queries hang
+    EXPECT_EQ(focus->jobs.size(), 3u); // forget the field, the first check, one tick
+    watcher.afterClick();
+    loop.advance(0.5); // click checks are never held back
+    EXPECT_EQ(focus->jobs.size(), 6u);
+
+    focus->runAll();
+    loop.runReady();
+    auto messages = out.take();
+    ASSERT_EQ(messages.size(), 3u); // the first check, then both click checks
+    EXPECT_EQ(messages[1]["click"], true);
+    loop.advance(0.3); // the tick is free again
+    EXPECT_EQ(focus->jobs.size(), 1u);
 }
 
 } // namespace
