@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 namespace hb {
 
@@ -66,6 +67,7 @@ DesktopEntries::DesktopEntries(const Environment& env) {
     configDirs_ = pathList(env.get("XDG_CONFIG_HOME"), home.empty() ? "" : home + "/.config");
     for (auto& d : pathList(env.get("XDG_CONFIG_DIRS"), "/etc/xdg")) configDirs_.push_back(d);
     desktops_ = env.get("XDG_CURRENT_DESKTOP").value_or("");
+    path_ = pathList(env.get("PATH"), "/usr/local/bin:/usr/bin:/bin");
     refresh();
 }
 
@@ -88,10 +90,24 @@ void DesktopEntries::refresh() {
             if (!seen.insert(id).second) continue;
             auto entry = DesktopEntry::load(file.string());
             if (!entry || entry->type != "Application" || entry->hidden) continue;
+            // TryExec names the program that must be there for the entry to count.
+            if (!entry->tryExec.empty() && !findProgram(entry->tryExec)) continue;
             entry->id = id;
             entries_.push_back(std::move(*entry));
         }
     }
+}
+
+std::optional<std::string> DesktopEntries::findProgram(const std::string& program) const {
+    if (program.empty()) return std::nullopt;
+    if (program.find('/') != std::string::npos)
+        return access(program.c_str(), X_OK) == 0 ? std::optional<std::string>(program) : std::nullopt;
+    for (const std::string& dir : path_) {
+        std::string candidate = dir + "/" + program;
+        std::error_code ec;
+        if (fs::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return std::nullopt;
 }
 
 std::optional<DesktopEntry> DesktopEntries::find(const std::string& id) const {

@@ -21,7 +21,7 @@ public:
     void refresh();
     std::optional<DesktopEntry> find(const std::string& id) const;
     std::optional<DesktopEntry> atPath(const std::string& path) const;
-    // Applications only: Type=Application, not Hidden.
+    // Applications only: Type=Application, not Hidden, TryExec found.
     const std::vector<DesktopEntry>& all() const { return entries_; }
     // The default handler of folders (mimeapps.list), else the first entry that opens them.
     std::optional<DesktopEntry> fileManager() const;
@@ -29,10 +29,13 @@ public:
     nlohmann::json dockItems(const std::vector<std::string>& favourites) const;
     // The data folders in order of precedence.
     const std::vector<std::string>& dataDirs() const { return dataDirs_; }
+    // The executable `program` names, directly or through PATH; nothing when there is none.
+    std::optional<std::string> findProgram(const std::string& program) const;
 
 private:
     std::vector<std::string> dataDirs_;
     std::vector<std::string> configDirs_;
+    std::vector<std::string> path_;
     std::string desktops_; // XDG_CURRENT_DESKTOP, for desktop-specific mimeapps lists
     std::vector<DesktopEntry> entries_;
 };

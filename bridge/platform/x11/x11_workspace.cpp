@@ -251,6 +251,14 @@ void X11Workspace::open(const std::string& path, std::function<void()> done) {
     auto finish = [this, done = std::move(done)] { main_.async(done); };
     auto entry = DesktopEntry::load(path);
     auto argv = entry ? entry->commandLine() : std::nullopt;
+    if (argv && entry->terminal) {
+        // A program for a terminal runs inside the system's terminal emulator, or not at all.
+        if (auto terminal = entries_.findProgram("x-terminal-emulator")) {
+            argv->insert(argv->begin(), {*terminal, "-e"});
+        } else {
+            argv.reset();
+        }
+    }
     if (!argv) {
         finish();
         return;

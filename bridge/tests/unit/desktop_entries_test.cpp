@@ -84,7 +84,8 @@ protected:
                             {"XDG_DATA_DIRS", (dir / "a").string() + ":" + (dir / "b").string()},
                             {"XDG_CONFIG_HOME", (dir / "config").string()},
                             {"XDG_CONFIG_DIRS", (dir / "etc").string()},
-                            {"XDG_CURRENT_DESKTOP", "Test:Other"}});
+                            {"XDG_CURRENT_DESKTOP", "Test:Other"},
+                            {"PATH", "/usr/bin:/bin"}});
     }
     fs::path dir;
 };
@@ -96,13 +97,17 @@ TEST_F(Folders, IdsComeFromTheFirstFolderThatHasThem) {
     write("home/applications/removed.desktop", app("Removed", "Hidden=true\n"));
     write("b/applications/removed.desktop", app("Was here"));
     write("b/applications/link.desktop", "[Desktop Entry]\nType=Link\nName=Web\nURL=https://example.org\n");
+    write("b/applications/uninstalled.desktop", app("Uninstalled", "TryExec=halvek-no-such-program\n"));
+    write("b/applications/installed.desktop", app("Installed", "TryExec=sh\n"));
     DesktopEntries entries(env());
     ASSERT_TRUE(entries.find("org-example-editor.desktop"));
     EXPECT_EQ(entries.find("org-example-editor.desktop")->path, (dir / "a/applications/org/example/editor.desktop").string());
     EXPECT_EQ(entries.find("mail.desktop")->name, "My Mail");
     EXPECT_FALSE(entries.find("removed.desktop")); // hidden in the folder that decides
     EXPECT_FALSE(entries.find("link.desktop"));
-    EXPECT_EQ(entries.all().size(), 2u);
+    EXPECT_FALSE(entries.find("uninstalled.desktop"));
+    EXPECT_TRUE(entries.find("installed.desktop"));
+    EXPECT_EQ(entries.all().size(), 3u);
 
     write("b/applications/late.desktop", app("Late"));
     EXPECT_FALSE(entries.find("late.desktop"));
