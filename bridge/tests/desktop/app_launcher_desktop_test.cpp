@@ -135,8 +135,9 @@ TEST(AppLauncherDesktop, ListsOpensAndQuitsDesktopEntries) {
         {"HOSTBRIDGE_BACKEND", "x11"},
     };
 
-    // One instance runs before hostbridge starts; it is known by its window class.
-    ChildProgram first({tool, (dir / "first report").string(), "halvek-app-witness"}, env);
+    // One instance runs before hostbridge starts; it is known by its window class. It also
+    // stands in for a window manager that closes windows on _NET_CLOSE_WINDOW.
+    ChildProgram first({tool, (dir / "first report").string(), "halvek-app-witness", "--wm"}, env);
     ASSERT_FALSE(linesOf(dir / "first report").empty());
     for (int i = 0; i < 200 && x.run("xdotool search --name halvek-app-witness").empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -193,9 +194,15 @@ TEST(AppLauncherDesktop, ListsOpensAndQuitsDesktopEntries) {
     bridge.send(R"({"t":"open","id":"halvek-broken.desktop"})");
     bridge.send(R"({"t":"open","id":"nothing.desktop"})");
 
-    // Quit reaches the first instance, then the opened one; each time a list follows.
+    // Hide asks the window manager to iconify the first instance.
+    bridge.send(std::string(R"({"t":"hide","id":")") + witnessId + "\"}");
+    EXPECT_EQ(linesOf(dir / "first report.events"), (std::vector<std::string>{"iconify"}));
+
+    // Quit reaches the first instance through the window manager, then the opened one,
+    // without a window manager left, directly; each time a list follows.
     bridge.send(std::string(R"({"t":"quit","id":")") + witnessId + "\"}");
     EXPECT_TRUE(gone(first.pid(), 5)) << "the first instance did not close";
+    EXPECT_EQ(linesOf(dir / "first report.events"), (std::vector<std::string>{"iconify", "close"}));
     ASSERT_TRUE(bridge.waitFor("apps"));
     bridge.send(std::string(R"({"t":"quit","id":")") + witnessId + "\"}");
     EXPECT_TRUE(gone(opened, 5)) << "the opened instance did not close";

@@ -1,7 +1,10 @@
 /* An application for the launcher tests: writes what it was started with (its arguments,
  * blocked and ignored signals, open descriptors, its process id) to the file named by its
  * first argument, then shows a window named after its second argument and ends when the
- * window is asked to close (WM_DELETE_WINDOW). */
+ * window is asked to close (WM_DELETE_WINDOW).
+ * With "--wm" as third argument it also plays the window manager's part for its own
+ * window: it announces _NET_CLOSE_WINDOW on the root window and ends on that request, and
+ * it notes both requests as "close" and "iconify" lines in "<report>.events". */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -59,13 +62,37 @@ int main(int argc, char** argv) {
                     (unsigned char*)&pid, 1);
     Atom deleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(d, w, &deleteWindow, 1);
+    int wm = argc > 3 && strcmp(argv[3], "--wm") == 0;
+    Window root = DefaultRootWindow(d);
+    Atom supported = XInternAtom(d, "_NET_SUPPORTED", False);
+    Atom netClose = XInternAtom(d, "_NET_CLOSE_WINDOW", False);
+    Atom changeState = XInternAtom(d, "WM_CHANGE_STATE", False);
+    if (wm) {
+        XChangeProperty(d, root, supported, XA_ATOM, 32, PropModeReplace, (unsigned char*)&netClose, 1);
+        XSelectInput(d, root, SubstructureNotifyMask);
+    }
     XMapWindow(d, w);
     XFlush(d);
     for (;;) {
         XEvent e;
         XNextEvent(d, &e);
-        if (e.type == ClientMessage && (Atom)e.xclient.data.l[0] == deleteWindow) break;
+        if (e.type != ClientMessage) continue;
+        if (e.xclient.window == w && (Atom)e.xclient.data.l[0] == deleteWindow) break;
+        int closing = wm && e.xclient.window == w && e.xclient.message_type == netClose;
+        int iconify = wm && e.xclient.window == w && e.xclient.message_type == changeState &&
+                      e.xclient.data.l[0] == IconicState;
+        if (closing || iconify) {
+            char events[4096];
+            snprintf(events, sizeof events, "%s.events", argv[1]);
+            FILE* f = fopen(events, "a");
+            if (f) {
+                fputs(closing ? "close\n" : "iconify\n", f);
+                fclose(f);
+            }
+        }
+        if (closing) break;
     }
+    if (wm) XDeleteProperty(d, root, supported);
     XCloseDisplay(d);
     return 0;
 }
