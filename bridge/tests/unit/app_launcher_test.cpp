@@ -157,7 +157,8 @@ TEST_F(AppLauncherTest, InlineIconsAreNinetySixPixelPNGsUnlessTheDeviceHasThem) 
             EXPECT_EQ(pngSize(entry["icon"]), std::make_pair(96, 96)) << entry["id"];
         }
     }
-    for (auto& entry : listOnce({"*"}, 0)["list"]) EXPECT_FALSE(entry.contains("icon"));
+    auto without = listOnce({"*"}, 0);
+    for (auto& entry : without["list"]) EXPECT_FALSE(entry.contains("icon"));
 }
 
 TEST_F(AppLauncherTest, LaterIconsFollowTheListOnePerJob) {
