@@ -11,6 +11,8 @@
 #include "runtime/serial_queue.h"
 #include "runtime/shared_state.h"
 #include "services/app_launcher.h"
+#include "services/audio_streamer.h"
+#include "services/clipboard.h"
 #include "services/focus_watcher.h"
 
 #include <memory>
@@ -42,6 +44,8 @@ private:
     std::unique_ptr<Desktop> desktop_;
     NoOperations none_;
     DisplayList displays_;
+    AudioStreamer audio_;
+    Clipboard clipboard_;
     FocusWatcher focusWatcher_;
     AppLauncher apps_;
     Operations ops_;

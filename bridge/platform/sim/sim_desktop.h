@@ -3,7 +3,9 @@
 #include "platform/desktop.h"
 #include "platform/sim/sim_accessibility.h"
 #include "platform/sim/sim_displays.h"
+#include "platform/sim/sim_pasteboard.h"
 #include "platform/sim/sim_permissions.h"
+#include "platform/sim/sim_sound_capture.h"
 #include "platform/sim/sim_workspace.h"
 
 namespace hb {
@@ -13,6 +15,8 @@ namespace hb {
 struct SimDesktop final : Desktop {
     SimPermissions* simPermissions = nullptr;
     SimDisplays* simDisplays = nullptr;
+    SimSoundCapture* simSound = nullptr;
+    SimPasteboard* simPasteboard = nullptr;
     SimAccessibility* simAccessibility = nullptr;
     SimWorkspace* simWorkspace = nullptr;
 };
