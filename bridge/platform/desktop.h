@@ -2,6 +2,8 @@
 
 #include "platform/displays.h"
 #include "platform/environment.h"
+#include "platform/event_sink.h"
+#include "platform/keyboard_layout.h"
 #include "platform/permissions.h"
 #include "runtime/runtime.h"
 
@@ -16,6 +18,8 @@ struct Desktop {
     std::string backend; // "sim" or "x11"
     std::unique_ptr<Permissions> permissions;
     std::unique_ptr<DisplayServices> displays;
+    std::unique_ptr<EventSink> eventSink;
+    std::unique_ptr<KeyboardLayout> keyboardLayout;
 
     virtual ~Desktop() = default;
 };

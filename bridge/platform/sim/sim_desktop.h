@@ -2,6 +2,8 @@
 
 #include "platform/desktop.h"
 #include "platform/sim/sim_displays.h"
+#include "platform/sim/sim_event_sink.h"
+#include "platform/sim/sim_keyboard_layout.h"
 #include "platform/sim/sim_permissions.h"
 
 namespace hb {
@@ -11,6 +13,8 @@ namespace hb {
 struct SimDesktop final : Desktop {
     SimPermissions* simPermissions = nullptr;
     SimDisplays* simDisplays = nullptr;
+    SimEventSink* simEvents = nullptr;
+    SimKeyboardLayout* simLayout = nullptr;
 };
 
 std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted = true, bool screen = true);

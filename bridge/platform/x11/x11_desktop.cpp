@@ -1,6 +1,8 @@
 #include "platform/x11/x11_desktop.h"
 
 #include "platform/sim/sim_displays.h"
+#include "platform/sim/sim_event_sink.h"
+#include "platform/sim/sim_keyboard_layout.h"
 #include "platform/x11/x11_permissions.h"
 
 namespace hb {
@@ -14,6 +16,8 @@ std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env
     desktop->permissions = std::make_unique<X11Permissions>();
     // Until the XRandR display services exist the display list is a fixed in-memory one.
     desktop->displays = std::make_unique<SimDisplays>();
+    desktop->eventSink = std::make_unique<SimEventSink>();
+    desktop->keyboardLayout = std::make_unique<SimKeyboardLayout>();
     return desktop;
 }
 
