@@ -119,8 +119,12 @@ bool X11EventSink::button(const InputEvent& e, bool down) {
     unsigned number = e.button == 1 ? 3 : 1;
     if (down) holdModifiers(e.flags);
     bool ok = XTestFakeButtonEvent(display_, number, down, CurrentTime);
-    // The release carried the press's modifiers; now they go.
-    if (!down) holdModifiers(0);
+    // The release carried the press's modifiers; now they go. A release may be the last
+    // thing before the process ends: wait until the server has it.
+    if (!down) {
+        holdModifiers(0);
+        XSync(display_, False);
+    }
     return ok;
 }
 

@@ -121,7 +121,7 @@ TEST_F(InputOnX, TextArrivesAsExactlyThoseCharactersAndAReturn) {
     for (auto& l : lines) {
         if (l.rfind("key_press ", 0) != 0) continue;
         auto space = l.find(' ', 10);
-        ASSERT_NE(space, std::string::npos) << "a key that types nothing: " << l;
+        ASSERT_NE(space, std::string::npos) << "a key that types nothing: " << l << "\n" << ::testing::PrintToString(lines);
         typed += l.substr(space + 1) + "|";
     }
     EXPECT_EQ(typed, "h|é|l|l|o|\\x20|w|ö|r|l|d|\\x20|✓|\\x0d|");
@@ -170,7 +170,7 @@ TEST_F(InputOnX, EndOfInputReleasesAHeldButton) {
     bridge->send(R"({"t":"down"})");
     ASSERT_TRUE(witness->waitForPrefix("button_press 1 "));
     bridge->closeInput();
-    EXPECT_TRUE(witness->waitForPrefix("button_release 1 "));
+    EXPECT_TRUE(witness->waitForPrefix("button_release 1 ")) << ::testing::PrintToString(witness->seen);
     auto status = bridge->wait();
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);

@@ -66,6 +66,18 @@ int main(void) {
                  KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                      StructureNotifyMask);
     XMapRaised(d, w);
+    /* Xlib loads its keymap at the first lookup and only then asks for keymap changes:
+       a change that falls between the two is missed. Load it now, before "ready". */
+    {
+        XKeyEvent probe;
+        memset(&probe, 0, sizeof probe);
+        probe.type = KeyPress;
+        probe.display = d;
+        probe.keycode = 38;
+        char buffer[8];
+        KeySym sym;
+        XLookupString(&probe, buffer, sizeof buffer, &sym, NULL);
+    }
     int ready = 0;
     int fd = ConnectionNumber(d);
     for (;;) {
