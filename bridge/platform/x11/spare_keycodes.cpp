@@ -26,6 +26,16 @@ std::optional<SpareKeycodes::Lease> SpareKeycodes::lend(uint32_t keysym, double 
     return Lease{pick->keycode, true};
 }
 
+std::optional<unsigned> SpareKeycodes::holding(uint32_t keysym, double now) {
+    for (Slot& s : slots_) {
+        if (s.keysym == keysym && keysym != 0) {
+            s.usedAt = now;
+            return s.keycode;
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<unsigned> SpareKeycodes::expired(double now) {
     std::vector<unsigned> out;
     for (Slot& s : slots_) {

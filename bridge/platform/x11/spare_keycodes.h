@@ -20,6 +20,8 @@ public:
     };
     // The keycode for `keysym`; nothing when there are no spares at all.
     std::optional<Lease> lend(uint32_t keysym, double now);
+    // The keycode already lent for `keysym`, now counted as used again; nothing if none is.
+    std::optional<unsigned> holding(uint32_t keysym, double now);
     // Keycodes idle for the hold time: the caller maps them back to nothing.
     std::vector<unsigned> expired(double now);
     // Every keycode still mapped (for the final restore).

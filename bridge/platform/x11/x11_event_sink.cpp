@@ -243,6 +243,8 @@ std::optional<X11EventSink::KeyAt> X11EventSink::existingKey(uint32_t keysym) {
 }
 
 std::optional<X11EventSink::KeyAt> X11EventSink::keyFor(uint32_t keysym) {
+    // A character typed again keeps its spare keycode, and its hold starts over.
+    if (auto held = spares_.holding(keysym, clock_.now())) return KeyAt{*held, false};
     if (auto at = existingKey(keysym)) return at;
     auto lease = spares_.lend(keysym, clock_.now());
     if (!lease) return std::nullopt;
