@@ -24,7 +24,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -62,27 +61,30 @@ private:
     hb::EventSink& inner_;
 };
 
+// Xvfb picks a free display number itself and tells it through -displayfd.
 pid_t startXvfb(std::string& name) {
-    for (int n = 200 + getpid() % 300;; ++n) {
-        if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-        name = ":" + std::to_string(n);
-        pid_t pid = fork();
-        if (pid == 0) {
-            freopen("/dev/null", "w", stderr);
-            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", (char*)nullptr);
-            _exit(127);
-        }
-        for (int i = 0; i < 500; ++i) {
-            // Ours only while it still runs: another server may have taken the number.
-            if (waitpid(pid, nullptr, WNOHANG) == pid) break;
-            if (Display* d = XOpenDisplay(name.c_str())) {
-                XCloseDisplay(d);
-                return pid;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (n > 600) return -1;
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        if (!freopen("/dev/null", "w", stderr)) _exit(127);
+        std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+               (char*)nullptr);
+        _exit(127);
     }
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) {
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    name = ":" + number;
+    return pid;
 }
 
 } // namespace

@@ -9,15 +9,10 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
-#include <filesystem>
 #include <memory>
 
 namespace hbtest {
 namespace {
-
-bool haveDummyXorg() {
-    return haveProgram("Xorg") && std::filesystem::exists("/usr/lib/xorg/modules/drivers/dummy_drv.so");
-}
 
 // Output XIDs by name, as a client of the server sees them.
 std::map<std::string, unsigned long> outputIds(const std::string& display) {
@@ -55,7 +50,6 @@ protected:
 
     void SetUp() override {
         if (!haveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-        if (!haveDummyXorg()) GTEST_SKIP() << "Xorg with the dummy driver is not installed";
         server = std::make_unique<XServer>(XServer::Kind::dummy, 4096, 2160);
         ASSERT_TRUE(server->running());
         server->run("xrandr --output DUMMY0 --mode 1920x1080 >/dev/null 2>&1");

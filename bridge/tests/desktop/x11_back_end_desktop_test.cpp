@@ -131,7 +131,6 @@ TEST_F(X11BackEnd, ShowDesktopAsksTheWindowManagerToToggleIt) {
 }
 
 TEST_F(X11BackEnd, LayoutMapsFollowTheActiveXkbLayout) {
-    if (!haveProgram("setxkbmap")) GTEST_SKIP() << "setxkbmap is not installed";
     X11KeyboardLayout platform(*keymap);
     Layout layout(platform);
     auto us = platform.currentSource();
