@@ -4,7 +4,9 @@
 #include "platform/environment.h"
 #include "platform/event_sink.h"
 #include "platform/keyboard_layout.h"
+#include "platform/pasteboard.h"
 #include "platform/permissions.h"
+#include "platform/sound_capture.h"
 #include "runtime/runtime.h"
 
 #include <memory>
@@ -20,12 +22,15 @@ struct Desktop {
     std::unique_ptr<DisplayServices> displays;
     std::unique_ptr<EventSink> eventSink;
     std::unique_ptr<KeyboardLayout> keyboardLayout;
+    std::unique_ptr<SoundCapture> sound;
+    std::unique_ptr<Pasteboard> pasteboard;
 
     virtual ~Desktop() = default;
 };
 
 // The in-memory desktop of the tests, also the fallback when no X server answers.
-// HOSTBRIDGE_SIM_AX and HOSTBRIDGE_SIM_SCREEN ("0" or "1", default "1") set its grants.
+// HOSTBRIDGE_SIM_AX and HOSTBRIDGE_SIM_SCREEN ("0" or "1", default "1") set its grants;
+// HOSTBRIDGE_SIM_PROMPT_LOG names a file that records each accessibility prompt.
 std::unique_ptr<Desktop> makeSimDesktop(Runtime& runtime, const Environment& env);
 // nullptr when the X server named by DISPLAY cannot be reached.
 std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env);

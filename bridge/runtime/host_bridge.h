@@ -13,6 +13,8 @@
 #include "runtime/permission_poll.h"
 #include "runtime/serial_queue.h"
 #include "runtime/shared_state.h"
+#include "services/audio_streamer.h"
+#include "services/clipboard.h"
 
 #include <memory>
 
@@ -47,6 +49,8 @@ private:
     Pointer pointer_;
     Layout layout_;
     Keyboard keyboard_;
+    AudioStreamer audio_;
+    Clipboard clipboard_;
     Operations ops_;
     Commands commands_;
     PermissionPoll permissions_;

@@ -4,7 +4,9 @@
 #include "platform/sim/sim_displays.h"
 #include "platform/sim/sim_event_sink.h"
 #include "platform/sim/sim_keyboard_layout.h"
+#include "platform/sim/sim_pasteboard.h"
 #include "platform/sim/sim_permissions.h"
+#include "platform/sim/sim_sound_capture.h"
 
 namespace hb {
 
@@ -15,6 +17,8 @@ struct SimDesktop final : Desktop {
     SimDisplays* simDisplays = nullptr;
     SimEventSink* simEvents = nullptr;
     SimKeyboardLayout* simLayout = nullptr;
+    SimSoundCapture* simSound = nullptr;
+    SimPasteboard* simPasteboard = nullptr;
 };
 
 std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted = true, bool screen = true);

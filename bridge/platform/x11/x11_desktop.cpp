@@ -1,9 +1,14 @@
 #include "platform/x11/x11_desktop.h"
 
+#include "platform/linux/pulse_sound_capture.h"
+#include "platform/sim/sim_pasteboard.h"
 #include "platform/x11/x11_displays.h"
 #include "platform/x11/x11_event_sink.h"
 #include "platform/x11/x11_keyboard_layout.h"
+#include "platform/x11/x11_pasteboard.h"
 #include "platform/x11/x11_permissions.h"
+
+#include <cstdio>
 
 namespace hb {
 
@@ -20,6 +25,13 @@ std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env
     desktop->keymap = std::make_unique<X11Keymap>(display);
     desktop->eventSink = std::make_unique<X11EventSink>(display, *desktop->keymap, runtime.main, runtime.clock);
     desktop->keyboardLayout = std::make_unique<X11KeyboardLayout>(*desktop->keymap);
+    desktop->sound = std::make_unique<PulseSoundCapture>(runtime, *desktop->displays);
+    desktop->pasteboard = X11Pasteboard::open(env.get("DISPLAY").value_or(""));
+    if (!desktop->pasteboard) {
+        // Without XFixes the clipboard cannot be watched; it then stays an in-memory one.
+        if (env.has("OSTRANE_DEBUG")) std::fprintf(stderr, "hostbridge: no XFixes, clipboard not shared\n");
+        desktop->pasteboard = std::make_unique<SimPasteboard>();
+    }
     return desktop;
 }
 

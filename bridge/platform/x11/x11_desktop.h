@@ -14,7 +14,6 @@ struct X11Desktop final : Desktop {
     ~X11Desktop() override {
         eventSink.reset();
         keyboardLayout.reset();
-        displays.reset();
     }
 };
 

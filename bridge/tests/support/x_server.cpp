@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace hbtest {
 
