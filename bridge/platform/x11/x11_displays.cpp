@@ -61,7 +61,13 @@ uint32_t edidVendor(const unsigned char* edid, size_t size) {
 }
 
 X11Displays::X11Displays(Display* display, std::string displayName, Queue& main)
-    : display_(display), displayName_(std::move(displayName)), main_(main) {}
+    : display_(display), displayName_(std::move(displayName)), main_(main) {
+    int event, error, major = 0, minor = 0;
+    randr_ = XRRQueryExtension(display_, &event, &error) && XRRQueryVersion(display_, &major, &minor) &&
+             (major > 1 || (major == 1 && minor >= 3));
+    if (!randr_ && std::getenv("OSTRANE_DEBUG"))
+        std::fprintf(stderr, "hostbridge: no RandR 1.3 on the X server; the screen is one display\n");
+}
 
 X11Displays::~X11Displays() {
     if (watcher_.joinable()) {
@@ -86,6 +92,17 @@ void X11Displays::read() {
     outputs_.clear();
     primary_ = 0;
     Window root = DefaultRootWindow(display_);
+    if (!randr_) {
+        // The whole screen as one display, named by the root window.
+        Output whole;
+        whole.id = DisplayID(root);
+        whole.name = "Screen";
+        whole.connected = whole.active = true;
+        whole.bounds = {0, 0, double(DisplayWidth(display_, DefaultScreen(display_))),
+                        double(DisplayHeight(display_, DefaultScreen(display_)))};
+        outputs_.push_back(whole);
+        return;
+    }
     XRRScreenResources* res = XRRGetScreenResourcesCurrent(display_, root);
     if (!res) return;
     Atom edidAtom = XInternAtom(display_, RR_PROPERTY_RANDR_EDID, True);
@@ -193,7 +210,7 @@ std::vector<ScreenInfo> X11Displays::screens() {
 
 void X11Displays::onReconfiguration(ReconfigurationHandler handler) {
     handlers_.push_back(std::move(handler));
-    if (watcher_.joinable()) return;
+    if (watcher_.joinable() || !randr_) return;
     if (pipe2(wake_, O_CLOEXEC) != 0) return;
     watcher_ = std::thread([this] { watch(); });
 }

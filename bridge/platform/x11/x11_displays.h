@@ -63,6 +63,7 @@ private:
     Display* display_;
     std::string displayName_;
     Queue& main_;
+    bool randr_ = false;
     std::vector<Output> outputs_;
     DisplayID primary_ = 0;
     uint64_t readAt_ = 0;

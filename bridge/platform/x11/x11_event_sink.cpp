@@ -143,7 +143,7 @@ void X11EventSink::scroll(const InputEvent& e) {
             XTestFakeButtonEvent(display_, button, False, CurrentTime);
         }
     };
-    holdModifiers(e.flags);
+    // Scrolling leaves the modifiers of a drag in progress alone.
     int vertical = clicks(scrollY_, e.wheel1);
     int horizontal = clicks(scrollX_, e.wheel2);
     click(vertical > 0 ? 4 : 5, std::abs(vertical));
