@@ -114,6 +114,16 @@ TEST_F(InputOnX, KeysArriveWithModifiersOnTheLayoutsKeys) {
                                                "key_release XF86MonBrightnessDown"}));
 }
 
+TEST_F(InputOnX, ShortcutsFollowTheActiveLayout) {
+    // On a French keyboard "a" sits where a US keyboard has "q", and "w" where it has "z".
+    server->run("setxkbmap fr");
+    bridge->send(R"({"t":"key","k":"a","mods":["cmd"]})");
+    bridge->send(R"({"t":"key","k":"w"})");
+    auto lines = linesUntil("key_release w w");
+    EXPECT_EQ(lines, (std::vector<std::string>{"key_press Control_L", "key_press a a", "key_release a a",
+                                               "key_release Control_L", "key_press w w", "key_release w w"}));
+}
+
 TEST_F(InputOnX, TextArrivesAsExactlyThoseCharactersAndAReturn) {
     bridge->send(R"({"t":"text","s":"héllo wörld ✓\n"})");
     auto lines = linesUntil("key_release Return \\x0d");
