@@ -1,14 +1,18 @@
 #pragma once
 
+#include "platform/accessibility.h"
 #include "platform/cursor.h"
 #include "platform/displays.h"
 #include "platform/environment.h"
+#include "platform/event_sink.h"
+#include "platform/keyboard_layout.h"
 #include "platform/pasteboard.h"
 #include "platform/permissions.h"
 #include "platform/probe_window.h"
 #include "platform/screen_capture.h"
 #include "platform/sound_capture.h"
 #include "platform/video_compression.h"
+#include "platform/workspace.h"
 #include "runtime/runtime.h"
 
 #include <memory>
@@ -26,8 +30,12 @@ struct Desktop {
     std::unique_ptr<VideoCompression> compression;
     std::unique_ptr<Cursor> cursor;
     std::unique_ptr<ProbeWindows> probeWindows;
+    std::unique_ptr<EventSink> eventSink;
+    std::unique_ptr<KeyboardLayout> keyboardLayout;
     std::unique_ptr<SoundCapture> sound;
     std::unique_ptr<Pasteboard> pasteboard;
+    std::unique_ptr<Accessibility> accessibility;
+    std::unique_ptr<Workspace> workspace;
 
     virtual ~Desktop() = default;
 };

@@ -30,16 +30,23 @@ HostBridge::HostBridge(Runtime& runtime, const Environment& env, ProcessEnd& end
       writer_(*outQueue_, out, [this] { lifecycle_.leaveSoon(lifecycle_.exitWith(0)); }),
       desktop_(chooseDesktop(runtime, env)),
       displays_(*desktop_->displays, shared_, writer_, runtime.main),
+      pointer_(*desktop_->eventSink, *desktop_->displays, runtime.clock),
       probe_(*desktop_->probeWindows, displays_, probeClock_, runtime.main),
+      layout_(*desktop_->keyboardLayout),
+      keyboard_(*desktop_->eventSink, layout_, runtime.main),
       probeClock_(runtime.clock, writer_),
       audio_(runtime, *desktop_->sound, *desktop_->displays, *desktop_->permissions, shared_, writer_),
       clipboard_(*desktop_->pasteboard, writer_, runtime.main),
-      // No pointer moves of our own and no mode changes until input and fitting are wired in.
-      pointerReports_(*desktop_->cursor, displays_, [] { return 0.0; }, writer_, runtime.main, runtime.clock),
+      focusWatcher_(runtime, *desktop_->accessibility, *desktop_->permissions, displays_, writer_),
+      pointerReports_(*desktop_->cursor, displays_, [this] { return pointer_.ownMoveAt(); }, writer_, runtime.main,
+                      runtime.clock),
+      // No display mode changes until fitting is wired in.
       streamer_(runtime, Streamer::Services{*desktop_->capture, *desktop_->compression, *desktop_->permissions,
                                             displays_, shared_, writer_, probeClock_, pointerReports_,
                                             [] { return 0.0; }, env.has("OSTRANE_DEBUG")}),
-      ops_{none_, none_, pointerReports_, probe_, streamer_, displays_, none_, clipboard_, none_, audio_, none_},
+      apps_(*desktop_->workspace, writer_, runtime.main),
+      ops_{pointer_, keyboard_, pointerReports_, probe_, streamer_, displays_, none_, clipboard_, focusWatcher_, audio_,
+           apps_},
       commands_(ops_, shared_, runtime.main),
       permissions_(*desktop_->permissions, shared_, writer_, ops_.stream),
       reader_(in, runtime.main, [this](const nlohmann::json& c) { commands_.handle(c); },
@@ -47,6 +54,7 @@ HostBridge::HostBridge(Runtime& runtime, const Environment& env, ProcessEnd& end
     shared_.prompt = !env.has("HELPER_NO_PROMPT");
     displays_.attach(nullptr, &ops_.fitting);
     lifecycle_.setButtons(&ops_.pointer);
+    focusWatcher_.attach(&ops_.pointer);
     lifecycle_.setBeforeFinish([this] {
         if (!outQueue_->isCurrent()) drain(*outQueue_, 0.5);
     });

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "displays/display_list.h"
+#include "input/keyboard.h"
+#include "input/layout.h"
+#include "input/pointer.h"
 #include "platform/desktop.h"
 #include "runtime/commands.h"
 #include "runtime/command_reader.h"
@@ -10,8 +13,10 @@
 #include "runtime/permission_poll.h"
 #include "runtime/serial_queue.h"
 #include "runtime/shared_state.h"
+#include "services/app_launcher.h"
 #include "services/audio_streamer.h"
 #include "services/clipboard.h"
+#include "services/focus_watcher.h"
 #include "stream/pointer_reporter.h"
 #include "stream/probe.h"
 #include "stream/probe_clock.h"
@@ -37,6 +42,7 @@ public:
     Emitter& output() { return writer_; }
     Desktop& desktop() { return *desktop_; }
     Streamer& streamer() { return streamer_; }
+    Pointer& pointer() { return pointer_; }
 
 private:
     Runtime& runtime_;
@@ -47,12 +53,17 @@ private:
     std::unique_ptr<Desktop> desktop_;
     NoOperations none_;
     DisplayList displays_;
+    Pointer pointer_;
     Probe probe_;
+    Layout layout_;
+    Keyboard keyboard_;
     ProbeClock probeClock_;
     AudioStreamer audio_;
     Clipboard clipboard_;
+    FocusWatcher focusWatcher_;
     PointerReporter pointerReports_;
     Streamer streamer_;
+    AppLauncher apps_;
     Operations ops_;
     Commands commands_;
     PermissionPoll permissions_;

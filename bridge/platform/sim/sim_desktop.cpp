@@ -25,12 +25,24 @@ std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted, b
     auto cursor = std::make_unique<SimCursor>();
     desktop->simCursor = cursor.get();
     desktop->cursor = std::move(cursor);
+    auto events = std::make_unique<SimEventSink>();
+    desktop->simEvents = events.get();
+    desktop->eventSink = std::move(events);
+    auto layout = std::make_unique<SimKeyboardLayout>();
+    desktop->simLayout = layout.get();
+    desktop->keyboardLayout = std::move(layout);
     auto sound = std::make_unique<SimSoundCapture>();
     desktop->simSound = sound.get();
     desktop->sound = std::move(sound);
     auto pasteboard = std::make_unique<SimPasteboard>();
     desktop->simPasteboard = pasteboard.get();
     desktop->pasteboard = std::move(pasteboard);
+    auto accessibility = std::make_unique<SimAccessibility>();
+    desktop->simAccessibility = accessibility.get();
+    desktop->accessibility = std::move(accessibility);
+    auto workspace = std::make_unique<SimWorkspace>();
+    desktop->simWorkspace = workspace.get();
+    desktop->workspace = std::move(workspace);
     return desktop;
 }
 

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "platform/desktop.h"
+#include "platform/sim/sim_accessibility.h"
 #include "platform/sim/sim_compression.h"
 #include "platform/sim/sim_cursor.h"
 #include "platform/sim/sim_displays.h"
+#include "platform/sim/sim_event_sink.h"
+#include "platform/sim/sim_keyboard_layout.h"
 #include "platform/sim/sim_pasteboard.h"
 #include "platform/sim/sim_permissions.h"
 #include "platform/sim/sim_probe_windows.h"
 #include "platform/sim/sim_screen_capture.h"
 #include "platform/sim/sim_sound_capture.h"
+#include "platform/sim/sim_workspace.h"
 
 namespace hb {
 
@@ -21,8 +25,12 @@ struct SimDesktop final : Desktop {
     SimCompression* simCompression = nullptr; // none when the desktop uses the real encoders
     SimCursor* simCursor = nullptr;
     SimProbeWindows* simProbeWindows = nullptr;
+    SimEventSink* simEvents = nullptr;
+    SimKeyboardLayout* simLayout = nullptr;
     SimSoundCapture* simSound = nullptr;
     SimPasteboard* simPasteboard = nullptr;
+    SimAccessibility* simAccessibility = nullptr;
+    SimWorkspace* simWorkspace = nullptr;
 };
 
 std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted = true, bool screen = true);
