@@ -335,3 +335,16 @@ TEST(Streamer, EncoderTroubleIsNotedAtMostEveryTenSecondsAndNothingIsSent) {
         EXPECT_EQ(rig.out.notes().size(), 2u) << c.name;
     }
 }
+
+TEST(Streamer, ACaptureStoppedBeforeItCameUpIsNotAnnounced) {
+    StreamRig rig;
+    rig.capture().startHangs = true;
+    rig.startVideo();
+    auto s = rig.stream();
+    rig.streamer.stop(false);
+    s->completeStart();
+    rig.loop.advance(1);
+    EXPECT_TRUE(rig.out.messages("screen").empty());
+    EXPECT_FALSE(rig.pointer.reporting());
+    EXPECT_EQ(rig.capture().screenshots, 0);
+}
