@@ -141,3 +141,30 @@ TEST(StreamDesktop, CurFollowsMoveToWithTheCommandsNumbersAndTheShapeIsSent) {
     EXPECT_NEAR(j["x"].get<double>(), 0.5, 1e-9);
     EXPECT_NEAR(j["y"].get<double>(), 1.0, 1e-9);
 }
+
+TEST(StreamDesktop, ThePointerIsDrawnInUnlessTheStreamLeavesItOut) {
+    Desktop d;
+    NEED_X(d);
+    d.x.run("xsetroot -solid white");
+    d.x.run("xdotool mousemove 400 300");
+    // Dark pixels around the pointer's place in the first picture of a stream.
+    auto darkNearPointer = [&](bool leaveOut) {
+        d.bridge->send(std::string(R"({"t":"stream","on":true,"codec":"h264","w":1600,"fps":30,"cur":)") +
+                       (leaveOut ? "true" : "false") + "}");
+        EXPECT_TRUE(d.bridge->waitFor("screen"));
+        auto f = d.bridge->waitFrame([](const Frame& f) { return f.type == 'V' && (f.payload[0] & 1); });
+        EXPECT_TRUE(f);
+        if (!f) return -1;
+        VideoDecoder decoder(false);
+        auto p = decoder.decode(f->payload.data() + 2, f->payload.size() - 2);
+        EXPECT_TRUE(p) << decoder.error;
+        if (!p) return -1;
+        int dark = 0;
+        for (int y = 300 - 20; y < 300 + 20; ++y)
+            for (int x = 400 - 20; x < 400 + 20; ++x) dark += p->luma[size_t(y) * p->width + x] < 100;
+        return dark;
+    };
+    EXPECT_GT(darkNearPointer(false), 10);
+    d.bridge->send(R"({"t":"stream"})");
+    EXPECT_EQ(darkNearPointer(true), 0);
+}
