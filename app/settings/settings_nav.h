@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/pane.h"
+#include "settings/pane_look.h"
 #include "shell/observable.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/host_state.h"
-#include "settings/pane.h"
+#include "shell/pane.h"
 
 #include <optional>
 #include <string>

@@ -4,7 +4,7 @@
 #include "settings/device_logic.h"
 #include "settings/general_logic.h"
 #include "settings/overview_logic.h"
-#include "settings/pane.h"
+#include "settings/pane_look.h"
 #include "settings/setup_logic.h"
 #include "settings/shell_logic.h"
 
