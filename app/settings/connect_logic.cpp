@@ -65,3 +65,33 @@ QrModules qrModules(const std::string& text) {
 double qrMargin(double size, int width) { return size * 4 / (width + 8); }
 
 }  // namespace halvek
+
+namespace halvek {
+
+std::string emphasisHtml(const std::string& text) {
+    std::string out;
+    bool bold = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "**") == 0) {
+            // Only a pair counts: a lone "**" stays as written.
+            if (!bold && text.find("**", i + 2) == std::string::npos) {
+                out += "**";
+                ++i;
+                continue;
+            }
+            out += bold ? "</b>" : "<b>";
+            bold = !bold;
+            ++i;
+            continue;
+        }
+        switch (text[i]) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace halvek

@@ -33,3 +33,9 @@ QrModules qrModules(const std::string& text);
 double qrMargin(double size, int width);
 
 }  // namespace halvek
+
+namespace halvek {
+// A step text with **bold** words as HTML: the marked words bold, the asterisks gone,
+// everything else escaped.
+std::string emphasisHtml(const std::string& text);
+}  // namespace halvek

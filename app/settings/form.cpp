@@ -149,6 +149,14 @@ QWidget* FormSection::addRow(QWidget* row) {
 
 QWidget* FormSection::addRow(QWidget* label, QWidget* value) { return addRow(formRow(label, value)); }
 
+void FormSection::setRowVisible(QWidget* row, bool visible) {
+    const int index = rows_->indexOf(row);
+    if (index < 0) return;
+    row->setVisible(visible);
+    if (index > 0)
+        if (QWidget* line = rows_->itemAt(index - 1)->widget()) line->setVisible(visible);
+}
+
 void FormSection::setFooter(const QString& text) {
     footer_->setText(text);
     footer_->setVisible(!text.isEmpty());

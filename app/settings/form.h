@@ -49,6 +49,8 @@ public:
     // A label (left) and a value (right), vertically centred.
     QWidget* addRow(QWidget* label, QWidget* value);
     void setFooter(const QString& text);
+    // Shows or hides a row together with the hairline above it.
+    void setRowVisible(QWidget* row, bool visible);
     // Removes every row (for lists that are rebuilt).
     void clearRows();
     QLabel* headerLabel() const { return header_; }
