@@ -3,6 +3,7 @@
 #include "shell/settings_actions.h"
 
 #include <functional>
+#include <string>
 
 namespace halvek {
 
@@ -11,6 +12,7 @@ class NotificationCenter;
 class PairingModel;
 class Pairing;
 class PermissionAccess;
+class Preferences;
 class Scheduler;
 class SettingsNav;
 class Workspace;
@@ -26,6 +28,7 @@ struct SettingsContext {
     NotificationCenter& notifications;
     Workspace& workspace;
     PermissionAccess& permissions;
+    Preferences& preferences;
     // Wall-clock milliseconds since 1970, for "last seen" times.
     std::function<double()> wallMillis;
     // The locale that dates are shown in (an ICU name; empty: the process default).

@@ -1,0 +1,120 @@
+#include "settings/settings_window.h"
+
+#include "host/host_model.h"
+#include "notify/text.h"
+#include "pairing/pairing.h"
+#include "platform/scheduler.h"
+#include "settings/settings_view.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QLocale>
+#include <QScreen>
+#include <QTimer>
+
+namespace halvek {
+
+namespace {
+
+class Frame : public QMainWindow {
+public:
+    std::function<void()> onClose = [] {};
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        onClose();
+        event->accept();
+    }
+};
+
+}  // namespace
+
+SettingsWindow::SettingsWindow(SettingsWindowParts parts, SettingsWindowExtras extras)
+    : parts_(std::move(parts)),
+      start_(navStartFromArguments(extras.arguments)),
+      nav_(start_),
+      context_{parts_.host,
+               parts_.model,
+               parts_.pairing,
+               nav_,
+               parts_.actions,
+               parts_.scheduler,
+               extras.notifications,
+               extras.workspace,
+               extras.permissions,
+               extras.preferences,
+               [] { return double(QDateTime::currentMSecsSinceEpoch()); },
+               QLocale().name().toStdString()} {
+    std::weak_ptr<bool> alive = alive_;
+    // Every change of pane or setup (and the first values) starts or ends link codes, after
+    // the change is in place.
+    auto sync = [this, alive] {
+        parts_.scheduler.post([this, alive] {
+            if (alive.lock()) syncPairing();
+        });
+    };
+    watching_ = nav_.subscribe(sync);
+    sync();
+    parts_.pairing.onConnected = [this, alive] {
+        if (alive.lock()) nav_.setPane(Pane::overview);
+    };
+}
+
+SettingsWindow::~SettingsWindow() {
+    *alive_ = false;
+    timer_.cancel();
+    parts_.pairing.onConnected = [] {};
+}
+
+void SettingsWindow::show(std::optional<Pane> pane) {
+    if (pane) nav_.setPane(*pane);
+    if (!window_) {
+        auto frame = std::make_unique<Frame>();
+        frame->onClose = [this] { windowWillClose(); };
+        frame->setWindowTitle(QStringLiteral("Halvek"));
+        std::weak_ptr<bool> alive = alive_;
+        view_ = new SettingsView(context_, start_.fresh, [this, alive] {
+            if (alive.lock()) parts_.pairing.newCode();
+        });
+        frame->setCentralWidget(view_);
+        frame->setMinimumSize(800, 520);
+        frame->resize(880, 640);
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect area = screen->availableGeometry();
+            frame->move(area.center() - QPoint(440, 320));
+        }
+        window_ = std::move(frame);
+    }
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    syncPairing();
+    parts_.host.refresh();
+    timer_.cancel();
+    std::weak_ptr<bool> alive = alive_;
+    timer_ = parts_.scheduler.every(1.5, [this, alive] {
+        if (alive.lock()) parts_.host.refresh();
+    });
+}
+
+void SettingsWindow::syncPairing() {
+    if (window_ && window_->isVisible() && nav_.shownPane() == Pane::connect && nav_.setup() != true)
+        parts_.pairing.begin();
+    else
+        parts_.pairing.end();
+}
+
+void SettingsWindow::windowWillClose() {
+    timer_.cancel();
+    timer_ = Timer();
+    parts_.pairing.end();
+}
+
+SettingsWindowFactory settingsWindowFactory(SettingsWindowExtras extras) {
+    return [extras](SettingsWindowParts parts) -> std::unique_ptr<SettingsWindowCalls> {
+        return std::make_unique<SettingsWindow>(std::move(parts), extras);
+    };
+}
+
+}  // namespace halvek
