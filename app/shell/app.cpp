@@ -459,7 +459,8 @@ Pairing& App::pairing() {
 
 SettingsWindowCalls* App::settings() {
     if (!settings_ && makeSettings_)
-        settings_ = makeSettings_(SettingsWindowParts{host_, model_, pairing(), actions(), services_.scheduler});
+        settings_ = makeSettings_(SettingsWindowParts{host_, model_, pairing(), actions(), services_.scheduler,
+                                                      services_.notifications, services_.workspace});
     return settings_.get();
 }
 

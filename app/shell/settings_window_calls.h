@@ -12,7 +12,9 @@ namespace halvek {
 class HostModel;
 class PairingModel;
 class Pairing;
+class NotificationCenter;
 class Scheduler;
+class Workspace;
 
 // The calls the application makes on the settings window. The window implements them;
 // App makes it on first use through a SettingsWindowFactory and keeps it for the run.
@@ -34,8 +36,13 @@ struct SettingsWindowParts {
     Pairing& pairing;
     SettingsActions actions;
     Scheduler& scheduler;
+    NotificationCenter& notifications;  // the "notify" switch asks before it turns on
+    Workspace& workspace;
 };
 
 using SettingsWindowFactory = std::function<std::unique_ptr<SettingsWindowCalls>(SettingsWindowParts parts)>;
+
+// The window that the Halvek program shows (defined with the window, in app/settings).
+SettingsWindowFactory settingsWindowFactory();
 
 } // namespace halvek

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/notification_center.h"
+
+#include <QObject>
+
+#include <map>
+
+namespace halvek {
+
+// Notifications through the freedesktop notification service on the session bus. The
+// service has no permission to ask for: ask() answers whether it is there at all. A click
+// ("default" action) on a notification with an address reports that address.
+class DBusNotificationCenter final : public QObject, public NotificationCenter {
+    Q_OBJECT
+public:
+    DBusNotificationCenter();
+    void ask(std::function<void(bool)> answer) override;
+    void post(const Notification& notification) override;
+    void onClicked(std::function<void(const std::string&)> handler) override;
+
+private slots:
+    void actionInvoked(uint id, const QString& action);
+    void closed(uint id, uint reason);
+
+private:
+    std::map<uint, std::string> urls_;
+    std::function<void(const std::string&)> clicked_;
+};
+
+} // namespace halvek
