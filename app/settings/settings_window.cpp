@@ -3,7 +3,10 @@
 #include "host/host_model.h"
 #include "notify/text.h"
 #include "pairing/pairing.h"
+#include "platform/qt/qt_main_menu.h"
+#include "platform/qt/qt_preferences.h"
 #include "platform/scheduler.h"
+#include "settings/permission_access.h"
 #include "settings/settings_view.h"
 
 #include <QApplication>
@@ -28,7 +31,25 @@ protected:
     }
 };
 
+std::vector<std::string> processArguments() {
+    std::vector<std::string> out;
+    for (const QString& argument : QCoreApplication::arguments()) out.push_back(argument.toStdString());
+    return out;
+}
+
 }  // namespace
+
+struct SettingsWindow::Owned {
+    X11PermissionAccess permissions;
+    QtPreferences preferences;
+};
+
+SettingsWindow::SettingsWindow(SettingsWindowParts parts) : SettingsWindow(std::move(parts), std::make_unique<Owned>()) {}
+
+SettingsWindow::SettingsWindow(SettingsWindowParts parts, std::unique_ptr<Owned> owned)
+    : SettingsWindow(parts, SettingsWindowExtras{owned->permissions, owned->preferences, processArguments()}) {
+    owned_ = std::move(owned);
+}
 
 SettingsWindow::SettingsWindow(SettingsWindowParts parts, SettingsWindowExtras extras)
     : parts_(std::move(parts)),
@@ -40,8 +61,8 @@ SettingsWindow::SettingsWindow(SettingsWindowParts parts, SettingsWindowExtras e
                nav_,
                parts_.actions,
                parts_.scheduler,
-               extras.notifications,
-               extras.workspace,
+               parts_.notifications,
+               parts_.workspace,
                extras.permissions,
                extras.preferences,
                [] { return double(QDateTime::currentMSecsSinceEpoch()); },
@@ -78,6 +99,14 @@ void SettingsWindow::show(std::optional<Pane> pane) {
             if (alive.lock()) parts_.pairing.newCode();
         });
         frame->setCentralWidget(view_);
+        installMainMenu(*frame->menuBar(), *frame,
+                        {[this, alive] {
+                             if (alive.lock()) show(std::nullopt);
+                         },
+                         [this, alive] {
+                             if (alive.lock()) parts_.actions.connectTablet();
+                         },
+                         [] { QCoreApplication::quit(); }});
         frame->setMinimumSize(800, 520);
         frame->resize(880, 640);
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -86,6 +115,8 @@ void SettingsWindow::show(std::optional<Pane> pane) {
         }
         window_ = std::move(frame);
     }
+    // Without a taskbar entry the window is a tool window (the Dock setting on Linux).
+    window_->setWindowFlag(Qt::Tool, !parts_.actions.dockShown());
     window_->show();
     window_->raise();
     window_->activateWindow();
@@ -111,9 +142,9 @@ void SettingsWindow::windowWillClose() {
     parts_.pairing.end();
 }
 
-SettingsWindowFactory settingsWindowFactory(SettingsWindowExtras extras) {
-    return [extras](SettingsWindowParts parts) -> std::unique_ptr<SettingsWindowCalls> {
-        return std::make_unique<SettingsWindow>(std::move(parts), extras);
+SettingsWindowFactory settingsWindowFactory() {
+    return [](SettingsWindowParts parts) -> std::unique_ptr<SettingsWindowCalls> {
+        return std::make_unique<SettingsWindow>(std::move(parts));
     };
 }
 

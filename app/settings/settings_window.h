@@ -15,10 +15,8 @@ namespace halvek {
 
 class SettingsView;
 
-// Everything the window is made with beyond what the application hands every window.
+// What the window needs beyond what the application hands it.
 struct SettingsWindowExtras {
-    NotificationCenter& notifications;
-    Workspace& workspace;
     PermissionAccess& permissions;
     Preferences& preferences;
     std::vector<std::string> arguments;  // the process arguments: "--pane=", "--setup", "--setup-fresh"
@@ -30,6 +28,9 @@ struct SettingsWindowExtras {
 class SettingsWindow : public SettingsWindowCalls {
 public:
     SettingsWindow(SettingsWindowParts parts, SettingsWindowExtras extras);
+    // The program's window: the X11 permissions, the user's preferences and the process
+    // arguments.
+    explicit SettingsWindow(SettingsWindowParts parts);
     ~SettingsWindow() override;
 
     void show(std::optional<Pane> pane) override;
@@ -44,6 +45,10 @@ public:
     bool refreshing() const { return timer_.pending(); }
 
 private:
+    struct Owned;
+    SettingsWindow(SettingsWindowParts parts, std::unique_ptr<Owned> owned);
+
+    std::unique_ptr<Owned> owned_;
     SettingsWindowParts parts_;
     NavStart start_;
     SettingsNav nav_;
@@ -55,7 +60,5 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// The factory the application uses to make the window.
-SettingsWindowFactory settingsWindowFactory(SettingsWindowExtras extras);
 
 }  // namespace halvek

@@ -67,8 +67,8 @@ protected:
         actions.setDock = [this](bool on) { calls.push_back(on ? "setDock(true)" : "setDock(false)"); };
         actions.restartApp = [this] { calls.push_back("restartApp"); };
         window = std::make_unique<SettingsWindow>(
-            SettingsWindowParts{host, model, pairing, actions, scheduler},
-            SettingsWindowExtras{notifications, workspace, permissions, preferences, std::move(arguments)});
+            SettingsWindowParts{host, model, pairing, actions, scheduler, notifications, workspace},
+            SettingsWindowExtras{permissions, preferences, std::move(arguments)});
     }
 
     void open(std::optional<Pane> pane = std::nullopt, std::vector<std::string> arguments = {"Halvek"}) {
