@@ -184,8 +184,11 @@ QWidget* titleLabel(const QString& title, const QString& description) {
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
+    // Stretches above and below keep title and description together when the row is taller.
+    layout->addStretch(1);
     layout->addWidget(makeLabel(title));
     if (!description.isEmpty()) layout->addWidget(makeLabel(description, TextRole::subheadline, true, true));
+    layout->addStretch(1);
     return box;
 }
 
@@ -197,6 +200,7 @@ QWidget* tileLabel(const QString& symbol, const QColor& color, const QString& ti
     layout->addWidget(new IconTile(symbol, color, 28), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
+    texts->addStretch(1);
     auto* titleText = makeLabel(title);
     titleText->setObjectName("title");
     texts->addWidget(titleText);
@@ -204,6 +208,7 @@ QWidget* tileLabel(const QString& symbol, const QColor& color, const QString& ti
     subtitleText->setObjectName("subtitle");
     subtitleText->setVisible(!subtitle.isEmpty());
     texts->addWidget(subtitleText);
+    texts->addStretch(1);
     layout->addLayout(texts, 1);
     return box;
 }

@@ -4,6 +4,7 @@
 #include "notify/text.h"
 #include "pairing/pairing_model.h"
 #include "settings/device_logic.h"
+#include "settings/flow_layout.h"
 #include "settings/icon_tile.h"
 #include "settings/overview_logic.h"
 #include "settings/settings_nav.h"
@@ -72,11 +73,10 @@ QWidget* connectedDeviceRow(const HostClient& client, const std::string& locale,
     auto* role = makeLabel(qs(clientRole(client)), TextRole::body, true, true);
     role->setObjectName("role");
     column->addWidget(role);
-    auto* facts = new QHBoxLayout;
-    facts->setSpacing(6);
+    auto* chips = new QWidget;
+    auto* facts = new FlowLayout(chips, 6);
     for (const auto& fact : clientFacts(client, locale)) facts->addWidget(factChip(qs(fact.symbol), qs(fact.text)));
-    facts->addStretch(1);
-    column->addLayout(facts);
+    column->addWidget(chips);
     layout->addLayout(column, 1);
     layout->addSpacing(8);
     auto* button = makeButton(qs(L("Disconnect")));

@@ -170,9 +170,12 @@ SettingsView::SettingsView(SettingsContext& context, bool freshSetup, std::funct
                                 .arg(isDark(QApplication::palette()) ? 70 : 45));
     const qreal ratio = qApp->devicePixelRatio();
     for (Pane pane : allPanes) {
-        auto* item = new QListWidgetItem(QIcon(iconTilePixmap(qs(paneIcon(pane)),
-                                                             systemColor(paneColor(pane), QApplication::palette()), 22, ratio)),
-                                         qs(L(paneTitle(pane))));
+        const QPixmap tile =
+            iconTilePixmap(qs(paneIcon(pane)), systemColor(paneColor(pane), QApplication::palette()), 22, ratio);
+        QIcon icon(tile);
+        // The tile keeps its colours when its row is selected.
+        icon.addPixmap(tile, QIcon::Selected);
+        auto* item = new QListWidgetItem(icon, qs(L(paneTitle(pane))));
         item->setData(Qt::UserRole, qs(paneId(pane)));
         item->setSizeHint(QSize(0, 34));
         sidebar_->addItem(item);

@@ -57,7 +57,8 @@ SetupView::SetupView(SettingsContext& context, bool fresh, QWidget* parent)
     outer->setContentsMargins(32, 24, 32, 24);
     outer->addStretch(1);
     auto* column = new QWidget;
-    column->setMaximumWidth(600);
+    // A fixed width lets the wrapping texts in the column work out their height.
+    column->setFixedWidth(600);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -123,7 +124,11 @@ SetupView::SetupView(SettingsContext& context, bool fresh, QWidget* parent)
     laterNote_->setAlignment(Qt::AlignCenter);
     layout->addWidget(laterNote_);
 
-    outer->addWidget(column, 0, Qt::AlignHCenter);
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(column);
+    centred->addStretch(1);
+    outer->addLayout(centred);
     outer->addStretch(1);
 }
 
