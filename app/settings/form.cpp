@@ -42,7 +42,9 @@ QLabel* makeLabel(const QString& text, TextRole role, bool secondary, bool wrap,
     if (secondary) setSecondary(label);
     if (wrap) {
         label->setWordWrap(true);
-        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        label->setSizePolicy(policy);
     }
     return label;
 }

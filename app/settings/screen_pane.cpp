@@ -124,10 +124,12 @@ void ScreenPane::rebuildScreens() {
         layout->addWidget(new Arrangement(side));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
+        texts->addStretch(1);
         texts->addWidget(makeLabel(qs(L("%@ stands", client.name)), TextRole::headline));
         texts->addWidget(makeLabel(qs(L("The pointer leaves the Mac's screen on that side to reach the device. The "
                                         "device remembers it.")),
                                    TextRole::subheadline, true, true));
+        texts->addStretch(1);
         layout->addLayout(texts, 1);
         auto* picker = makePicker(sides);
         picker->setObjectName("side");

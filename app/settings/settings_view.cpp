@@ -41,7 +41,8 @@ protected:
         QPainter painter(this);
         const QColor orange = systemColor(SystemColor::orange, palette());
         const qreal height = 340;
-        QImage band(width(), int(height), QImage::Format_ARGB32_Premultiplied);
+        // Sixteen bits per channel: a faint gradient over 340 pixels shows no steps.
+        QImage band(width(), int(height), QImage::Format_RGBA64_Premultiplied);
         band.fill(Qt::transparent);
         {
             QPainter p(&band);
@@ -104,7 +105,8 @@ NotRunning::NotRunning(SettingsContext& context, QWidget* parent) : QWidget(pare
     layout->addSpacing(14);
     text_ = makeLabel({}, TextRole::body, false, true);
     text_->setAlignment(Qt::AlignCenter);
-    text_->setMaximumWidth(380);
+    // A fixed width lets the centred text work out how many lines it needs.
+    text_->setFixedWidth(380);
     text_->setObjectName("text");
     layout->addWidget(text_, 0, Qt::AlignHCenter);
     layout->addSpacing(14);
@@ -130,6 +132,7 @@ void NotRunning::refresh() {
     symbol_->setPixmap(symbolPixmap(problem.empty() ? "hourglass" : "exclamationmark.triangle", 34, secondary,
                                     qApp->devicePixelRatio()));
     text_->setText(qs(problem.empty() ? L("Starting…") : L(problem)));
+    text_->setFixedHeight(text_->heightForWidth(text_->width()));
     buttons_->setVisible(!problem.empty());
 }
 
