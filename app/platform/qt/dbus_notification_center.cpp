@@ -16,21 +16,20 @@ const char* path = "/org/freedesktop/Notifications";
 const char* interface = "org.freedesktop.Notifications";
 } // namespace
 
-DBusNotificationCenter::DBusNotificationCenter() {
-    auto bus = QDBusConnection::sessionBus();
-    bus.connect(service, path, interface, "ActionInvoked", this, SLOT(actionInvoked(uint, QString)));
-    bus.connect(service, path, interface, "NotificationClosed", this, SLOT(closed(uint, uint)));
+DBusNotificationCenter::DBusNotificationCenter(QDBusConnection bus) : bus_(bus) {
+    bus_.connect(service, path, interface, "ActionInvoked", this, SLOT(actionInvoked(uint, QString)));
+    bus_.connect(service, path, interface, "NotificationClosed", this, SLOT(closed(uint, uint)));
 }
 
 void DBusNotificationCenter::ask(std::function<void(bool)> answer) {
-    auto bus = QDBusConnection::sessionBus();
+    auto& bus = bus_;
     bool there = bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(service).value();
     // The answer comes on a later turn, as the platform's permission answer would.
     QTimer::singleShot(0, this, [answer = std::move(answer), there] { answer(there); });
 }
 
 void DBusNotificationCenter::post(const Notification& n) {
-    auto bus = QDBusConnection::sessionBus();
+    auto& bus = bus_;
     if (!bus.isConnected()) return;
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, "Notify");
     QStringList actions;

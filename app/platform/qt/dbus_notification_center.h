@@ -2,6 +2,7 @@
 
 #include "platform/notification_center.h"
 
+#include <QDBusConnection>
 #include <QObject>
 
 #include <map>
@@ -14,7 +15,8 @@ namespace halvek {
 class DBusNotificationCenter final : public QObject, public NotificationCenter {
     Q_OBJECT
 public:
-    DBusNotificationCenter();
+    // On the session bus unless given another connection.
+    explicit DBusNotificationCenter(QDBusConnection bus = QDBusConnection::sessionBus());
     void ask(std::function<void(bool)> answer) override;
     void post(const Notification& notification) override;
     void onClicked(std::function<void(const std::string&)> handler) override;
@@ -24,6 +26,7 @@ private slots:
     void closed(uint id, uint reason);
 
 private:
+    QDBusConnection bus_;
     std::map<uint, std::string> urls_;
     std::function<void(const std::string&)> clicked_;
 };

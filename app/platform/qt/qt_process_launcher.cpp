@@ -167,6 +167,8 @@ std::shared_ptr<ChildProcess> QtProcessLauncher::launch(const LaunchSpec& spec, 
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 2);
     if (!spec.workingDirectory.empty()) posix_spawn_file_actions_addchdir_np(&actions, spec.workingDirectory.c_str());
+    // Descriptors someone opened without close-on-exec (ours or inherited) stay with us.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
