@@ -18,6 +18,9 @@
 #include "settings/symbols.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMessageBox>
@@ -150,9 +153,11 @@ SettingsView::SettingsView(SettingsContext& context, bool freshSetup, std::funct
     splitLayout->setContentsMargins(0, 0, 0, 0);
     splitLayout->setSpacing(0);
     auto* side = new Sidebar;
-    side->setMinimumWidth(215);
-    side->setMaximumWidth(260);
-    side->setFixedWidth(225);
+    // 225 wide, or wider (up to 260) when a translated title needs it.
+    int longest = 0;
+    for (Pane pane : allPanes)
+        longest = std::max(longest, QFontMetrics(side->font()).horizontalAdvance(qs(L(paneTitle(pane)))));
+    side->setFixedWidth(std::clamp(longest + 80, 225, 260));
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 12, 1, 0);
     sideLayout->setSpacing(0);

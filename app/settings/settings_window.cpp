@@ -1,6 +1,7 @@
 #include "settings/settings_window.h"
 
 #include "host/host_model.h"
+#include "notify/language.h"
 #include "notify/text.h"
 #include "pairing/pairing.h"
 #include "platform/qt/qt_main_menu.h"
@@ -37,6 +38,12 @@ std::vector<std::string> processArguments() {
     return out;
 }
 
+// Dates follow the interface language when one is picked, else the desktop's locale.
+std::string dateLocale(const Preferences& preferences) {
+    const std::string picked = pickedLanguage(preferences);
+    return (picked.empty() ? QLocale() : QLocale(QString::fromStdString(picked))).name().toStdString();
+}
+
 }  // namespace
 
 struct SettingsWindow::Owned {
@@ -66,7 +73,7 @@ SettingsWindow::SettingsWindow(SettingsWindowParts parts, SettingsWindowExtras e
                extras.permissions,
                extras.preferences,
                [] { return double(QDateTime::currentMSecsSinceEpoch()); },
-               QLocale().name().toStdString()} {
+               dateLocale(extras.preferences)} {
     std::weak_ptr<bool> alive = alive_;
     // Every change of pane or setup (and the first values) starts or ends link codes, after
     // the change is in place.
