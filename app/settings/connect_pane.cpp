@@ -111,7 +111,8 @@ ConnectPane::ConnectPane(SettingsContext& context, std::function<void()> newCode
     rowLayout->setSpacing(26);
 
     auto* codeColumn = new QWidget;
-    codeColumn->setFixedWidth(230);
+    // 230 wide, wider only when translated button titles need it.
+    codeColumn->setMinimumWidth(230);
     auto* codeLayout = new QVBoxLayout(codeColumn);
     codeLayout->setContentsMargins(0, 0, 0, 0);
     codeLayout->setSpacing(10);
@@ -147,6 +148,7 @@ ConnectPane::ConnectPane(SettingsContext& context, std::function<void()> newCode
     buttons->addStretch(1);
     codeLayout->addLayout(buttons);
     rowLayout->addWidget(codeColumn, 0, Qt::AlignTop);
+    codeColumn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
     auto* steps = new QWidget;
     auto* stepsLayout = new QVBoxLayout(steps);
