@@ -9,8 +9,7 @@ namespace halvek {
 AccessPane::AccessPane(SettingsContext& context, QWidget* parent) : PaneWidget(context, parent) {
     auto* who = addSection(qs(L("Who May Connect")));
     remote_ = std::make_unique<FlagRow>(ctx_.host, "remote", qs(L("Reach this Mac over the internet")),
-                                        qs(L("Off: devices connect only on the same Wi-Fi. Changing this restarts the "
-                                             "server; connected devices come back by themselves.")));
+                                        qs(L("Off: devices connect only on the same Wi-Fi. Changing this restarts the server; connected devices come back by themselves.")));
     who->addRow(remote_->row());
     pinPairing_ = std::make_unique<FlagRow>(ctx_.host, "pinPairing", qs(L("New devices may link with the PIN")),
                                             qs(L("Off: only with the QR code or link code that this Mac shows.")));

@@ -273,8 +273,7 @@ void ConnectPane::rebuildAppSection() {
     } else {
         appSection_->headerLabel()->setText(qs(L("No App on the Device Yet?")));
         appSection_->addRow(tileLabel("arrow.down.app.fill", blue, qs(L("Get Halvek")),
-                                      qs(L("The app is called Halvek in the App Store (iPhone and iPad) and on "
-                                           "Google Play (Android)."))),
+                                      qs(L("The app is called Halvek in the App Store (iPhone and iPad) and on Google Play (Android)."))),
                             nullptr);
     }
     appSection_->headerLabel()->show();

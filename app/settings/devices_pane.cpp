@@ -147,8 +147,7 @@ void DevicesPane::openRemove(const HostDevice& device) {
     removeDialog_->setAttribute(Qt::WA_DeleteOnClose);
     removeDialog_->setIcon(QMessageBox::Warning);
     removeDialog_->setText(qs(L("Remove %@?", removing_ ? removing_->name : L("this device"))));
-    removeDialog_->setInformativeText(qs(L("It can no longer connect to this Mac until it is linked again. If it is "
-                                           "connected now, that connection ends.")));
+    removeDialog_->setInformativeText(qs(L("It can no longer connect to this Mac until it is linked again. If it is connected now, that connection ends.")));
     auto* remove = removeDialog_->addButton(qs(L("Remove")), QMessageBox::DestructiveRole);
     remove->setObjectName("confirmRemove");
     removeDialog_->addButton(qs(L("Cancel")), QMessageBox::RejectRole);

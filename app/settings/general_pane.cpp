@@ -60,8 +60,7 @@ GeneralPane::GeneralPane(SettingsContext& context, QWidget* parent) : PaneWidget
         setPickedLanguage(ctx_.preferences, code);
         ctx_.actions.restartApp();
     });
-    thisMac_->addRow(titleLabel(qs(L("Language")), qs(L("Automatic follows the language of this Mac. Halvek starts "
-                                                         "again to change it; connected devices come back by themselves."))),
+    thisMac_->addRow(titleLabel(qs(L("Language")), qs(L("Automatic follows the language of this Mac. Halvek starts again to change it; connected devices come back by themselves."))),
                      language_);
 
     auto* field = new NameField;

@@ -19,8 +19,7 @@ OverviewHeader overviewHeader(const std::string& problem, bool running, const st
     else if (!state->remote.on) header.subtitle = L("Reachable on this Wi-Fi only");
     else if (state->remote.online != 0) header.subtitle = L("Reachable on this Wi-Fi and over the internet");
     else
-        header.subtitle = L("Reachable on this Wi-Fi. The service that connects devices over the internet is not "
-                            "answering right now.");
+        header.subtitle = L("Reachable on this Wi-Fi. The service that connects devices over the internet is not answering right now.");
     return header;
 }
 

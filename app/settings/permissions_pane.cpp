@@ -11,8 +11,7 @@ namespace halvek {
 
 PermissionsPane::PermissionsPane(SettingsContext& context, QWidget* parent) : PaneWidget(context, parent) {
     section_ = addSection(qs(L("What macOS Must Allow")));
-    section_->setFooter(qs(L("Switch on \"Halvek\" on that page of System Settings. If it is on there but still shows "
-                             "as missing here, switch it off and on again, then choose Restart Server under General.")));
+    section_->setFooter(qs(L("Switch on \"Halvek\" on that page of System Settings. If it is on there but still shows as missing here, switch it off and on again, then choose Restart Server under General.")));
 }
 
 void PermissionsPane::refresh() {

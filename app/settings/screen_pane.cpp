@@ -80,8 +80,7 @@ ScreenPane::ScreenPane(SettingsContext& context, QWidget* parent) : PaneWidget(c
     sleep->addRow(keepAwake_->row());
     stayReachable_ = std::make_unique<FlagRow>(
         ctx_.host, "stayReachable", qs(L("Stay reachable")),
-        qs(L("On power, the Mac does not go to sleep, so it can be reached from away at any time. A MacBook with its "
-             "lid closed still sleeps unless a display is attached.")));
+        qs(L("On power, the Mac does not go to sleep, so it can be reached from away at any time. A MacBook with its lid closed still sleeps unless a display is attached.")));
     sleep->addRow(stayReachable_->row());
     wakeOnConnect_ = std::make_unique<FlagRow>(ctx_.host, "wakeOnConnect", qs(L("Wake the display when a device connects")));
     sleep->addRow(wakeOnConnect_->row());
@@ -106,8 +105,7 @@ void ScreenPane::rebuildScreens() {
     shownScreens_ = extra;
     screens_->clearRows();
     if (extra.empty()) {
-        auto* text = makeLabel(qs(L("No device is in use as an extra screen right now. On the device, open the Second "
-                                    "Screen tab. After that you choose here where it stands.")),
+        auto* text = makeLabel(qs(L("No device is in use as an extra screen right now. On the device, open the Second Screen tab. After that you choose here where it stands.")),
                                TextRole::body, true, true);
         text->setObjectName("noScreens");
         screens_->addRow(formRow(text, nullptr));
@@ -126,8 +124,7 @@ void ScreenPane::rebuildScreens() {
         texts->setSpacing(2);
         texts->addStretch(1);
         texts->addWidget(makeLabel(qs(L("%@ stands", client.name)), TextRole::headline));
-        texts->addWidget(makeLabel(qs(L("The pointer leaves the Mac's screen on that side to reach the device. The "
-                                        "device remembers it.")),
+        texts->addWidget(makeLabel(qs(L("The pointer leaves the Mac's screen on that side to reach the device. The device remembers it.")),
                                    TextRole::subheadline, true, true));
         texts->addStretch(1);
         layout->addLayout(texts, 1);

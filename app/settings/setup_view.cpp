@@ -72,8 +72,7 @@ SetupView::SetupView(SettingsContext& context, bool fresh, QWidget* parent)
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
     layout->addSpacing(6);
-    auto* intro = makeLabel(qs(L("macOS asks for your permission twice before a phone or tablet can use this Mac. Each "
-                                 "takes a few seconds, and you only do it once.")),
+    auto* intro = makeLabel(qs(L("macOS asks for your permission twice before a phone or tablet can use this Mac. Each takes a few seconds, and you only do it once.")),
                             TextRole::title3, true, true);
     QFont introFont = intro->font();
     introFont.setWeight(QFont::Normal);
@@ -118,8 +117,7 @@ SetupView::SetupView(SettingsContext& context, bool fresh, QWidget* parent)
     connect(later_, &QPushButton::clicked, this, [this] { ctx_.nav.setSetup(false); });
     layout->addWidget(later_, 0, Qt::AlignHCenter);
     layout->addSpacing(4);
-    laterNote_ = makeLabel(qs(L("Until both are allowed, a device shows no picture or cannot click and type. You find "
-                                "them again under Permissions.")),
+    laterNote_ = makeLabel(qs(L("Until both are allowed, a device shows no picture or cannot click and type. You find them again under Permissions.")),
                            TextRole::callout, true, true);
     laterNote_->setAlignment(Qt::AlignCenter);
     layout->addWidget(laterNote_);
@@ -222,8 +220,7 @@ void SetupView::refresh() {
     mark(screen_, screen);
     screen_.subtitle->setText(qs(screen ? L("Lets your device show this Mac's screen and play its sound.")
                                  : waiting ? L("Switched on in System Settings? macOS only tells an app after it was opened again.")
-                                           : L("Lets your device show this Mac's screen and play its sound. macOS may offer "
-                                               "\"Quit & Reopen\" afterwards: choose that.")));
+                                           : L("Lets your device show this Mac's screen and play its sound. macOS may offer \"Quit & Reopen\" afterwards: choose that.")));
     screen_.button->setVisible(!screen);
     screen_.button->setText(qs(waiting ? L("Reopen Halvek") : L("Allow…")));
 
