@@ -267,7 +267,22 @@ QWidget* SettingsView::currentContent() const {
 
 bool SettingsView::showsBackdrop() const { return detail_->backdrop; }
 
+void SettingsView::setWindowShown(bool shown) {
+    if (shown == windowShown_) return;
+    windowShown_ = shown;
+    if (!shown) {
+        setup_->stop();
+        if (auto* pane = dynamic_cast<PaneWidget*>(shown_)) pane->disappear();
+        // Shown anew on the next refresh.
+        shownSetup_.reset();
+        shown_ = nullptr;
+        return;
+    }
+    refresh();
+}
+
 void SettingsView::refresh() {
+    if (!windowShown_) return;
     const auto& state = ctx_.host.state();
     const auto decided = decidedSetup(ctx_.nav.setup(), state);
     if (decided != ctx_.nav.setup()) ctx_.nav.setSetup(decided);
@@ -290,6 +305,8 @@ void SettingsView::refresh() {
     const int row = int(std::find(std::begin(allPanes), std::end(allPanes), pane) - std::begin(allPanes));
     if (sidebar_->currentRow() != row) sidebar_->setCurrentRow(row);
     title_->setText(qs(L(paneTitle(pane))));
+    // The title bar names the pane, as the detail's title does.
+    window()->setWindowTitle(setup ? qs(L("Halvek")) : qs(L(paneTitle(pane))));
     const bool connectShown = pane == Pane::connect;
     action_->setText(qs(connectShown ? L("New Code") : L("Connect a Device")));
     action_->setToolTip(action_->text());

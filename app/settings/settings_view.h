@@ -47,6 +47,8 @@ public:
 
     // Applies every model change; runs on the main loop's next turn after a change.
     void refresh();
+    // The window was closed or shown again: timers of the shown pane or setup stop or start.
+    void setWindowShown(bool shown);
 
     // For tests and the screenshot tool.
     PaneWidget* pane(Pane pane) const { return panes_.at(pane); }
@@ -81,6 +83,7 @@ private:
     std::map<Pane, PaneWidget*> panes_;
     QWidget* shown_ = nullptr;
     std::optional<bool> shownSetup_;
+    bool windowShown_ = true;
     QMessageBox* alert_ = nullptr;
 };
 

@@ -125,6 +125,7 @@ void SettingsWindow::show(std::optional<Pane> pane) {
     // Without a taskbar entry the window is a tool window (the Dock setting on Linux).
     window_->setWindowFlag(Qt::Tool, !parts_.actions.dockShown());
     window_->show();
+    view_->setWindowShown(true);
     window_->raise();
     window_->activateWindow();
     syncPairing();
@@ -144,6 +145,7 @@ void SettingsWindow::syncPairing() {
 }
 
 void SettingsWindow::windowWillClose() {
+    if (view_) view_->setWindowShown(false);
     timer_.cancel();
     timer_ = Timer();
     parts_.pairing.end();

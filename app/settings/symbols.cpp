@@ -17,7 +17,7 @@ struct SymbolIcon {
     bool struckThrough;    // the theme has no crossed-out form: draw the stroke ourselves
 };
 
-constexpr std::array<SymbolIcon, 30> table{{
+constexpr std::array<SymbolIcon, 24> table{{
     {"house.fill", "Adwaita/scalable/places/user-home-symbolic.svg", false},
     {"qrcode", "breeze/actions/16/view-barcode-qr.svg", false},
     {"ipad.landscape", "Adwaita/scalable/devices/tablet-symbolic.svg", false},
@@ -42,12 +42,6 @@ constexpr std::array<SymbolIcon, 30> table{{
     {"clock", "Adwaita/scalable/actions/document-open-recent-symbolic.svg", false},
     {"accessibility", "Adwaita/scalable/legacy/preferences-desktop-accessibility-symbolic.svg", false},
     {"record.circle", "Adwaita/scalable/actions/media-record-symbolic.svg", false},
-    {"doc.on.doc", "Adwaita/scalable/actions/edit-copy-symbolic.svg", false},
-    {"link", "Adwaita/scalable/actions/insert-link-symbolic.svg", false},
-    {"arrow.down.circle", "Adwaita/scalable/status/software-update-available-symbolic.svg", false},
-    {"power", "Adwaita/scalable/actions/system-reboot-symbolic.svg", false},
-    {"doc.text", "Adwaita/scalable/mimetypes/text-x-generic-symbolic.svg", false},
-    {"xmark.circle", "Adwaita/scalable/actions/process-stop-symbolic.svg", false},
 }};
 
 const SymbolIcon* find(const QString& symbol) {

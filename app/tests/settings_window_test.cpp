@@ -5,6 +5,8 @@
 #include "settings/connect_pane.h"
 #include "settings/devices_pane.h"
 #include "settings/form.h"
+#include "settings/pane_look.h"
+#include "settings/symbols.h"
 #include "settings/general_pane.h"
 #include "settings/screen_pane.h"
 #include "settings/setup_view.h"
@@ -396,6 +398,37 @@ TEST_F(SettingsWindowTest, generalNameSavesTrimmedAndIsNotOverwrittenWhileTyping
               std::vector<std::string>{"de"});
     EXPECT_TRUE(texts(pane).contains("192.168.1.5:8765"));
     EXPECT_TRUE(button(pane, "Copy Link"));
+}
+
+}  // namespace
+}  // namespace halvek::test
+
+namespace halvek::test {
+namespace {
+
+TEST(SettingsSymbols, everySymbolMapsToAnInstalledThemeIconDrawnInOneColour) {
+    widgetApp();
+    QStringList needed;
+    for (Pane pane : allPanes) needed << QString::fromStdString(paneIcon(pane));
+    needed << "iphone" << "ipad.landscape" << "iphone.slash" << "globe" << "wifi" << "rectangle.dashed" << "timer"
+           << "clock" << "checkmark.circle.fill" << "exclamationmark.triangle.fill" << "exclamationmark.triangle"
+           << "hourglass" << "number" << "arrow.down.app.fill" << "accessibility" << "record.circle" << "plus"
+           << "arrow.clockwise";
+    for (const QString& symbol : needed) EXPECT_TRUE(knownSymbols().contains(symbol)) << symbol.toStdString();
+    for (const QString& symbol : knownSymbols()) {
+        ASSERT_FALSE(symbolFile(symbol).isEmpty()) << symbol.toStdString() << ": theme not installed";
+        QImage image = symbolPixmap(symbol, 24, Qt::white).toImage();
+        int white = 0, other = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                QColor c = image.pixelColor(x, y);
+                if (c.alpha() == 0) continue;
+                (c.red() == 255 && c.green() == 255 && c.blue() == 255 ? white : other)++;
+            }
+        EXPECT_GT(white, 20) << symbol.toStdString() << " draws nothing";
+        EXPECT_EQ(other, 0) << symbol.toStdString() << " is not drawn in one colour";
+    }
+    EXPECT_TRUE(symbolPixmap("no.such.symbol", 24, Qt::white).isNull());
 }
 
 }  // namespace
