@@ -32,9 +32,11 @@ QPixmap appIconPixmap(int size, qreal devicePixelRatio) {
     tile.addRoundedRect(square, s * 0.19, s * 0.19);
     painter.fillPath(tile, fill);
     // The two screens of the status icon: the back one outlined, the front one solid.
-    const qreal unit = square.width() / 760.0;
+    // The drawing spans 700 by 550 design units; it fills 72% of the tile's width, centred.
+    const qreal unit = square.width() * 0.72 / 700.0;
+    const QPointF origin = square.center() - QPointF(350 * unit, 275 * unit);
     auto at = [&](qreal x, qreal y, qreal w, qreal h) {
-        return QRectF(square.left() + (x - 42) * unit, square.top() + (y - 112) * unit, w * unit, h * unit);
+        return QRectF(origin.x() + (x - 162) * unit, origin.y() + (y - 242) * unit, w * unit, h * unit);
     };
     const QRectF back = at(162, 242, 520, 380), front = at(372, 432, 490, 360);
     painter.setPen(QPen(Qt::white, 26 * unit));
