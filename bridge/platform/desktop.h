@@ -2,7 +2,9 @@
 
 #include "platform/displays.h"
 #include "platform/environment.h"
+#include "platform/pasteboard.h"
 #include "platform/permissions.h"
+#include "platform/sound_capture.h"
 #include "runtime/runtime.h"
 
 #include <memory>
@@ -16,6 +18,8 @@ struct Desktop {
     std::string backend; // "sim" or "x11"
     std::unique_ptr<Permissions> permissions;
     std::unique_ptr<DisplayServices> displays;
+    std::unique_ptr<SoundCapture> sound;
+    std::unique_ptr<Pasteboard> pasteboard;
 
     virtual ~Desktop() = default;
 };

@@ -10,6 +10,8 @@
 #include "runtime/permission_poll.h"
 #include "runtime/serial_queue.h"
 #include "runtime/shared_state.h"
+#include "services/audio_streamer.h"
+#include "services/clipboard.h"
 
 #include <memory>
 
@@ -40,6 +42,8 @@ private:
     std::unique_ptr<Desktop> desktop_;
     NoOperations none_;
     DisplayList displays_;
+    AudioStreamer audio_;
+    Clipboard clipboard_;
     Operations ops_;
     Commands commands_;
     PermissionPoll permissions_;

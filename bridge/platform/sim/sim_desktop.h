@@ -2,7 +2,9 @@
 
 #include "platform/desktop.h"
 #include "platform/sim/sim_displays.h"
+#include "platform/sim/sim_pasteboard.h"
 #include "platform/sim/sim_permissions.h"
+#include "platform/sim/sim_sound_capture.h"
 
 namespace hb {
 
@@ -11,6 +13,8 @@ namespace hb {
 struct SimDesktop final : Desktop {
     SimPermissions* simPermissions = nullptr;
     SimDisplays* simDisplays = nullptr;
+    SimSoundCapture* simSound = nullptr;
+    SimPasteboard* simPasteboard = nullptr;
 };
 
 std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted = true, bool screen = true);

@@ -1,7 +1,12 @@
 #include "platform/x11/x11_desktop.h"
 
+#include "platform/linux/pulse_sound_capture.h"
 #include "platform/sim/sim_displays.h"
+#include "platform/sim/sim_pasteboard.h"
+#include "platform/x11/x11_pasteboard.h"
 #include "platform/x11/x11_permissions.h"
+
+#include <cstdio>
 
 namespace hb {
 
@@ -14,6 +19,13 @@ std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env
     desktop->permissions = std::make_unique<X11Permissions>();
     // Until the XRandR display services exist the display list is a fixed in-memory one.
     desktop->displays = std::make_unique<SimDisplays>();
+    desktop->sound = std::make_unique<PulseSoundCapture>(runtime, *desktop->displays);
+    desktop->pasteboard = X11Pasteboard::open(env.get("DISPLAY").value_or(""));
+    if (!desktop->pasteboard) {
+        // Without XFixes the clipboard cannot be watched; it then stays an in-memory one.
+        if (env.has("OSTRANE_DEBUG")) std::fprintf(stderr, "hostbridge: no XFixes, clipboard not shared\n");
+        desktop->pasteboard = std::make_unique<SimPasteboard>();
+    }
     return desktop;
 }
 
