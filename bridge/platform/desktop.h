@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/accessibility.h"
 #include "platform/displays.h"
 #include "platform/environment.h"
 #include "platform/pasteboard.h"
 #include "platform/permissions.h"
 #include "platform/sound_capture.h"
+#include "platform/workspace.h"
 #include "runtime/runtime.h"
 
 #include <memory>
@@ -20,6 +22,8 @@ struct Desktop {
     std::unique_ptr<DisplayServices> displays;
     std::unique_ptr<SoundCapture> sound;
     std::unique_ptr<Pasteboard> pasteboard;
+    std::unique_ptr<Accessibility> accessibility;
+    std::unique_ptr<Workspace> workspace;
 
     virtual ~Desktop() = default;
 };

@@ -10,8 +10,10 @@
 #include "runtime/permission_poll.h"
 #include "runtime/serial_queue.h"
 #include "runtime/shared_state.h"
+#include "services/app_launcher.h"
 #include "services/audio_streamer.h"
 #include "services/clipboard.h"
+#include "services/focus_watcher.h"
 
 #include <memory>
 
@@ -44,6 +46,8 @@ private:
     DisplayList displays_;
     AudioStreamer audio_;
     Clipboard clipboard_;
+    FocusWatcher focusWatcher_;
+    AppLauncher apps_;
     Operations ops_;
     Commands commands_;
     PermissionPoll permissions_;

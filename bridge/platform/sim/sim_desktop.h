@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/desktop.h"
+#include "platform/sim/sim_accessibility.h"
 #include "platform/sim/sim_displays.h"
 #include "platform/sim/sim_pasteboard.h"
 #include "platform/sim/sim_permissions.h"
 #include "platform/sim/sim_sound_capture.h"
+#include "platform/sim/sim_workspace.h"
 
 namespace hb {
 
@@ -15,6 +17,8 @@ struct SimDesktop final : Desktop {
     SimDisplays* simDisplays = nullptr;
     SimSoundCapture* simSound = nullptr;
     SimPasteboard* simPasteboard = nullptr;
+    SimAccessibility* simAccessibility = nullptr;
+    SimWorkspace* simWorkspace = nullptr;
 };
 
 std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted = true, bool screen = true);

@@ -1,10 +1,12 @@
 #include "platform/x11/x11_desktop.h"
 
+#include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/pulse_sound_capture.h"
 #include "platform/sim/sim_displays.h"
 #include "platform/sim/sim_pasteboard.h"
 #include "platform/x11/x11_pasteboard.h"
 #include "platform/x11/x11_permissions.h"
+#include "platform/x11/x11_workspace.h"
 
 #include <cstdio>
 
@@ -26,6 +28,8 @@ std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env
         if (env.has("OSTRANE_DEBUG")) std::fprintf(stderr, "hostbridge: no XFixes, clipboard not shared\n");
         desktop->pasteboard = std::make_unique<SimPasteboard>();
     }
+    desktop->accessibility = std::make_unique<AtspiAccessibility>(env.get("DISPLAY").value_or(""));
+    desktop->workspace = std::make_unique<X11Workspace>(*desktop->connection, runtime.main, env);
     return desktop;
 }
 
