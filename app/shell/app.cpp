@@ -164,11 +164,15 @@ void App::start() {
     auto handle = std::make_shared<std::weak_ptr<ChildProcess>>();
     std::weak_ptr<App*> self = self_;
     ProcessCallbacks callbacks;
-    callbacks.output = [self, handle](const std::string& bytes) {
+    // A replaced server's last words still go to the log, but its lines no longer count:
+    // they would mix with the new server's in one line buffer.
+    auto oldOutput = std::make_shared<std::string>();
+    callbacks.output = [self, handle, oldOutput](const std::string& bytes) {
         auto app = self.lock();
         auto process = handle->lock();
-        // Output of a process we no longer watch (a replaced server) is not ours to read.
-        if (app && process && (*app)->server_ == process) (*app)->read(bytes);
+        if (!app || !process) return;
+        if ((*app)->server_ == process) (*app)->read(bytes);
+        else (*app)->logOnly(*oldOutput, bytes);
     };
     callbacks.ended = [self, handle] {
         auto app = self.lock();
@@ -203,6 +207,19 @@ void App::read(const std::string& bytes) {
         line(pending_.substr(start, lf - start));
     pending_.erase(0, start);
     updateIcon();
+}
+
+void App::logOnly(std::string& partial, const std::string& bytes) {
+    std::string text, rest;
+    if (!splitUtf8(partial + bytes, text, rest)) {
+        partial.clear();
+        return;
+    }
+    partial = rest;
+    if (log_.is_open()) {
+        log_ << text;
+        log_.flush();
+    }
 }
 
 void App::line(const std::string& raw) {

@@ -111,6 +111,7 @@ public:
 
 private:
     void line(const std::string& text);
+    void logOnly(std::string& partialUtf8, const std::string& bytes);
     void openLog();
     std::function<void()> weakly(std::function<void(App&)> action);
 

@@ -240,6 +240,19 @@ TEST_F(AppSupervision, outputGoesToTheLogExactlyAndBrokenUtf8IsDropped) {
     EXPECT_EQ(app->pin(), "2");
 }
 
+TEST_F(AppSupervision, aReplacedServersOutputIsLoggedButNotRead) {
+    app->launch(true);
+    print("Halvek is running\nPIN: 1\n");
+    auto old = processes.launched[0];
+    app->restartServer();
+    old->print("Stopping\nPIN: 9\n");
+    old->finish();
+    EXPECT_EQ(app->pin(), "");
+    server().print("PIN: 2\n");
+    EXPECT_EQ(app->pin(), "2");
+    EXPECT_EQ(TempFolder::read(dir / "state/Ostrane.log"), "Halvek is running\nPIN: 1\nStopping\nPIN: 9\nPIN: 2\n");
+}
+
 TEST_F(AppSupervision, aNewServerStartsWithFreshLists) {
     app->launch(true);
     print("Halvek is running\nPIN: 1\nAddress: a:1\nDevice connected: X\n");
