@@ -341,22 +341,22 @@ void styleButton(QPushButton* button, ButtonStyle style, bool large) {
     };
     QString sheet;
     switch (style) {
-    case ButtonStyle::filled: {
-        QColor base = brand(), hover = lighter(brand(), 0.12), pressed = brand().darker(115), off = brand();
+    case ButtonStyle::filled:
+    case ButtonStyle::destructive: {
+        const QColor tint = style == ButtonStyle::filled ? brand() : systemColor(SystemColor::red, palette);
+        QColor base = tint, hover = lighter(tint, 0.12), pressed = tint.darker(115), off = tint;
         off.setAlpha(90);
-        sheet = QString("QPushButton { background: %1; color: white; border: none; font-weight: 600; %2 }"
+        sheet = QString("QPushButton { background: %1; color: white; border: none; font-weight: %6; %2 }"
                         "QPushButton:hover { background: %3; } QPushButton:pressed { background: %4; }"
                         "QPushButton:disabled { background: %5; color: rgba(255,255,255,170); }")
-                    .arg(rgba(base), shape, rgba(hover), rgba(pressed), rgba(off));
+                    .arg(rgba(base), shape, rgba(hover), rgba(pressed), rgba(off), large ? "600" : "normal");
         break;
     }
-    case ButtonStyle::capsule:
-    case ButtonStyle::destructive: {
+    case ButtonStyle::capsule: {
         QColor fill = dark ? QColor(255, 255, 255, 30) : QColor(255, 255, 255);
         QColor edge = dark ? QColor(255, 255, 255, 28) : QColor(0, 0, 0, 40);
         QColor hover = dark ? QColor(255, 255, 255, 45) : QColor(246, 246, 248);
-        QColor text = style == ButtonStyle::destructive ? systemColor(SystemColor::red, palette)
-                                                        : palette.color(QPalette::ButtonText);
+        QColor text = palette.color(QPalette::ButtonText);
         QColor disabled = palette.color(QPalette::WindowText);
         disabled.setAlpha(90);
         sheet = QString("QPushButton { background: %1; color: %2; border: 1px solid %3; %4 }"

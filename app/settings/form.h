@@ -112,10 +112,11 @@ struct SwitchRow {
 };
 SwitchRow switchRow(const QString& title, const QString& description = {});
 
-// Buttons: the prominent filled style in the brand colour, the plain capsule, the red
-// destructive capsule, or a borderless text button in the accent colour.
+// Buttons: the prominent filled capsule in the brand colour (every button of the detail
+// area), the same filled in red for a destructive action, the bordered capsule (the
+// toolbar), or a borderless text button in the accent colour.
 enum class ButtonStyle { filled, capsule, destructive, plain };
-QPushButton* makeButton(const QString& text, ButtonStyle style = ButtonStyle::capsule, QWidget* parent = nullptr);
+QPushButton* makeButton(const QString& text, ButtonStyle style = ButtonStyle::filled, QWidget* parent = nullptr);
 void styleButton(QPushButton* button, ButtonStyle style, bool large = false);
 
 }  // namespace halvek

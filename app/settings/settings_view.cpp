@@ -218,7 +218,7 @@ SettingsView::SettingsView(SettingsContext& context, bool freshSetup, std::funct
     title_->setFont(titleFont);
     title_->setObjectName("title");
     toolbarLayout->addWidget(title_, 1);
-    action_ = makeButton({});
+    action_ = makeButton({}, ButtonStyle::capsule);
     action_->setObjectName("toolbarAction");
     action_->setIconSize(QSize(14, 14));
     connect(action_, &QPushButton::clicked, this, [this] {

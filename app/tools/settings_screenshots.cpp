@@ -219,12 +219,6 @@ int main(int argc, char** argv) {
                 settle();
                 window.view()->refresh();
                 settle();
-                if (qEnvironmentVariableIsSet("SHOT_DEBUG") && shot.pane == Pane::overview && shot.problem.empty() && !shot.setup) {
-                    QWidget* pane = window.view()->pane(Pane::overview);
-                    for (QWidget* w : pane->findChildren<QWidget*>())
-                        if (w->minimumSizeHint().width() > 500 || w->minimumWidth() > 500)
-                            std::fprintf(stderr, "%s %s min %d hint %d w %d\n", w->metaObject()->className(), qPrintable(w->objectName()), w->minimumSizeHint().width(), w->sizeHint().width(), w->width());
-                }
                 const QString file = QString("%1/%2-%3-%4.png")
                                          .arg(out, QString::fromStdString(shot.name), dark ? "dark" : "light",
                                               QString::fromStdString(language));
