@@ -368,6 +368,56 @@ TEST_F(SettingsWindowTest, connectPaneCountsDownOnTheClockAndEnablesItsButtons) 
     EXPECT_EQ(pane->findChild<QLabel*>("pin")->text(), "––– –––");
 }
 
+TEST_F(SettingsWindowTest, connectPaneOffersTheAndroidLinkOrTheStoreAndShowsCopiedForTwoSeconds) {
+    running();
+    model.setAddresses({"100.64.0.9:8765", "192.168.1.5:8765"});
+    open(Pane::connect);
+    json doc = stateDoc();
+    serve(doc);
+    QWidget* pane = view().pane(Pane::connect);
+    EXPECT_TRUE(texts(pane).contains("http://192.168.1.5:8765/Ostrane.apk"));
+    button(pane, "Copy Link")->click();
+    settle();
+    EXPECT_EQ(QApplication::clipboard()->text(), "http://192.168.1.5:8765/Ostrane.apk");
+    scheduler.advance(1.5);
+    settle();
+    ASSERT_TRUE(button(pane, "Copied"));
+    button(pane, "Copied")->click();  // a second press does not extend the first
+    settle();
+    scheduler.advance(0.6);
+    settle();
+    EXPECT_TRUE(button(pane, "Copy Link")) << "2 seconds after the first press";
+
+    model.setAddresses({});
+    settle();
+    EXPECT_FALSE(texts(pane).contains("No App on an Android Device Yet?")) << "no address: no third section";
+    EXPECT_FALSE(texts(pane).contains("No App on the Device Yet?"));
+    doc["apk"] = 0;
+    host.refresh();
+    serve(doc);
+    EXPECT_TRUE(texts(pane).contains("No App on the Device Yet?"));
+    EXPECT_TRUE(texts(pane).contains("Get Halvek"));
+}
+
+TEST_F(SettingsWindowTest, generalWithoutStateShowsOnlyThisMacAndHelp) {
+    login = true;
+    dock = false;
+    open(Pane::general);
+    QWidget* pane = view().pane(Pane::general);
+    EXPECT_TRUE(pane->findChild<Toggle*>("login")->isChecked());
+    EXPECT_FALSE(pane->findChild<Toggle*>("dock")->isChecked());
+    const QStringList shown = texts(pane);
+    EXPECT_TRUE(shown.contains("This Mac"));
+    EXPECT_TRUE(shown.contains("Help"));
+    for (auto hidden : {"Halvek for Mac", "Android App", "Addresses", "Name shown on your devices"})
+        EXPECT_FALSE(shown.contains(hidden)) << hidden;
+    pane->findChild<Toggle*>("dock")->click();
+    pane->findChild<Toggle*>("login")->click();
+    button(pane, "Restart Server")->click();
+    button(pane, "Show Log")->click();
+    EXPECT_EQ(calls, (std::vector<std::string>{"setDock(true)", "toggleLogin", "restartServer", "showLog"}));
+}
+
 TEST_F(SettingsWindowTest, generalNameSavesTrimmedAndIsNotOverwrittenWhileTyping) {
     running();
     open(Pane::general);
