@@ -11,6 +11,12 @@ std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted, b
     auto displays = std::make_unique<SimDisplays>();
     desktop->simDisplays = displays.get();
     desktop->displays = std::move(displays);
+    auto events = std::make_unique<SimEventSink>();
+    desktop->simEvents = events.get();
+    desktop->eventSink = std::move(events);
+    auto layout = std::make_unique<SimKeyboardLayout>();
+    desktop->simLayout = layout.get();
+    desktop->keyboardLayout = std::move(layout);
     auto sound = std::make_unique<SimSoundCapture>();
     desktop->simSound = sound.get();
     desktop->sound = std::move(sound);

@@ -3,6 +3,8 @@
 #include "platform/desktop.h"
 #include "platform/sim/sim_accessibility.h"
 #include "platform/sim/sim_displays.h"
+#include "platform/sim/sim_event_sink.h"
+#include "platform/sim/sim_keyboard_layout.h"
 #include "platform/sim/sim_pasteboard.h"
 #include "platform/sim/sim_permissions.h"
 #include "platform/sim/sim_sound_capture.h"
@@ -15,6 +17,8 @@ namespace hb {
 struct SimDesktop final : Desktop {
     SimPermissions* simPermissions = nullptr;
     SimDisplays* simDisplays = nullptr;
+    SimEventSink* simEvents = nullptr;
+    SimKeyboardLayout* simLayout = nullptr;
     SimSoundCapture* simSound = nullptr;
     SimPasteboard* simPasteboard = nullptr;
     SimAccessibility* simAccessibility = nullptr;
