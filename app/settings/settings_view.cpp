@@ -249,7 +249,14 @@ SettingsView::SettingsView(SettingsContext& context, bool freshSetup, std::funct
     refresh();
 }
 
-SettingsView::~SettingsView() { subscriptions_.clear(); }
+SettingsView::~SettingsView() {
+    subscriptions_.clear();
+    // A view made anew shows the note again; this one's alert goes without answering it.
+    if (alert_) {
+        alert_->disconnect(this);
+        delete alert_;
+    }
+}
 
 void SettingsView::scheduleRefresh() {
     // Observers hear of a change before it is made: look at the models on the next turn.

@@ -24,12 +24,29 @@ namespace {
 class Frame : public QMainWindow {
 public:
     std::function<void()> onClose = [] {};
+    std::function<void()> onAppearanceChange = [] {};
 
 protected:
     void closeEvent(QCloseEvent* event) override {
         onClose();
         event->accept();
     }
+    void changeEvent(QEvent* event) override {
+        QMainWindow::changeEvent(event);
+        // The desktop switched between light and dark: the accent and every drawn colour
+        // follow, once, on the next turn.
+        const auto type = event->type();
+        if ((type == QEvent::ApplicationPaletteChange || type == QEvent::PaletteChange) && !rebuilding_) {
+            rebuilding_ = true;
+            QTimer::singleShot(0, this, [this] {
+                rebuilding_ = false;
+                onAppearanceChange();
+            });
+        }
+    }
+
+private:
+    bool rebuilding_ = false;
 };
 
 std::vector<std::string> processArguments() {
@@ -102,11 +119,11 @@ void SettingsWindow::show(std::optional<Pane> pane) {
         frame->onClose = [this] { windowWillClose(); };
         frame->setWindowTitle(QStringLiteral("Halvek"));
         std::weak_ptr<bool> alive = alive_;
-        view_ = new SettingsView(context_, start_.fresh, [this, alive] {
-            if (alive.lock()) parts_.pairing.newCode();
-        });
-        frame->setCentralWidget(view_);
-        installMainMenu(*frame->menuBar(), *frame,
+        frame->onAppearanceChange = [this] { makeView(); };
+        window_ = std::move(frame);
+        makeView();
+        QMainWindow* made = window_.get();
+        installMainMenu(*made->menuBar(), *made,
                         {[this, alive] {
                              if (alive.lock()) show(std::nullopt);
                          },
@@ -114,13 +131,12 @@ void SettingsWindow::show(std::optional<Pane> pane) {
                              if (alive.lock()) parts_.actions.connectTablet();
                          },
                          [] { QCoreApplication::quit(); }});
-        frame->setMinimumSize(800, 520);
-        frame->resize(880, 640);
+        made->setMinimumSize(800, 520);
+        made->resize(880, 640);
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect area = screen->availableGeometry();
-            frame->move(area.center() - QPoint(440, 320));
+            made->move(area.center() - QPoint(440, 320));
         }
-        window_ = std::move(frame);
     }
     // Without a taskbar entry the window is a tool window (the Dock setting on Linux).
     window_->setWindowFlag(Qt::Tool, !parts_.actions.dockShown());
@@ -135,6 +151,16 @@ void SettingsWindow::show(std::optional<Pane> pane) {
     timer_ = parts_.scheduler.every(1.5, [this, alive] {
         if (alive.lock()) parts_.host.refresh();
     });
+}
+
+void SettingsWindow::makeView() {
+    std::weak_ptr<bool> alive = alive_;
+    view_ = new SettingsView(context_, start_.fresh, [this, alive] {
+        if (alive.lock()) parts_.pairing.newCode();
+    });
+    // Replacing the central widget deletes the old view.
+    window_->setCentralWidget(view_);
+    view_->setWindowShown(window_->isVisible());
 }
 
 void SettingsWindow::syncPairing() {

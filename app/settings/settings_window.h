@@ -46,6 +46,8 @@ public:
 
 private:
     struct Owned;
+    // Makes the window's content anew (at first and when the desktop's appearance changes).
+    void makeView();
     SettingsWindow(SettingsWindowParts parts, std::unique_ptr<Owned> owned);
 
     std::unique_ptr<Owned> owned_;

@@ -29,8 +29,10 @@ class SettingsWindowTest : public SettingsFixture {};
 TEST_F(SettingsWindowTest, showingTwiceKeepsOneWindowAndOneRefreshTimer) {
     open();
     QMainWindow* first = window->window();
+    SettingsView* content = window->view();
     open(Pane::general);
     EXPECT_EQ(window->window(), first);
+    EXPECT_EQ(window->view(), content) << "the content is made once";
     EXPECT_EQ(first->size(), QSize(880, 640));
     EXPECT_EQ(first->minimumSize(), QSize(800, 520));
     const size_t before = requests("/host/state").size();
@@ -416,6 +418,26 @@ TEST_F(SettingsWindowTest, generalWithoutStateShowsOnlyThisMacAndHelp) {
     button(pane, "Restart Server")->click();
     button(pane, "Show Log")->click();
     EXPECT_EQ(calls, (std::vector<std::string>{"setDock(true)", "toggleLogin", "restartServer", "showLog"}));
+}
+
+TEST_F(SettingsWindowTest, aDarkAppearanceRedrawsTheWindowInTheLighterTint) {
+    running();
+    open(Pane::access);
+    serve(stateDoc());
+    const QPalette light = QApplication::palette();
+    EXPECT_FALSE(view().sidebar()->styleSheet().contains("142,140,255"));
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(40, 40, 43));
+    dark.setColor(QPalette::WindowText, QColor(236, 236, 238));
+    QApplication::setPalette(dark);
+    settle();
+    const bool tinted = view().sidebar()->styleSheet().contains("142,140,255");
+    const Pane shown = window->nav().shownPane();
+    QApplication::setPalette(light);
+    settle();
+    EXPECT_TRUE(tinted);
+    EXPECT_EQ(shown, Pane::access) << "the selection survives";
+    EXPECT_EQ(view().currentContent(), view().pane(Pane::access));
 }
 
 TEST_F(SettingsWindowTest, generalNameSavesTrimmedAndIsNotOverwrittenWhileTyping) {
