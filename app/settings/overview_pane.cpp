@@ -48,43 +48,63 @@ QPixmap appIconPixmap(int size, qreal devicePixelRatio) {
     return pixmap;
 }
 
-QWidget* connectedDeviceRow(const HostClient& client, const std::string& locale, std::function<void()> disconnect) {
-    const QPalette palette = QApplication::palette();
-    auto* row = new QWidget;
-    row->setObjectName("client");
-    row->setProperty("clientId", qlonglong(client.id));
-    auto* layout = new QHBoxLayout(row);
+ConnectedDevice::ConnectedDevice(const HostClient& client, std::string locale, std::function<void()> disconnect)
+    : client_(client), locale_(std::move(locale)) {
+    setObjectName("client");
+    auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 11, 14, 11);
     layout->setSpacing(13);
-    layout->addWidget(new IconTile(qs(deviceSymbol(client.kind, client.name, locale)),
-                                   systemColor(client.idle ? SystemColor::gray : SystemColor::indigo, palette), 44),
-                      0, Qt::AlignVCenter);
+    tile_ = new IconTile({}, Qt::gray, 44);
+    layout->addWidget(tile_, 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
     column->setSpacing(6);
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(8);
-    auto* name = makeLabel(qs(client.name), TextRole::headline);
-    name->setObjectName("name");
-    nameRow->addWidget(name);
-    nameRow->addWidget(new Dot(systemColor(client.idle ? SystemColor::gray : SystemColor::green, palette), 7));
-    auto* activity = makeLabel(qs(clientActivity(client)), TextRole::subheadline, true);
-    activity->setObjectName("activity");
-    nameRow->addWidget(activity);
+    name_ = makeLabel({}, TextRole::headline);
+    name_->setObjectName("name");
+    nameRow->addWidget(name_);
+    dot_ = new Dot(Qt::gray, 7);
+    nameRow->addWidget(dot_);
+    activity_ = makeLabel({}, TextRole::subheadline, true);
+    activity_->setObjectName("activity");
+    nameRow->addWidget(activity_);
     nameRow->addStretch(1);
     column->addLayout(nameRow);
-    auto* role = makeLabel(qs(clientRole(client)), TextRole::body, true, true);
-    role->setObjectName("role");
-    column->addWidget(role);
-    auto* chips = new QWidget;
-    auto* facts = new FlowLayout(chips, 6);
-    for (const auto& fact : clientFacts(client, locale)) facts->addWidget(factChip(qs(fact.symbol), qs(fact.text)));
-    column->addWidget(chips);
+    role_ = makeLabel({}, TextRole::body, true, true);
+    role_->setObjectName("role");
+    column->addWidget(role_);
+    chips_ = new QWidget;
+    new FlowLayout(chips_, 6);
+    column->addWidget(chips_);
     layout->addLayout(column, 1);
     layout->addSpacing(8);
     auto* button = makeButton(qs(L("Disconnect")));
-    QObject::connect(button, &QPushButton::clicked, row, [disconnect] { disconnect(); });
+    QObject::connect(button, &QPushButton::clicked, this, [disconnect] { disconnect(); });
     layout->addWidget(button, 0, Qt::AlignVCenter);
-    return row;
+    update(client);
+}
+
+void ConnectedDevice::update(const HostClient& client) {
+    const bool changed = !drawn_ || !(client == client_);
+    const bool factsChanged = !drawn_ || (changed && clientFacts(client, locale_) != clientFacts(client_, locale_));
+    drawn_ = true;
+    client_ = client;
+    if (!changed) return;
+    const QPalette palette = QApplication::palette();
+    setProperty("clientId", qlonglong(client.id));
+    tile_->set(qs(deviceSymbol(client.kind, client.name, locale_)),
+               systemColor(client.idle ? SystemColor::gray : SystemColor::indigo, palette));
+    name_->setText(qs(client.name));
+    dot_->setColor(systemColor(client.idle ? SystemColor::gray : SystemColor::green, palette));
+    activity_->setText(qs(clientActivity(client)));
+    role_->setText(qs(clientRole(client)));
+    if (!factsChanged) return;
+    QLayout* facts = chips_->layout();
+    while (QLayoutItem* item = facts->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const auto& fact : clientFacts(client, locale_)) facts->addWidget(factChip(qs(fact.symbol), qs(fact.text)));
 }
 
 OverviewPane::OverviewPane(SettingsContext& context, QWidget* parent) : PaneWidget(context, parent) {
@@ -169,11 +189,18 @@ void OverviewPane::rebuildPermissions() {
 
 void OverviewPane::rebuildClients() {
     const auto& state = ctx_.host.state();
-    std::vector<HostClient> clients = state ? state->clients : std::vector<HostClient>{};
-    if (clientsShown_ && clients == shownClients_) return;
+    const std::vector<HostClient> clients = state ? state->clients : std::vector<HostClient>{};
+    // The same connections in the same order: update their rows in place.
+    bool sameRows = clientsShown_ && clients.size() == rows_.size() && (!clients.empty() || emptyShown_);
+    for (size_t i = 0; sameRows && i < clients.size(); ++i) sameRows = rows_[i]->clientId() == clients[i].id;
+    if (sameRows) {
+        for (size_t i = 0; i < clients.size(); ++i) rows_[i]->update(clients[i]);
+        return;
+    }
     clientsShown_ = true;
-    shownClients_ = clients;
+    rows_.clear();
     connected_->clearRows();
+    emptyShown_ = clients.empty();
     const QPalette palette = QApplication::palette();
     if (clients.empty()) {
         auto* row = new QWidget;
@@ -192,7 +219,9 @@ void OverviewPane::rebuildClients() {
     }
     for (const auto& client : clients) {
         const int64_t id = client.id;
-        connected_->addRow(connectedDeviceRow(client, ctx_.locale, [this, id] { ctx_.host.disconnect(id); }));
+        auto* row = new ConnectedDevice(client, ctx_.locale, [this, id] { ctx_.host.disconnect(id); });
+        rows_.push_back(row);
+        connected_->addRow(row);
     }
 }
 

@@ -239,6 +239,15 @@ TEST_F(SettingsWindowTest, overviewShowsClientsWithTheirFactsAndDisconnects) {
     EXPECT_TRUE(texts(pane).contains("macOS is still blocking something"));
     button(rows[1], "Disconnect")->click();
     EXPECT_EQ(requests("/host/disconnect").back(), R"({"id":9})");
+
+    // A refresh with a new round trip updates the row in place: the button under the
+    // pointer stays the same widget.
+    QAbstractButton* disconnect = button(rows[0], "Disconnect");
+    doc["clients"][0]["rtt"] = 57;
+    host.refresh();
+    serve(doc);
+    EXPECT_EQ(button(rows[0], "Disconnect"), disconnect);
+    EXPECT_TRUE(texts(rows[0]).contains("57 ms"));
     button(pane, "Show")->click();
     settle();
     EXPECT_EQ(window->nav().shownPane(), Pane::permissions);
