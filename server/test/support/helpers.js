@@ -66,8 +66,20 @@ class Lines {
   }
 }
 
+// Stands in for the desktop actions around devices (locking, inhibitors), noting the calls.
+class PresenceRecord {
+  constructor() { this.calls = []; }
+  start() {}
+  stop() {}
+  update() { this.calls.push(['update']); }
+  connected(count) { this.calls.push(['connected', count]); }
+  left(count) { this.calls.push(['left', count]); }
+}
+
 // A server in this process on an ephemeral port, stopped when the test ends.
-async function startServer(t, { env = {}, now, interfaces, ownName = 'Test Computer', dataDir, fetch } = {}) {
+async function startServer(t, {
+  env = {}, now, interfaces, ownName = 'Test Computer', dataDir, fetch, timers, presence = new PresenceRecord(),
+} = {}) {
   const data = dataDir || tempDir(t);
   const logDir = fs.mkdtempSync(path.join(os.tmpdir(), 'halvek-bridge-'));
   const fixtureLog = path.join(logDir, 'bridge.log');
@@ -87,6 +99,8 @@ async function startServer(t, { env = {}, now, interfaces, ownName = 'Test Compu
     interfaces: interfaces || { lo: [{ address: '127.0.0.1', family: 'IPv4', internal: true }] },
     helperEnv: { ...process.env, FIXTURE_LOG: fixtureLog, ...env },
     fetch,
+    timers,
+    presence,
   });
   t.after(async () => {
     await server.stop();
@@ -96,7 +110,7 @@ async function startServer(t, { env = {}, now, interfaces, ownName = 'Test Compu
   // The stand-in hostbridge reports its status at once; wait for it so that no test
   // sees the permissions change under it.
   await lines.waitFor(/^Accessibility (is allowed|permission missing)/);
-  return { server, lines, port: server.port, dataDir: data, fixtureLog };
+  return { server, lines, port: server.port, dataDir: data, fixtureLog, presence };
 }
 
 // The server as its own process (node mac/server.js); stopped when the test ends.
