@@ -182,12 +182,12 @@ class DeviceHub {
         this.drop(session, 'second hello');
         return;
       case 'mode': {
-        const wasViewing = session.viewing;
         session.setMode(message);
         this.order = this.order.filter((s) => s !== session);
         if (session.viewing) this.order.push(session);
         this.host.clients.update(session.id, session.clientFields());
-        if (session.viewing && !wasViewing) this.joinStream(session);
+        // The page starts a new picture with every mode: it needs a key frame either way.
+        if (session.viewing) this.joinStream(session);
         else this.sync();
         return;
       }

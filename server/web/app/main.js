@@ -526,6 +526,10 @@ $('clip-send').addEventListener('click', () => {
 });
 
 $('menu-button').addEventListener('click', () => showSheet('menu-sheet'));
+$('menu-clip').addEventListener('click', () => {
+  $('clip-badge').hidden = true;
+  showSheet('clip-sheet');
+});
 
 function renderDisplays() {
   const list = $('display-list');
