@@ -1,8 +1,14 @@
 #pragma once
 
+#include "platform/accessibility.h"
 #include "platform/displays.h"
 #include "platform/environment.h"
+#include "platform/event_sink.h"
+#include "platform/keyboard_layout.h"
+#include "platform/pasteboard.h"
 #include "platform/permissions.h"
+#include "platform/sound_capture.h"
+#include "platform/workspace.h"
 #include "runtime/runtime.h"
 
 #include <memory>
@@ -16,6 +22,12 @@ struct Desktop {
     std::string backend; // "sim" or "x11"
     std::unique_ptr<Permissions> permissions;
     std::unique_ptr<DisplayServices> displays;
+    std::unique_ptr<EventSink> eventSink;
+    std::unique_ptr<KeyboardLayout> keyboardLayout;
+    std::unique_ptr<SoundCapture> sound;
+    std::unique_ptr<Pasteboard> pasteboard;
+    std::unique_ptr<Accessibility> accessibility;
+    std::unique_ptr<Workspace> workspace;
 
     virtual ~Desktop() = default;
 };

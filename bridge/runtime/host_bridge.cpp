@@ -30,7 +30,14 @@ HostBridge::HostBridge(Runtime& runtime, const Environment& env, ProcessEnd& end
       writer_(*outQueue_, out, [this] { lifecycle_.leaveSoon(lifecycle_.exitWith(0)); }),
       desktop_(chooseDesktop(runtime, env)),
       displays_(*desktop_->displays, shared_, writer_, runtime.main),
-      ops_{none_, none_, none_, none_, none_, displays_, none_, none_, none_, none_, none_},
+      pointer_(*desktop_->eventSink, *desktop_->displays, runtime.clock),
+      layout_(*desktop_->keyboardLayout),
+      keyboard_(*desktop_->eventSink, layout_, runtime.main),
+      audio_(runtime, *desktop_->sound, *desktop_->displays, *desktop_->permissions, shared_, writer_),
+      clipboard_(*desktop_->pasteboard, writer_, runtime.main),
+      focusWatcher_(runtime, *desktop_->accessibility, *desktop_->permissions, displays_, writer_),
+      apps_(*desktop_->workspace, writer_, runtime.main),
+      ops_{pointer_, keyboard_, none_, none_, none_, displays_, none_, clipboard_, focusWatcher_, audio_, apps_},
       commands_(ops_, shared_, runtime.main),
       permissions_(*desktop_->permissions, shared_, writer_, ops_.stream),
       reader_(in, runtime.main, [this](const nlohmann::json& c) { commands_.handle(c); },
@@ -38,6 +45,7 @@ HostBridge::HostBridge(Runtime& runtime, const Environment& env, ProcessEnd& end
     shared_.prompt = !env.has("HELPER_NO_PROMPT");
     displays_.attach(nullptr, &ops_.fitting);
     lifecycle_.setButtons(&ops_.pointer);
+    focusWatcher_.attach(&ops_.pointer);
     lifecycle_.setBeforeFinish([this] {
         if (!outQueue_->isCurrent()) drain(*outQueue_, 0.5);
     });

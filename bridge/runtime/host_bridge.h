@@ -1,6 +1,9 @@
 #pragma once
 
 #include "displays/display_list.h"
+#include "input/keyboard.h"
+#include "input/layout.h"
+#include "input/pointer.h"
 #include "platform/desktop.h"
 #include "runtime/commands.h"
 #include "runtime/command_reader.h"
@@ -10,6 +13,10 @@
 #include "runtime/permission_poll.h"
 #include "runtime/serial_queue.h"
 #include "runtime/shared_state.h"
+#include "services/app_launcher.h"
+#include "services/audio_streamer.h"
+#include "services/clipboard.h"
+#include "services/focus_watcher.h"
 
 #include <memory>
 
@@ -30,6 +37,7 @@ public:
     SharedState& shared() { return shared_; }
     Emitter& output() { return writer_; }
     Desktop& desktop() { return *desktop_; }
+    Pointer& pointer() { return pointer_; }
 
 private:
     Runtime& runtime_;
@@ -40,6 +48,13 @@ private:
     std::unique_ptr<Desktop> desktop_;
     NoOperations none_;
     DisplayList displays_;
+    Pointer pointer_;
+    Layout layout_;
+    Keyboard keyboard_;
+    AudioStreamer audio_;
+    Clipboard clipboard_;
+    FocusWatcher focusWatcher_;
+    AppLauncher apps_;
     Operations ops_;
     Commands commands_;
     PermissionPoll permissions_;

@@ -1,8 +1,14 @@
 #pragma once
 
 #include "platform/desktop.h"
+#include "platform/sim/sim_accessibility.h"
 #include "platform/sim/sim_displays.h"
+#include "platform/sim/sim_event_sink.h"
+#include "platform/sim/sim_keyboard_layout.h"
+#include "platform/sim/sim_pasteboard.h"
 #include "platform/sim/sim_permissions.h"
+#include "platform/sim/sim_sound_capture.h"
+#include "platform/sim/sim_workspace.h"
 
 namespace hb {
 
@@ -11,6 +17,12 @@ namespace hb {
 struct SimDesktop final : Desktop {
     SimPermissions* simPermissions = nullptr;
     SimDisplays* simDisplays = nullptr;
+    SimEventSink* simEvents = nullptr;
+    SimKeyboardLayout* simLayout = nullptr;
+    SimSoundCapture* simSound = nullptr;
+    SimPasteboard* simPasteboard = nullptr;
+    SimAccessibility* simAccessibility = nullptr;
+    SimWorkspace* simWorkspace = nullptr;
 };
 
 std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted = true, bool screen = true);

@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 #include <vector>
 
@@ -21,19 +23,6 @@ namespace hbtest {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Display numbers are claimed through the server's own lock file; pick one that is
-// free and spread the start so parallel test processes rarely race for the same one.
-int freeDisplay() {
-    int start = 100 + int(getpid() % 400);
-    for (int i = 0; i < 400; ++i) {
-        int n = 100 + (start - 100 + i) % 400;
-        if (!fs::exists("/tmp/.X" + std::to_string(n) + "-lock") &&
-            !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
-            return n;
-    }
-    throw std::runtime_error("no free X display number");
-}
 
 const char* dummyConfig = R"(Section "Device"
   Identifier "dummy"
@@ -69,13 +58,17 @@ bool haveProgram(const std::string& program) {
 }
 
 XServer::XServer(Kind kind, int width, int height) {
-    for (int attempt = 0; attempt < 5 && !ready_; ++attempt) {
-        int number = freeDisplay() + attempt;
-        name_ = ":" + std::to_string(number);
+    // The server picks its own free display number and reports it through -displayfd,
+    // so parallel tests cannot race for the same number.
+    for (int attempt = 0; attempt < 3 && !ready_; ++attempt) {
+        int fds[2];
+        if (pipe(fds) != 0) throw std::runtime_error("pipe");
+        std::string displayFd = std::to_string(fds[1]);
         std::vector<std::string> args;
         if (kind == Kind::xvfb) {
-            args = {"Xvfb", name_, "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
-                    "-nolisten", "tcp", "-noreset", "+extension", "RANDR", "+extension", "XTEST"};
+            args = {"Xvfb", "-displayfd", displayFd, "-screen", "0",
+                    std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset",
+                    "+extension", "RANDR", "+extension", "XTEST"};
         } else {
             char pattern[] = "/tmp/hbtest-xorg-XXXXXX";
             dir_ = mkdtemp(pattern);
@@ -83,11 +76,13 @@ XServer::XServer(Kind kind, int width, int height) {
             config.replace(config.find("WIDTH"), 5, std::to_string(width));
             config.replace(config.find("HEIGHT"), 6, std::to_string(height));
             std::ofstream(dir_ + "/xorg.conf") << config;
-            args = {"Xorg",      name_,          "-config", dir_ + "/xorg.conf", "-logfile", dir_ + "/xorg.log",
-                    "-nolisten", "tcp",          "-noreset", "-novtswitch", "-sharevts", "+extension", "RANDR"};
+            args = {"Xorg",      "-displayfd", displayFd,  "-config",    dir_ + "/xorg.conf", "-logfile",
+                    dir_ + "/xorg.log", "-nolisten", "tcp", "-noreset", "-novtswitch", "-sharevts", "+extension",
+                    "RANDR"};
         }
         pid_ = fork();
         if (pid_ == 0) {
+            close(fds[0]);
             int null = open("/dev/null", O_RDWR);
             dup2(null, 0);
             dup2(null, 1);
@@ -99,19 +94,34 @@ XServer::XServer(Kind kind, int width, int height) {
             execvp(argv[0], argv.data());
             _exit(127);
         }
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        close(fds[1]);
+        std::string number;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                pid_ = -1;
-                break; // died, probably a display-number race: try the next number
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, 100) > 0) {
+                char buffer[32];
+                ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+                if (n <= 0) break; // the server ended before it was ready
+                number.append(buffer, size_t(n));
+                if (number.find('\n') != std::string::npos) break;
             }
+        }
+        close(fds[0]);
+        while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+        if (!number.empty()) {
+            name_ = ":" + number;
             if (Display* d = XOpenDisplay(name_.c_str())) {
                 XCloseDisplay(d);
                 ready_ = true;
                 break;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        if (!dir_.empty()) fs::remove_all(dir_);
+        dir_.clear();
     }
 }
 
