@@ -108,6 +108,7 @@ class Server {
 
     output.macName(this.shownName());
     for (const address of this.addresses) output.address(address);
+    for (const address of this.addresses) output.deviceAddress(`http://${address}/`);
     output.pin(this.data.pin);
     this.hostbridge.start();
     this.presence.start();
