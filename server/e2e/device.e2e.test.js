@@ -4,9 +4,9 @@
 // receives what is copied there; a removed device is refused.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const path = require('node:path');
+const net = require('node:net');
 const WebSocket = require('ws');
-const { spawnServer, portOf, request, tempDir } = require('../test/support/helpers');
+const { spawnServer, portOf, request, tempDir, FIXTURE_BRIDGE } = require('../test/support/helpers');
 const {
   missingForDesktop, hostbridgePath, witnessPath, waitUntil, startXvfb, startClient, openDevice,
 } = require('../test/support/desktop');
@@ -123,4 +123,50 @@ test('a browser links, sees and controls the X desktop and shares its clipboard'
     assert.equal(code, 4001);
     assert.match(reason, /not linked/);
   });
+
+  await t.test('a browser without WebCodecs gets JPEG pictures drawn as they come', async () => {
+    const { page: plain } = await openDevice(t, { width: 1440, height: 900, touch: false });
+    await plain.addInitScript(() => { delete window.VideoDecoder; });
+    await linkWithPin(plain, url, 'Old browser');
+    await plain.click('[data-mode="screen"]');
+    const stats = await waitUntil(async () => {
+      const s = await plain.evaluate(() => ({ ...window.halvekStats }));
+      return s.decoded >= 1 ? s : null;
+    }, { what: 'a JPEG picture drawn' });
+    assert.equal(stats.codec, 'jpeg');
+    assert.equal(stats.video, 0);
+    assert.ok(stats.jpeg >= 1);
+    assert.deepEqual([stats.width, stats.height], [x.width, x.height]);
+  });
 });
+
+test('the page comes back by itself when the server restarts, without linking again', { skip: missing || false, timeout: 60_000 }, async (t) => {
+  const data = tempDir(t);
+  const port = await freePort();
+  const env = { OSTRANE_DATA: data, OSTRANE_HELPER: FIXTURE_BRIDGE, OSTRANE_PIN: PIN, PORT: String(port) };
+  const first = spawnServer(t, env);
+  await portOf(first.lines);
+  const { page } = await openDevice(t, { width: 390, height: 844, touch: true });
+  await linkWithPin(page, `http://127.0.0.1:${port}/`, 'Phone');
+
+  first.child.kill('SIGTERM');
+  await first.exited;
+  await page.waitForFunction(() => /Reconnecting/.test(document.getElementById('banner').textContent));
+  const second = spawnServer(t, env);
+  await portOf(second.lines);
+  await second.lines.waitFor('Device connected: Phone', 20000);
+  await page.waitForFunction(() => document.getElementById('status-dot').classList.contains('live'));
+  assert.equal(await page.locator('#banner').isHidden(), true);
+  assert.equal(await page.locator('#link-view').isHidden(), true);
+});
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.once('error', reject);
+    probe.listen(0, () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}

@@ -294,3 +294,13 @@ test('the web application is served, and nothing outside its folder', async (t) 
     assert.ok([400, 404].includes((await fetch(`http://127.0.0.1:${port}${bad}`)).status), bad);
   }
 });
+
+test('while any viewer can only show JPEG pictures, the one stream is JPEG', async (t) => {
+  const { port, fixtureLog } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
+  const old = await connectDevice(t, port, { pin: PIN, name: 'Old', hello: { mode: 'screen', w: 1024, h: 768, dpr: 1, codec: 'jpeg' } });
+  await waitForCommand(fixtureLog, (c) => c.t === 'stream' && c.codec === 'jpeg' && c.fps === 30);
+  await connectDevice(t, port, { pin: PIN, name: 'New', hello: { mode: 'screen', w: 844, h: 390, dpr: 3, codec: 'h264' } });
+  await waitForCommand(fixtureLog, (c) => c.t === 'stream' && c.w === 2532 && c.codec === 'jpeg');
+  old.socket.ws.close();
+  await waitForCommand(fixtureLog, (c) => c.t === 'stream' && c.w === 2532 && c.codec === 'h264' && c.fps === 60);
+});

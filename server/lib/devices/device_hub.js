@@ -257,7 +257,9 @@ class DeviceHub {
     commands.clipwatch = { t: 'clipwatch', on: sessions.length > 0 && (settings.clipboard === 'both' || settings.clipboard === 'toTablet') };
     commands.focuswatch = { t: 'focuswatch', on: sessions.some((s) => s.mode === 'screen' && !s.idle) };
     commands.audio = { t: 'audio', on: settings.sound && sessions.some((s) => s.sound && !s.idle) };
-    commands.stream = owner ? owner.streamCommand(fitter ? 0 : this.view) : { t: 'stream' };
+    // One stream for all: when any viewer can only show JPEG pictures, everyone gets those.
+    const jpeg = sessions.some((s) => s.viewing && !s.idle && s.codec === 'jpeg');
+    commands.stream = owner ? owner.streamCommand(fitter ? 0 : this.view, jpeg ? 'jpeg' : owner.codec) : { t: 'stream' };
     if (fitter) commands.fit = fitter.fitCommand();
     else if (this.fitted) commands.fit = { t: 'fit', aspect: 0 };
     return commands;

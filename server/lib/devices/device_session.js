@@ -53,10 +53,9 @@ class DeviceSession {
   }
 
   // The stream this device's screen asks for: its own width in pixels, video when it can decode it.
-  streamCommand(display) {
+  streamCommand(display, codec = this.codec) {
     const width = Math.min(this.pixels().w || 1280, MAX_STREAM_WIDTH);
-    const jpeg = this.codec === 'jpeg';
-    return { t: 'stream', on: true, d: display, codec: this.codec, w: width, fps: jpeg ? 30 : 60, cur: true };
+    return { t: 'stream', on: true, d: display, codec, w: width, fps: codec === 'jpeg' ? 30 : 60, cur: true };
   }
 
   // An extra screen of exactly the device's size, on the side chosen on the computer.
