@@ -160,6 +160,26 @@ test('the page comes back by itself when the server restarts, without linking ag
   assert.equal(await page.locator('#link-view').isHidden(), true);
 });
 
+test('the computer\'s sound plays through the page\'s worklet until the setting turns it off', { skip: missing || false, timeout: 60_000 }, async (t) => {
+  const server = spawnServer(t, { OSTRANE_DATA: tempDir(t), OSTRANE_HELPER: FIXTURE_BRIDGE, OSTRANE_PIN: PIN, FIXTURE_SOUND: '1' });
+  const port = await portOf(server.lines);
+  const { page } = await openDevice(t, { width: 390, height: 844, touch: true });
+  await linkWithPin(page, `http://127.0.0.1:${port}/`, 'Phone');
+  await page.click('#sound-button');
+  // Half a second of sound really played, not just received.
+  await page.waitForFunction(() => window.halvekStats.played >= 24000, null, { timeout: 10000 });
+  assert.ok(await page.evaluate(() => window.halvekStats.sound) >= 10);
+
+  // The server drops sound from the moment it sends the new settings, so nothing may
+  // follow them; a second change is the marker that everything sent before has arrived.
+  await request(port, 'set', { body: { sound: false } });
+  await page.waitForFunction(() => document.getElementById('sound-button').disabled);
+  const before = await page.evaluate(() => window.halvekStats.sound);
+  await request(port, 'set', { body: { clipboard: 'toTablet' } });
+  await page.waitForFunction(() => document.getElementById('clip-to-part').hidden);
+  assert.equal(await page.evaluate(() => window.halvekStats.sound), before);
+});
+
 function freePort() {
   return new Promise((resolve, reject) => {
     const probe = net.createServer();

@@ -4,6 +4,7 @@
 // FIXTURE_EXIT_ONCE=<status> ends with that status on its first run (marked in
 // FIXTURE_LOG's folder); FIXTURE_AX / FIXTURE_SCREEN ("0"/"1") fill its status;
 // every line it gets and the end of its input are appended to FIXTURE_LOG.
+// FIXTURE_SOUND=1: while "audio" is on it sends a 440 Hz tone in "A" frames, 20 ms each.
 
 const fs = require('node:fs');
 const path = require('node:path');
@@ -41,9 +42,35 @@ process.stdin.on('data', (chunk) => {
   pending += chunk;
   const lines = pending.split('\n');
   pending = lines.pop();
-  for (const line of lines) note(`line ${line}`);
+  for (const line of lines) {
+    note(`line ${line}`);
+    if (process.env.FIXTURE_SOUND) sound(line);
+  }
 });
+
+let tone = null;
+let phase = 0;
+function sound(line) {
+  let command;
+  try { command = JSON.parse(line); } catch { return; }
+  if (command.t !== 'audio') return;
+  clearInterval(tone);
+  tone = null;
+  if (command.on !== true) return;
+  frame('M', JSON.stringify({ t: 'audio', on: true, rate: 48000, channels: 2 }));
+  tone = setInterval(() => {
+    const block = Buffer.alloc(960 * 4);
+    for (let i = 0; i < 960; i++) {
+      const v = Math.round(Math.sin(phase) * 16000);
+      phase += (2 * Math.PI * 440) / 48000;
+      block.writeInt16LE(v, 4 * i);
+      block.writeInt16LE(v, 4 * i + 2);
+    }
+    frame('A', block);
+  }, 20);
+}
 process.stdin.on('end', () => {
+  clearInterval(tone);
   note('eof');
   // Ends a little later, as hostbridge does, so a test sees whether the server waited.
   setTimeout(() => { note('ended'); process.exit(0); }, 200);

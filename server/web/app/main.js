@@ -13,7 +13,7 @@ const MODE_KEY = 'halvek.mode';
 const SOUND_KEY = 'halvek.sound';
 
 // What tests and the curious can read: pictures decoded, their size, the codec in use.
-const stats = { video: 0, jpeg: 0, decoded: 0, width: 0, height: 0, codec: '', sound: 0 };
+const stats = { video: 0, jpeg: 0, decoded: 0, width: 0, height: 0, codec: '', sound: 0, played: 0, dry: 0 };
 window.halvekStats = stats;
 
 const state = {
@@ -571,7 +571,10 @@ $('unlink-button').addEventListener('click', () => {
 
 // ---------- sound ----------
 
-const sound = new Sound();
+const sound = new Sound((figures) => {
+  stats.played = figures.played;
+  stats.dry = figures.dry;
+});
 
 function paintSound() {
   const on = state.sound && state.settings.sound;

@@ -2,7 +2,9 @@
 // Needs a tap to start (browsers allow sound only after one).
 
 export class Sound {
-  constructor() {
+  // onFigures({ played, dry }): sample frames played so far, and times the buffer ran dry.
+  constructor(onFigures = () => {}) {
+    this.onFigures = onFigures;
     this.context = null;
     this.node = null;
     this.fallback = null; // a script processor where AudioWorklet is missing (plain http)
@@ -18,6 +20,7 @@ export class Sound {
         await this.context.audioWorklet.addModule('/app/sound_worklet.js');
         this.node = new AudioWorkletNode(this.context, 'halvek-sound', { numberOfInputs: 0, outputChannelCount: [2] });
         this.node.connect(this.context.destination);
+        this.node.port.onmessage = (event) => this.onFigures(event.data);
       } else {
         this.fallback = new ScriptFallback(this.context);
       }

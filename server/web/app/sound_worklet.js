@@ -14,6 +14,9 @@ class HalvekSound extends AudioWorkletProcessor {
     this.read = 0;
     this.count = 0;
     this.playing = false;
+    this.played = 0; // sample frames played, for the page's figures
+    this.dry = 0; // times the buffer ran dry while playing
+    this.calls = 0;
     this.port.onmessage = (event) => this.take(new Int16Array(event.data));
   }
 
@@ -42,13 +45,18 @@ class HalvekSound extends AudioWorkletProcessor {
         if (right) right[i] = this.right[this.read];
         this.read = (this.read + 1) % this.size;
         this.count--;
+        this.played++;
       } else {
         left[i] = 0;
         if (right) right[i] = 0;
       }
     }
     // Ran dry: gather again before playing, so one late block does not crackle on.
-    if (this.count === 0) this.playing = false;
+    if (this.count === 0 && this.playing) {
+      this.playing = false;
+      this.dry++;
+    }
+    if (++this.calls % 32 === 0) this.port.postMessage({ played: this.played, dry: this.dry });
     return true;
   }
 }
