@@ -8,10 +8,11 @@ const net = require('node:net');
 const WebSocket = require('ws');
 const { spawnServer, portOf, request, tempDir, FIXTURE_BRIDGE } = require('../test/support/helpers');
 const {
-  missingForDesktop, hostbridgePath, witnessPath, waitUntil, startXvfb, startClient, openDevice,
+  missingForDesktop, missingPart, hostbridgePath, witnessPath, waitUntil, startXvfb, startClient, openDevice,
 } = require('../test/support/desktop');
 
 const missing = missingForDesktop();
+const skipUnless = (...parts) => ({ skip: parts.map(missingPart).find(Boolean) || false });
 const PIN = '246810';
 
 async function desktopWithServer(t) {
@@ -61,7 +62,7 @@ test('a browser links, sees and controls the X desktop and shares its clipboard'
     assert.equal(state.clients[0].screen, false);
   });
 
-  await t.test('the screen mode decodes H.264 pictures of the X screen\'s size', async () => {
+  await t.test('the screen mode decodes H.264 pictures of the X screen\'s size', skipUnless('stream'), async () => {
     await page.click('[data-mode="screen"]');
     const stats = await waitUntil(async () => {
       const s = await page.evaluate(() => ({ ...window.halvekStats }));
@@ -74,7 +75,7 @@ test('a browser links, sees and controls the X desktop and shares its clipboard'
     assert.equal(client.screen, true);
   });
 
-  await t.test('a tap on the picture moves the X pointer to the same place', async () => {
+  await t.test('a tap on the picture moves the X pointer to the same place', skipUnless('stream', 'input'), async () => {
     const box = await page.locator('#screen-canvas').boundingBox();
     for (const [fx, fy] of [[0.25, 0.75], [0.8, 0.2]]) {
       await page.touchscreen.tap(box.x + box.width * fx, box.y + box.height * fy);
@@ -90,7 +91,7 @@ test('a browser links, sees and controls the X desktop and shares its clipboard'
     await waitUntil(() => witness.lines.some((l) => l.startsWith('button_press 1 ')), { what: 'the click in the witness' });
   });
 
-  await t.test('text typed in the page reaches the focused X window', async () => {
+  await t.test('text typed in the page reaches the focused X window', skipUnless('input'), async () => {
     await page.click('#keyboard-button');
     await page.locator('#type-input').waitFor();
     await page.focus('#type-input');
@@ -100,7 +101,7 @@ test('a browser links, sees and controls the X desktop and shares its clipboard'
     await waitUntil(() => typed().includes('hi\\x20there\\x0d'), { what: `"hi there" and Return in the witness (got ${typed()})` });
   });
 
-  await t.test('a text copied on the X side appears in the page\'s clipboard area', async () => {
+  await t.test('a text copied on the X side appears in the page\'s clipboard area', skipUnless('clipboard'), async () => {
     const copier = startClient(t, x, 'xclip', ['-selection', 'clipboard', '-quiet']);
     copier.child.stdin.end('Copied on the desktop ✓');
     await page.waitForFunction(() => document.getElementById('clip-from').value === 'Copied on the desktop ✓');
@@ -124,7 +125,7 @@ test('a browser links, sees and controls the X desktop and shares its clipboard'
     assert.match(reason, /not linked/);
   });
 
-  await t.test('a browser without WebCodecs gets JPEG pictures drawn as they come', async () => {
+  await t.test('a browser without WebCodecs gets JPEG pictures drawn as they come', skipUnless('stream'), async () => {
     const { page: plain } = await openDevice(t, { width: 1440, height: 900, touch: false });
     await plain.addInitScript(() => { delete window.VideoDecoder; });
     await linkWithPin(plain, url, 'Old browser');

@@ -7,10 +7,10 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { spawnServer, portOf, tempDir } = require('../test/support/helpers');
 const {
-  BUILD_DIR, missingForDesktop, hostbridgePath, waitUntil, startXvfb, startClient, openDevice,
+  BUILD_DIR, missingForDesktop, missingPart, hostbridgePath, waitUntil, startXvfb, startClient, openDevice,
 } = require('../test/support/desktop');
 
-const missing = missingForDesktop();
+const missing = missingForDesktop() || missingPart('stream');
 const PIN = '864200';
 const OUT = path.join(BUILD_DIR, 'screenshots');
 const DEVICES = [

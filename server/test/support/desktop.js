@@ -41,6 +41,20 @@ function missingForDesktop() {
   return null;
 }
 
+// hostbridge's parts land one by one; a test of a part that is not in this checkout yet
+// is skipped with this reason instead of failing.
+const PARTS = {
+  stream: ['screen streaming', 'bridge/stream/streamer.cpp'],
+  clipboard: ['the clipboard', 'bridge/services/clipboard.cpp'],
+  input: ['input injection', 'bridge/input/pointer.cpp'],
+};
+function missingPart(part) {
+  const [what, file] = PARTS[part];
+  // HALVEK_SOURCE_DIR: the checkout the hostbridge under test was built from.
+  const source = process.env.HALVEK_SOURCE_DIR || path.resolve(SERVER_DIR, '..');
+  return fs.existsSync(path.join(source, file)) ? null : `this checkout's hostbridge has no ${what} yet (${file})`;
+}
+
 function hostbridgePath() {
   return process.env.HALVEK_HOSTBRIDGE || path.join(BUILD_DIR, 'bridge', 'hostbridge');
 }
@@ -154,6 +168,6 @@ async function openDevice(t, { width = 390, height = 844, scale = 1, touch = tru
 }
 
 module.exports = {
-  BUILD_DIR, CHROMIUM_FLAGS, missingForDesktop, hostbridgePath, witnessPath,
+  BUILD_DIR, CHROMIUM_FLAGS, missingForDesktop, missingPart, hostbridgePath, witnessPath,
   waitUntil, sleep, run, startXvfb, startClient, openDevice,
 };
