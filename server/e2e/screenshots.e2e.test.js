@@ -35,11 +35,11 @@ test('screenshots of the three modes on a phone and a tablet', { skip: missing |
     await page.goto(`http://127.0.0.1:${port}/`);
     await page.locator('#link-view').waitFor();
     await page.fill('#name-input', `Test ${device.name}`);
-    await page.screenshot({ path: path.join(OUT, `${device.name}-link.png`) });
+    await page.screenshot({ path: path.join(OUT, `${device.name}-link.png`), animations: 'disabled' });
     await page.fill('#pin-input', PIN);
     await page.click('#link-button');
     await page.waitForFunction(() => document.getElementById('status-dot').classList.contains('live'));
-    await page.screenshot({ path: path.join(OUT, `${device.name}-trackpad.png`) });
+    await page.screenshot({ path: path.join(OUT, `${device.name}-trackpad.png`), animations: 'disabled' });
 
     for (const mode of ['screen', 'extend']) {
       if (mode === 'extend') {
@@ -51,13 +51,26 @@ test('screenshots of the three modes on a phone and a tablet', { skip: missing |
       await page.evaluate(() => { window.halvekStats.decoded = 0; });
       await waitUntil(() => page.evaluate(() => window.halvekStats.decoded >= 1), { what: `a picture in ${mode} mode` });
       await page.waitForFunction(() => document.getElementById('screen-wait').hidden);
-      await page.screenshot({ path: path.join(OUT, `${device.name}-${mode}.png`) });
+      await page.screenshot({ path: path.join(OUT, `${device.name}-${mode}.png`), animations: 'disabled' });
+      if (mode === 'screen') {
+        await page.click('#keyboard-button');
+        await page.screenshot({ path: path.join(OUT, `${device.name}-screen-keyboard.png`), animations: 'disabled' });
+        await page.click('#keyboard-button');
+      }
     }
     await page.click('#extend-menu');
     await page.click('[data-mode="trackpad"]');
     await page.click('#apps-button');
     await page.locator('#apps-sheet').waitFor();
-    await page.screenshot({ path: path.join(OUT, `${device.name}-apps.png`) });
+    await page.screenshot({ path: path.join(OUT, `${device.name}-apps.png`), animations: 'disabled' });
+    await page.click('#apps-sheet [data-close]');
+    await page.click('#menu-button');
+    await page.click('#menu-clip');
+    await page.fill('#clip-to', 'A note to paste on the computer');
+    await page.screenshot({ path: path.join(OUT, `${device.name}-clipboard.png`), animations: 'disabled' });
+    await page.click('#clip-sheet [data-close]');
+    await page.click('#menu-button');
+    await page.screenshot({ path: path.join(OUT, `${device.name}-menu.png`), animations: 'disabled' });
   }
   for (const device of DEVICES) {
     for (const mode of ['trackpad', 'screen', 'extend']) {
