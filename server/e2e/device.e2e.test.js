@@ -75,7 +75,8 @@ test('a browser links, sees and controls the X desktop and shares its clipboard'
     assert.equal(client.screen, true);
   });
 
-  await t.test('a tap on the picture moves the X pointer to the same place', skipUnless('stream', 'input'), async () => {
+  await t.test('a tap on the picture moves the X pointer to the same place', skipUnless('input'), async () => {
+    await page.click('[data-mode="screen"]');
     const box = await page.locator('#screen-canvas').boundingBox();
     for (const [fx, fy] of [[0.25, 0.75], [0.8, 0.2]]) {
       await page.touchscreen.tap(box.x + box.width * fx, box.y + box.height * fy);
