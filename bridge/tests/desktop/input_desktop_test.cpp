@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
+#include <sys/wait.h>
 #include <sstream>
 
 namespace hbtest {
@@ -184,6 +186,24 @@ TEST_F(InputOnX, EndOfInputReleasesAHeldButton) {
     auto status = bridge->wait();
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
+} // namespace
+} // namespace hbtest
+
+namespace hbtest {
+namespace {
+
+TEST_F(InputOnX, SigtermReleasesAHeldButtonThenKillsTheProcess) {
+    bridge->send(R"({"t":"moveTo","x":0.75,"y":0.25})");
+    bridge->send(R"({"t":"down"})");
+    ASSERT_TRUE(witness->waitForPrefix("button_press 1 "));
+    bridge->signal(SIGTERM);
+    EXPECT_TRUE(witness->waitForPrefix("button_release 1 ")) << ::testing::PrintToString(witness->seen);
+    auto status = bridge->wait();
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFSIGNALED(*status));
+    EXPECT_EQ(WTERMSIG(*status), SIGTERM);
 }
 
 } // namespace
