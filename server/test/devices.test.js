@@ -163,7 +163,9 @@ test('malformed and unknown device messages are dropped and counted, never passe
   const passed = bridgeCommands(fixtureLog).filter((c) => !['clipwatch', 'focuswatch', 'audio', 'stream'].includes(c.t));
   assert.deepEqual(passed, [{ t: 'move', dx: 3, dy: -4, q: 1, o: 9 }, { t: 'key', k: 'c', mods: ['cmd'] }]);
   assert.equal(server.devices.dropped, bad.length + 1);
-  await lines.waitFor(/^Dropped a message from Phone: /);
+  const id = (await request(port, 'state')).json.clients[0].id;
+  await lines.waitFor(`Dropped a message from connection ${id}: `);
+  assert.ok(!lines.all.some((l) => l.includes('rm -rf')), 'what a device sent is not repeated');
   assert.equal(lines.all.filter((l) => l.startsWith('Dropped a message')).length, 1, 'reported once per connection');
 
   // The checks themselves, where a member's value decides.

@@ -140,7 +140,7 @@ class DeviceHub {
     try {
       data.updateDevice(device.id, { seen: new Date(this.now()).toISOString() });
     } catch (err) {
-      output.line(`Could not note when ${device.name} was seen: ${err.message}`);
+      output.line(`Could not note when a device was last seen: ${err.message}`);
     }
     const settings = data.settings;
     session.sendJSON({
@@ -173,7 +173,9 @@ class DeviceHub {
     if (!session) return;
     session.dropped += 1;
     // Once per connection is enough to see that a device sends nonsense.
-    if (session.dropped === 1) this.host.output.line(`Dropped a message from ${session.name}: ${why}.`);
+    // The connection's number rather than the device's name: the application looks for
+    // certain words anywhere in these lines, and a name is the device's to choose.
+    if (session.dropped === 1) this.host.output.line(`Dropped a message from connection ${session.id}: ${why}.`);
   }
 
   onOwn(session, message) {

@@ -74,11 +74,12 @@ function readDeviceMessage(raw) {
   if (typeof name !== 'string') return { error: 'no "t"' };
   const own = Object.hasOwn(OWN, name);
   const schema = own ? OWN[name] : Object.hasOwn(COMMANDS, name) ? COMMANDS[name] : null;
-  if (!schema) return { error: `unknown message "${name.slice(0, 32)}"` };
+  // Reasons never repeat what the device sent: they end up in the server's lines.
+  if (!schema) return { error: 'an unknown message' };
   const message = { t: name };
   for (const [key, member] of Object.entries(value)) {
     if (key === 't') continue;
-    if (!Object.hasOwn(schema, key)) return { error: `"${name}" has no member "${key.slice(0, 32)}"` };
+    if (!Object.hasOwn(schema, key)) return { error: `"${name}" with an unknown member` };
     if (!schema[key].check(member)) return { error: `"${name}" has a bad "${key}"` };
     message[key] = member;
   }
