@@ -62,6 +62,8 @@ test('screenshots of the three modes on a phone and a tablet', { skip: missing |
     await page.click('[data-mode="trackpad"]');
     await page.click('#apps-button');
     await page.locator('#apps-sheet').waitFor();
+    await page.waitForFunction(() => !/Loading/.test(document.getElementById('apps-grid').textContent));
+    await page.evaluate(() => { document.getElementById('toast').hidden = true; });
     await page.screenshot({ path: path.join(OUT, `${device.name}-apps.png`), animations: 'disabled' });
     await page.click('#apps-sheet [data-close]');
     await page.click('#menu-button');

@@ -582,6 +582,11 @@ function paintSound() {
   $('sound-button').classList.toggle('on', on);
 }
 
+// After a reload the browser holds sound back until the user touches the page.
+document.addEventListener('pointerdown', () => {
+  if (state.sound && sound.context && sound.context.state === 'suspended') sound.context.resume().catch(() => {});
+}, { capture: true });
+
 $('sound-button').addEventListener('click', async () => {
   state.sound = !state.sound;
   localStorage.setItem(SOUND_KEY, state.sound ? 'on' : 'off');
