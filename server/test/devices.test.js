@@ -230,10 +230,10 @@ test('settings filter the traffic: clipboard directions, sound, and what hostbri
 test('a screen device decides the stream, gets pictures from a key frame on; an extra screen stands on the chosen side', async (t) => {
   const { port, server, fixtureLog } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
   const pad = await connectDevice(t, port, { pin: PIN, name: 'Pad' });
-  const viewer = await connectDevice(t, port, { pin: PIN, name: 'Viewer', hello: { mode: 'screen', w: 844, h: 390, dpr: 2, codec: 'h264' } });
+  const viewer = await connectDevice(t, port, { pin: PIN, name: 'Viewer', hello: { mode: 'screen', w: 844, h: 390, dpr: 2, codec: 'h264', fps: 120 } });
   await waitForCommand(fixtureLog, (c) => c.t === 'stream' && c.on === true);
   const stream = bridgeCommands(fixtureLog).find((c) => c.t === 'stream');
-  assert.deepEqual(stream, { t: 'stream', on: true, d: 0, codec: 'h264', w: 1688, fps: 60, cur: true });
+  assert.deepEqual(stream, { t: 'stream', on: true, d: 0, codec: 'h264', w: 1688, fps: 120, cur: true });
   await waitForCommand(fixtureLog, (c) => c.t === 'focuswatch' && c.on === true);
 
   const hb = server.hostbridge;

@@ -50,11 +50,11 @@ const OWN = {
   hello: {
     device: req(text(1, 64)), token: req(text(1, 256)),
     mode: oneOf(['trackpad', 'screen', 'extend']), w: integer(0, 100000), h: integer(0, 100000), dpr: number,
-    codec: oneOf(['h264', 'jpeg']), sound: boolean, idle: boolean,
+    codec: oneOf(['h264', 'jpeg']), fps: integer(1, 240), sound: boolean, idle: boolean,
   },
   mode: {
     mode: req(oneOf(['trackpad', 'screen', 'extend'])), w: integer(0, 100000), h: integer(0, 100000), dpr: number,
-    codec: oneOf(['h264', 'jpeg']),
+    codec: oneOf(['h264', 'jpeg']), fps: integer(1, 240),
   },
   view: { d: req(integer(0, 4294967295)) },
   sound: { on: req(boolean) },

@@ -16,6 +16,7 @@ class DeviceSession {
     this.h = 0;
     this.dpr = 1;
     this.codec = 'h264';
+    this.fps = 60; // the device's own refresh rate
     this.sound = hello.sound === true;
     this.idle = hello.idle === true;
     this.side = 'right';
@@ -32,12 +33,13 @@ class DeviceSession {
   }
 
   // From "hello" or "mode": only the members given change.
-  setMode({ mode, w, h, dpr, codec }) {
+  setMode({ mode, w, h, dpr, codec, fps }) {
     if (mode) this.mode = mode;
     if (w !== undefined) this.w = w;
     if (h !== undefined) this.h = h;
     if (dpr !== undefined) this.dpr = Math.min(Math.max(dpr, 0.5), 4);
     if (codec) this.codec = codec;
+    if (fps) this.fps = fps;
   }
 
   pixels() {
@@ -52,10 +54,12 @@ class DeviceSession {
     };
   }
 
-  // The stream this device's screen asks for: its own width in pixels, video when it can decode it.
+  // The stream this device's screen asks for: its own width in pixels and refresh rate,
+  // video when it can decode it (JPEG pictures are too heavy for more than 30 a second).
   streamCommand(display, codec = this.codec) {
     const width = Math.min(this.pixels().w || 1280, MAX_STREAM_WIDTH);
-    return { t: 'stream', on: true, d: display, codec, w: width, fps: codec === 'jpeg' ? 30 : 60, cur: true };
+    const fps = codec === 'jpeg' ? Math.min(this.fps, 30) : this.fps;
+    return { t: 'stream', on: true, d: display, codec, w: width, fps, cur: true };
   }
 
   // An extra screen of exactly the device's size, on the side chosen on the computer.

@@ -139,15 +139,34 @@ const connection = new Connection({
 });
 const send = (message) => connection.send(message);
 
+// The display's refresh rate, from the animation frames of the first half second.
+const refresh = { fps: 60 };
+(function measureRefresh() {
+  let frames = 0;
+  const start = performance.now();
+  const step = (now) => {
+    frames += 1;
+    if (now - start < 500) {
+      requestAnimationFrame(step);
+      return;
+    }
+    const rate = (frames * 1000) / (now - start);
+    // The nearest common rate: a busy first second must not ask for 47 pictures.
+    refresh.fps = [30, 60, 90, 120, 144].reduce((best, r) => (Math.abs(r - rate) < Math.abs(best - rate) ? r : best), 60);
+  };
+  requestAnimationFrame(step);
+})();
+
 function modeFields() {
   const dpr = Math.round(devicePixelRatio * 100) / 100;
+  const fps = refresh.fps;
   if (state.mode === 'extend') {
-    return { mode: 'extend', w: Math.round(innerWidth), h: Math.round(innerHeight), dpr, codec: state.codec };
+    return { mode: 'extend', w: Math.round(innerWidth), h: Math.round(innerHeight), dpr, codec: state.codec, fps };
   }
   // The desktop is wide: ask for the longer side so turning the device keeps it sharp.
   const long = Math.max(screen.width, screen.height);
   const short = Math.min(screen.width, screen.height);
-  return { mode: state.mode, w: Math.round(long), h: Math.round(short), dpr, codec: state.codec };
+  return { mode: state.mode, w: Math.round(long), h: Math.round(short), dpr, codec: state.codec, fps };
 }
 
 function startConnection() {
