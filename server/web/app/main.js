@@ -7,6 +7,7 @@ import { ScreenView } from './screen_view.js';
 import { VideoSink } from './video.js';
 import { Sound } from './sound.js';
 import { Keyboard, keyName, modsOf } from './keyboard.js';
+import { capture } from './pointer_capture.js';
 
 const $ = (id) => document.getElementById(id);
 const MODE_KEY = 'halvek.mode';
@@ -401,7 +402,7 @@ $('pad').addEventListener('pointerdown', () => $('pad-hint').classList.add('fade
 
 function padButton(id, b) {
   const el = $(id);
-  el.addEventListener('pointerdown', (e) => { e.preventDefault(); el.setPointerCapture(e.pointerId); send({ t: 'down', b }); });
+  el.addEventListener('pointerdown', (e) => { e.preventDefault(); capture(el, e.pointerId); send({ t: 'down', b }); });
   el.addEventListener('pointerup', () => send({ t: 'up', b }));
   el.addEventListener('pointercancel', () => send({ t: 'up', b }));
 }

@@ -2,6 +2,8 @@
 // zoom and pan it, touches and mouse turned into absolute pointer commands, and
 // the computer's pointer drawn where "cur" says.
 
+import { capture } from './pointer_capture.js';
+
 const TAP_MS = 300;
 const TAP_SLOP = 10;
 const HOLD_MS = 400;
@@ -98,7 +100,7 @@ export class ScreenView {
 
   pointerdown(e) {
     e.preventDefault();
-    this.viewport.setPointerCapture(e.pointerId);
+    capture(this.viewport, e.pointerId);
     if (e.pointerType === 'mouse') {
       this.moveTo(this.toScreen(e.clientX, e.clientY));
       this.send({ t: 'down', b: e.button === 2 ? 'right' : 'left', mods: modsOf(e) });

@@ -2,6 +2,8 @@
 // the right button, two-finger scroll with scroll and momentum phases, and
 // press-and-hold to drag.
 
+import { capture } from './pointer_capture.js';
+
 // Scroll and momentum phases as the computer's input expects them.
 const BEGAN = 1;
 const CHANGED = 4;
@@ -49,7 +51,7 @@ export class Trackpad {
 
   pointerdown(e) {
     e.preventDefault();
-    this.pad.setPointerCapture(e.pointerId);
+    capture(this.pad, e.pointerId);
     this.stopMomentum();
     this.touches.set(e.pointerId, { x: e.clientX, y: e.clientY, startX: e.clientX, startY: e.clientY });
     this.maxTouches = Math.max(this.maxTouches, this.touches.size);
