@@ -20,7 +20,6 @@ const CLOSE = {
   removed: [4003, 'This device was removed on the computer. Link it again.'],
   replaced: [4004, 'This device connected again in another window.'],
   stopping: [1001, 'Halvek is stopping on the computer.'],
-  silent: [4005, 'The device stopped answering.'],
 };
 
 // Frames a viewing device gets; the rest go by their own rules below.

@@ -84,7 +84,9 @@ export class Keyboard {
       for (const ch of s) this.key(ch.toLowerCase());
       return;
     }
-    this.send({ t: 'text', s });
+    // The server takes at most 10000 characters a message; a long paste goes in pieces.
+    const chars = [...s];
+    for (let i = 0; i < chars.length; i += 5000) this.send({ t: 'text', s: chars.slice(i, i + 5000).join('') });
   }
 
   beforeInput(e) {

@@ -541,6 +541,10 @@ $('clip-copy').addEventListener('click', async () => {
 $('clip-send').addEventListener('click', () => {
   const text = $('clip-to').value;
   if (!text) return;
+  if (new TextEncoder().encode(text).length > 200_000) {
+    toast('This text is too long to send: the computer takes at most 200 000 bytes.', 5000);
+    return;
+  }
   send({ t: 'clip', s: text });
   toast('Sent to the computer’s clipboard.', 2000);
 });
