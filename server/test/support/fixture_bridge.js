@@ -5,6 +5,8 @@
 // FIXTURE_LOG's folder); FIXTURE_AX / FIXTURE_SCREEN ("0"/"1") fill its status;
 // every line it gets and the end of its input are appended to FIXTURE_LOG.
 // FIXTURE_SOUND=1: while "audio" is on it sends a 440 Hz tone in "A" frames, 20 ms each.
+// FIXTURE_SCREEN_SIDE=1: two displays at start, and a text field that wants the keyboard
+// as soon as focus watching starts.
 
 const fs = require('node:fs');
 const path = require('node:path');
@@ -36,6 +38,12 @@ if (once && log) {
 if (process.env.FIXTURE_EXIT_ALWAYS) process.exit(Number(process.env.FIXTURE_EXIT_ALWAYS));
 
 frame('M', JSON.stringify({ t: 'status', ax: process.env.FIXTURE_AX !== '0', screen: process.env.FIXTURE_SCREEN !== '0' }));
+if (process.env.FIXTURE_SCREEN_SIDE) {
+  frame('M', JSON.stringify({ t: 'displays', list: [
+    { id: 1, name: 'Built-in', w: 1440, h: 900, main: true },
+    { id: 7, name: 'Projector', w: 1920, h: 1080, main: false },
+  ] }));
+}
 
 let pending = '';
 process.stdin.on('data', (chunk) => {
@@ -45,6 +53,9 @@ process.stdin.on('data', (chunk) => {
   for (const line of lines) {
     note(`line ${line}`);
     if (process.env.FIXTURE_SOUND) sound(line);
+    if (process.env.FIXTURE_SCREEN_SIDE && /"t":"focuswatch","on":true/.test(line)) {
+      frame('M', JSON.stringify({ t: 'focus', k: 'text', click: false, raise: true, y: 0.5 }));
+    }
   }
 });
 

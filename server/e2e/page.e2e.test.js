@@ -1,9 +1,11 @@
 'use strict';
-// The link page in a real browser: refusals shown as the server words them, and
-// linking with a link code.
+// The page's own screens in a real browser, against the stand-in hostbridge: the link
+// page's refusals and linking with a code; the keyboard and the display picker.
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const path = require('node:path');
 const { spawnServer, portOf, tempDir, request, FIXTURE_BRIDGE } = require('../test/support/helpers');
+const { waitForCommand } = require('../test/support/devices');
 const { missingForDesktop, openDevice } = require('../test/support/desktop');
 
 const missing = missingForDesktop();
@@ -35,4 +37,29 @@ test('the link page shows why linking failed, then links with a link code', { sk
   await server.lines.waitFor('Paired with the link code: Coded phone');
   await server.lines.waitFor('Device connected: Coded phone');
   assert.equal(await page.locator('#host-name').textContent(), (await request(port, 'state')).json.name);
+});
+
+test('in screen mode a computer text field raises the keyboard, and the display picker chooses what to show', { skip: missing || false, timeout: 60_000 }, async (t) => {
+  const dir = tempDir(t);
+  const log = path.join(dir, 'bridge.log');
+  const server = spawnServer(t, { OSTRANE_DATA: dir, OSTRANE_HELPER: FIXTURE_BRIDGE, OSTRANE_PIN: '112233', FIXTURE_LOG: log, FIXTURE_SCREEN_SIDE: '1' });
+  const port = await portOf(server.lines);
+  const { page } = await openDevice(t, { width: 1180, height: 820, touch: true });
+  await page.goto(`http://127.0.0.1:${port}/`);
+  await page.fill('#pin-input', '112233');
+  await page.click('#link-button');
+  await page.waitForFunction(() => document.getElementById('status-dot').classList.contains('live'));
+  assert.equal(await page.locator('#keyboard-bar').isHidden(), true);
+
+  await page.click('[data-mode="screen"]');
+  await page.locator('#keyboard-bar').waitFor();
+  await page.waitForFunction(() => document.activeElement === document.getElementById('type-input'));
+
+  await page.click('#menu-button');
+  const choices = page.locator('.display-choice');
+  assert.deepEqual(await choices.allTextContents(), ['Built-in (main)1440 × 900', 'Projector1920 × 1080']);
+  await choices.nth(1).click();
+  await waitForCommand(log, (c) => c.t === 'stream' && c.on === true && c.d === 7);
+  await page.click('#menu-button');
+  assert.equal(await page.locator('.display-choice').nth(1).getAttribute('aria-pressed'), 'true');
 });
