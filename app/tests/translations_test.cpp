@@ -39,7 +39,12 @@ std::set<std::string> shownTexts() {
             auto ext = entry.path().extension();
             if (ext != ".cpp" && ext != ".h") continue;
             std::string code = readAll(entry.path());
-            for (std::sregex_iterator it(code.begin(), code.end(), call), end; it != end; ++it) texts.insert((*it)[1]);
+            for (std::sregex_iterator it(code.begin(), code.end(), call), end; it != end; ++it) {
+                // The literal as the program sees it: \" is a quotation mark.
+                std::string text = (*it)[1];
+                for (size_t at; (at = text.find("\\\"")) != std::string::npos;) text.erase(at, 1);
+                texts.insert(text);
+            }
         }
     }
     for (Pane pane : allPanes) texts.insert(paneTitle(pane));
