@@ -4,6 +4,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const http = require('node:http');
 const path = require('node:path');
 const { startServer, request } = require('./support/helpers');
 const {
@@ -109,6 +110,28 @@ test('wrong PINs are limited per address: five a minute, then 429 even for the r
   time.advance(30.1);
   assert.equal((await linkDevice(port, { pin: PIN, name: 'Phone' })).status, 200);
   assert.equal(server.data.devices.length, 1);
+});
+
+test('wrong tries from many addresses are limited together: twenty a minute', async (t) => {
+  const time = clock();
+  const { port } = await startServer(t, { env: { OSTRANE_PIN: PIN }, now: time.now });
+  // Each loopback address is an address of its own.
+  const tryFrom = (localAddress, pin) => new Promise((resolve, reject) => {
+    const body = JSON.stringify({ pin, name: 'Phone' });
+    const req = http.request({ host: '127.0.0.1', port, path: '/api/link', method: 'POST', localAddress,
+      headers: { 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(body) } }, (res) => {
+      res.resume();
+      res.on('end', () => resolve(res.statusCode));
+    });
+    req.on('error', reject);
+    req.end(body);
+  });
+  for (let a = 2; a <= 6; a++) {
+    for (let i = 0; i < 4; i++) assert.equal(await tryFrom(`127.0.0.${a}`, '000000'), 403);
+  }
+  assert.equal(await tryFrom('127.0.0.9', PIN), 429, 'a fresh address waits too');
+  time.advance(61);
+  assert.equal(await tryFrom('127.0.0.9', PIN), 200);
 });
 
 test('removing a device ends its connection and revokes its token; disconnect keeps it linked', async (t) => {

@@ -18,6 +18,8 @@ function screenSide(value) {
 // host: { data, linkCodes, output, shownName(), config }
 function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
   const attempts = new AttemptLimit({ now });
+  // Many addresses (an IPv6 prefix holds plenty) must not add up to a PIN search either.
+  const everyone = new AttemptLimit({ now, limit: 20 });
 
   http.route('/api/hello', (req, res) => {
     if (req.method !== 'GET') throw new HttpError(405, 'Use GET for this request.');
@@ -31,7 +33,7 @@ function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
   http.route('/api/link', async (req, res) => {
     if (req.method !== 'POST') throw new HttpError(405, 'Use POST for this request.');
     const address = req.socket.remoteAddress || '';
-    const wait = attempts.waitSeconds(address);
+    const wait = Math.max(attempts.waitSeconds(address), everyone.waitSeconds('*'));
     if (wait > 0) {
       res.setHeader('Retry-After', String(wait));
       throw new HttpError(429, `Too many wrong tries. Try again in ${wait} seconds.`);
@@ -51,10 +53,12 @@ function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
       }
       if (!sameSecret(pin.trim(), host.data.pin)) {
         attempts.fail(address);
+        everyone.fail('*');
         throw new HttpError(403, 'Wrong PIN. Check the PIN shown on the computer.');
       }
     } else if (!host.linkCodes.use(code)) {
       attempts.fail(address);
+      everyone.fail('*');
       throw new HttpError(403, 'This link code is not valid: it was used already or has run out. Ask the computer for a new one.');
     }
 
