@@ -5,7 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
 const { spawnServer, portOf, tempDir, request, FIXTURE_BRIDGE } = require('../test/support/helpers');
-const { waitForCommand } = require('../test/support/devices');
+const { waitForCommand, bridgeCommands } = require('../test/support/devices');
 const { missingForDesktop, openDevice } = require('../test/support/desktop');
 
 const missing = missingForDesktop();
@@ -62,4 +62,52 @@ test('in screen mode a computer text field raises the keyboard, and the display 
   await waitForCommand(log, (c) => c.t === 'stream' && c.on === true && c.d === 7);
   await page.click('#menu-button');
   assert.equal(await page.locator('.display-choice').nth(1).getAttribute('aria-pressed'), 'true');
+});
+
+test('pinching zooms the picture about the fingers, and taps then land on what is under them', { skip: missing || false, timeout: 60_000 }, async (t) => {
+  const dir = tempDir(t);
+  const log = path.join(dir, 'bridge.log');
+  const server = spawnServer(t, { OSTRANE_DATA: dir, OSTRANE_HELPER: FIXTURE_BRIDGE, OSTRANE_PIN: '112233', FIXTURE_LOG: log });
+  const port = await portOf(server.lines);
+  const { page } = await openDevice(t, { width: 1180, height: 820, touch: true });
+  await page.goto(`http://127.0.0.1:${port}/`);
+  await page.fill('#pin-input', '112233');
+  await page.click('#link-button');
+  await page.waitForFunction(() => document.getElementById('status-dot').classList.contains('live'));
+  await page.click('[data-mode="screen"]');
+
+  const touch = (type, list) => page.evaluate(([kind, points]) => {
+    const viewport = document.getElementById('viewport');
+    for (const [id, x, y] of points) {
+      viewport.dispatchEvent(new PointerEvent(kind, { pointerId: id, clientX: x, clientY: y, pointerType: 'touch', isPrimary: id === 1, bubbles: true, cancelable: true }));
+    }
+  }, [type, list]);
+  const box = await page.locator('#viewport').boundingBox();
+  const picture = await page.locator('#screen-canvas').boundingBox();
+  const cx = box.x + box.width / 2;
+  const cy = box.y + box.height / 2;
+  let taps = 0;
+  const tapAt = async (x, y) => {
+    await touch('pointerdown', [[1, x, y]]);
+    await touch('pointerup', [[1, x, y]]);
+    taps += 1;
+    await waitForCommand(log, () => bridgeCommands(log).filter((c) => c.t === 'click').length >= taps);
+    return bridgeCommands(log).filter((c) => c.t === 'moveTo').at(-1);
+  };
+
+  const before = await tapAt(cx + 40, cy);
+  // Fingers 100 px apart spread to 200 px: twice as large, about the point between them.
+  await touch('pointerdown', [[1, cx - 50, cy], [2, cx + 50, cy]]);
+  await touch('pointermove', [[1, cx - 100, cy], [2, cx + 100, cy]]);
+  await touch('pointerup', [[1, cx - 100, cy], [2, cx + 100, cy]]);
+  const zoomed = await page.locator('#screen-canvas').boundingBox();
+  assert.ok(Math.abs(zoomed.width / picture.width - 2) < 0.01, `zoomed ${zoomed.width / picture.width} times`);
+
+  const centre = await tapAt(cx, cy);
+  const right = await tapAt(cx + 80, cy);
+  const atCentre = (cx - picture.x) / picture.width;
+  assert.ok(Math.abs(centre.x - atCentre) < 0.002, 'the point between the fingers stays put');
+  // 80 px now cover what 40 px covered before the zoom.
+  assert.ok(Math.abs(right.x - before.x) < 0.002, `${right.x} against ${before.x}`);
+  assert.ok(Math.abs(right.y - before.y) < 0.002);
 });
