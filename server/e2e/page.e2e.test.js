@@ -39,7 +39,7 @@ test('the link page shows why linking failed, then links with a link code', { sk
   assert.equal(await page.locator('#host-name').textContent(), (await request(port, 'state')).json.name);
 });
 
-test('in screen mode a computer text field raises the keyboard, and the display picker chooses what to show', { skip: missing || false, timeout: 60_000 }, async (t) => {
+test('in screen mode a computer text field raises the keyboard; the display picker and the launcher', { skip: missing || false, timeout: 60_000 }, async (t) => {
   const dir = tempDir(t);
   const log = path.join(dir, 'bridge.log');
   const server = spawnServer(t, { OSTRANE_DATA: dir, OSTRANE_HELPER: FIXTURE_BRIDGE, OSTRANE_PIN: '112233', FIXTURE_LOG: log, FIXTURE_SCREEN_SIDE: '1' });
@@ -62,6 +62,18 @@ test('in screen mode a computer text field raises the keyboard, and the display 
   await waitForCommand(log, (c) => c.t === 'stream' && c.on === true && c.d === 7);
   await page.click('#menu-button');
   assert.equal(await page.locator('.display-choice').nth(1).getAttribute('aria-pressed'), 'true');
+  await page.click('#menu-sheet [data-close]');
+
+  // The launcher: a tile per application, a quit button on the running one.
+  await page.click('#apps-button');
+  await page.waitForFunction(() => document.querySelectorAll('.app-tile').length === 2);
+  assert.deepEqual(await page.locator('.app-tile .app-name').allTextContents(), ['Files', 'Text Editor']);
+  assert.equal(await page.locator('.app-quit').count(), 1);
+  await page.click('.app-quit');
+  await waitForCommand(log, (c) => c.t === 'quit' && c.id === 'org.example.Editor');
+  await page.click('.app-tile >> nth=0');
+  await waitForCommand(log, (c) => c.t === 'open' && c.id === 'org.example.Files');
+  assert.equal(await page.locator('#apps-sheet').isHidden(), true);
 });
 
 test('pinching zooms the picture about the fingers, and taps then land on what is under them', { skip: missing || false, timeout: 60_000 }, async (t) => {

@@ -5,8 +5,8 @@
 // FIXTURE_LOG's folder); FIXTURE_AX / FIXTURE_SCREEN ("0"/"1") fill its status;
 // every line it gets and the end of its input are appended to FIXTURE_LOG.
 // FIXTURE_SOUND=1: while "audio" is on it sends a 440 Hz tone in "A" frames, 20 ms each.
-// FIXTURE_SCREEN_SIDE=1: two displays at start, and a text field that wants the keyboard
-// as soon as focus watching starts.
+// FIXTURE_SCREEN_SIDE=1: two displays at start, a text field that wants the keyboard as
+// soon as focus watching starts, and two applications for "apps".
 
 const fs = require('node:fs');
 const path = require('node:path');
@@ -53,6 +53,14 @@ process.stdin.on('data', (chunk) => {
   for (const line of lines) {
     note(`line ${line}`);
     if (process.env.FIXTURE_SOUND) sound(line);
+    if (process.env.FIXTURE_SCREEN_SIDE && /"t":"apps"/.test(line)) {
+      // A 1×1 PNG stands in for the icons.
+      const icon = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==';
+      frame('M', JSON.stringify({ t: 'apps', list: [
+        { id: 'org.example.Files', name: 'Files', running: false, active: false, icon },
+        { id: 'org.example.Editor', name: 'Text Editor', running: true, active: true, icon },
+      ] }));
+    }
     if (process.env.FIXTURE_SCREEN_SIDE && /"t":"focuswatch","on":true/.test(line)) {
       frame('M', JSON.stringify({ t: 'focus', k: 'text', click: false, raise: true, y: 0.5 }));
     }
