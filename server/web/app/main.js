@@ -297,6 +297,12 @@ function applyMode(mode, tell = true) {
   document.body.classList.remove('bar-shown');
   $('extend-menu').hidden = mode !== 'extend';
   $('latency-chip').hidden = !viewing;
+  if (viewing && state.codec === 'jpeg' && !state.toldJpeg) {
+    state.toldJpeg = true;
+    toast(window.isSecureContext
+      ? 'This browser cannot decode video: the screen comes as a series of pictures.'
+      : 'Over plain http this browser offers no video decoding: the screen comes as a series of pictures.', 6000);
+  }
   if (viewing) {
     video.reset();
     $('screen-wait').hidden = false;
