@@ -105,6 +105,9 @@ async function startServer(t, {
   t.after(async () => {
     await server.stop();
     fs.rmSync(logDir, { recursive: true, force: true });
+    // Devices leaving while the server stops note when they were seen; the test's own
+    // clean-up of the folder may have run before that.
+    fs.rmSync(data, { recursive: true, force: true });
   });
   await server.start();
   // The stand-in hostbridge reports its status at once; wait for it so that no test
