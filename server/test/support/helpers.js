@@ -139,6 +139,11 @@ function spawnServer(t, env) {
       child.kill('SIGKILL');
       await exited;
     }
+    // The test's own clean-up of its data folder may have run while the server still wrote.
+    const data = env.OSTRANE_DATA;
+    if (data && path.basename(data).startsWith('halvek-server-') && path.dirname(data) === os.tmpdir()) {
+      fs.rmSync(data, { recursive: true, force: true });
+    }
   });
   return { child, lines, exited };
 }
