@@ -1,8 +1,13 @@
 #pragma once
 
+#include "platform/color_transfer.h"
+#include "platform/display_configuration.h"
+#include "platform/display_modes.h"
 #include "platform/displays.h"
 #include "platform/environment.h"
 #include "platform/permissions.h"
+#include "platform/shielding_windows.h"
+#include "platform/virtual_displays.h"
 #include "runtime/runtime.h"
 
 #include <memory>
@@ -16,6 +21,12 @@ struct Desktop {
     std::string backend; // "sim" or "x11"
     std::unique_ptr<Permissions> permissions;
     std::unique_ptr<DisplayServices> displays;
+    // Display modes, arrangement, virtual displays and the curtain's facilities.
+    std::unique_ptr<DisplayModes> modes;
+    std::unique_ptr<DisplayConfigurator> configurator;
+    std::unique_ptr<VirtualDisplays> virtualDisplays;
+    std::unique_ptr<ColorTransfer> colorTransfer;
+    std::unique_ptr<ShieldingWindows> shields;
 
     virtual ~Desktop() = default;
 };

@@ -29,14 +29,21 @@ HostBridge::HostBridge(Runtime& runtime, const Environment& env, ProcessEnd& end
       outQueue_(runtime.makeQueue("out")),
       writer_(*outQueue_, out, [this] { lifecycle_.leaveSoon(lifecycle_.exitWith(0)); }),
       desktop_(chooseDesktop(runtime, env)),
+      virtualScreen_({*desktop_->displays, *desktop_->modes, *desktop_->configurator, *desktop_->virtualDisplays},
+                     displays_, shared_, fit_, lifecycle_, runtime.main, runtime.clock, env),
       displays_(*desktop_->displays, shared_, writer_, runtime.main),
-      ops_{none_, none_, none_, none_, none_, displays_, none_, none_, none_, none_, none_},
+      curtains_(*desktop_->displays, *desktop_->colorTransfer, *desktop_->shields, shared_, virtualScreen_),
+      fitting_(*desktop_->modes, *desktop_->configurator, displays_, virtualScreen_, curtains_, fit_, writer_,
+               runtime.clock),
+      ops_{none_, none_, none_, none_, none_, displays_, fitting_, none_, none_, none_, none_},
       commands_(ops_, shared_, runtime.main),
       permissions_(*desktop_->permissions, shared_, writer_, ops_.stream),
       reader_(in, runtime.main, [this](const nlohmann::json& c) { commands_.handle(c); },
               [this] { lifecycle_.leaveSoon(lifecycle_.exitWith(0)); }) {
     shared_.prompt = !env.has("HELPER_NO_PROMPT");
-    displays_.attach(nullptr, &ops_.fitting);
+    displays_.attach(&virtualScreen_, &ops_.fitting);
+    virtualScreen_.setStream(&ops_.stream);
+    fitting_.setStream(&ops_.stream);
     lifecycle_.setButtons(&ops_.pointer);
     lifecycle_.setBeforeFinish([this] {
         if (!outQueue_->isCurrent()) drain(*outQueue_, 0.5);

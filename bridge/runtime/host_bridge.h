@@ -1,6 +1,10 @@
 #pragma once
 
+#include "displays/curtain.h"
+#include "displays/display_fit.h"
 #include "displays/display_list.h"
+#include "displays/fit_state.h"
+#include "displays/virtual_screen.h"
 #include "platform/desktop.h"
 #include "runtime/commands.h"
 #include "runtime/command_reader.h"
@@ -39,7 +43,11 @@ private:
     SharedState shared_;
     std::unique_ptr<Desktop> desktop_;
     NoOperations none_;
+    VirtualScreen virtualScreen_;
     DisplayList displays_;
+    FitState fit_;
+    Curtain curtains_;
+    DisplayFit fitting_;
     Operations ops_;
     Commands commands_;
     PermissionPoll permissions_;

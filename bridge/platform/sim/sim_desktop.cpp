@@ -2,6 +2,25 @@
 
 namespace hb {
 
+void addSimDisplayFacilities(SimDesktop& desktop) {
+    SimDisplays& displays = *desktop.simDisplays;
+    auto modes = std::make_unique<SimDisplayModes>(displays);
+    desktop.simModes = modes.get();
+    desktop.modes = std::move(modes);
+    auto configurator = std::make_unique<SimDisplayConfigurator>(displays);
+    desktop.simConfigurator = configurator.get();
+    desktop.configurator = std::move(configurator);
+    auto virtualDisplays = std::make_unique<SimVirtualDisplays>(displays);
+    desktop.simVirtualDisplays = virtualDisplays.get();
+    desktop.virtualDisplays = std::move(virtualDisplays);
+    auto colors = std::make_unique<SimColorTransfer>(displays);
+    desktop.simColors = colors.get();
+    desktop.colorTransfer = std::move(colors);
+    auto shields = std::make_unique<SimShieldingWindows>();
+    desktop.simShields = shields.get();
+    desktop.shields = std::move(shields);
+}
+
 std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted, bool screen) {
     auto desktop = std::make_unique<SimDesktop>();
     desktop->backend = "sim";
@@ -11,6 +30,7 @@ std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted, b
     auto displays = std::make_unique<SimDisplays>();
     desktop->simDisplays = displays.get();
     desktop->displays = std::move(displays);
+    addSimDisplayFacilities(*desktop);
     return desktop;
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "platform/desktop.h"
+#include "platform/sim/sim_color_transfer.h"
+#include "platform/sim/sim_display_configurator.h"
+#include "platform/sim/sim_display_modes.h"
 #include "platform/sim/sim_displays.h"
 #include "platform/sim/sim_permissions.h"
+#include "platform/sim/sim_shielding_windows.h"
+#include "platform/sim/sim_virtual_displays.h"
 
 namespace hb {
 
@@ -11,7 +16,16 @@ namespace hb {
 struct SimDesktop final : Desktop {
     SimPermissions* simPermissions = nullptr;
     SimDisplays* simDisplays = nullptr;
+    SimDisplayModes* simModes = nullptr;
+    SimDisplayConfigurator* simConfigurator = nullptr;
+    SimVirtualDisplays* simVirtualDisplays = nullptr;
+    SimColorTransfer* simColors = nullptr;
+    SimShieldingWindows* simShields = nullptr;
 };
+
+// The display facilities over the desktop's SimDisplays: modes, transactions,
+// virtual displays, colour tables, shielding windows.
+void addSimDisplayFacilities(SimDesktop& desktop);
 
 std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted = true, bool screen = true);
 

@@ -1,6 +1,7 @@
 #include "platform/x11/x11_desktop.h"
 
 #include "platform/sim/sim_displays.h"
+#include "platform/x11/x11_display_facilities.h"
 #include "platform/x11/x11_permissions.h"
 
 namespace hb {
@@ -14,6 +15,7 @@ std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env
     desktop->permissions = std::make_unique<X11Permissions>();
     // Until the XRandR display services exist the display list is a fixed in-memory one.
     desktop->displays = std::make_unique<SimDisplays>();
+    addX11DisplayFacilities(*desktop);
     return desktop;
 }
 
