@@ -32,7 +32,8 @@ struct Desktop {
 };
 
 // The in-memory desktop of the tests, also the fallback when no X server answers.
-// HOSTBRIDGE_SIM_AX and HOSTBRIDGE_SIM_SCREEN ("0" or "1", default "1") set its grants.
+// HOSTBRIDGE_SIM_AX and HOSTBRIDGE_SIM_SCREEN ("0" or "1", default "1") set its grants;
+// HOSTBRIDGE_SIM_PROMPT_LOG names a file that records each accessibility prompt.
 std::unique_ptr<Desktop> makeSimDesktop(Runtime& runtime, const Environment& env);
 // nullptr when the X server named by DISPLAY cannot be reached.
 std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env);

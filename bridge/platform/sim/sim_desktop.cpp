@@ -36,7 +36,9 @@ std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted, b
 
 std::unique_ptr<Desktop> makeSimDesktop(Runtime& runtime, const Environment& env) {
     auto flag = [&](const char* name) { return env.get(name).value_or("1") != "0"; };
-    return makeSimDesktopWith(runtime, flag("HOSTBRIDGE_SIM_AX"), flag("HOSTBRIDGE_SIM_SCREEN"));
+    auto desktop = makeSimDesktopWith(runtime, flag("HOSTBRIDGE_SIM_AX"), flag("HOSTBRIDGE_SIM_SCREEN"));
+    desktop->simPermissions->promptLog = env.get("HOSTBRIDGE_SIM_PROMPT_LOG").value_or("");
+    return desktop;
 }
 
 } // namespace hb

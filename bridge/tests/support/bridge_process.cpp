@@ -23,7 +23,7 @@ double now() {
 }
 } // namespace
 
-BridgeProcess::BridgeProcess(std::map<std::string, std::optional<std::string>> env, std::string path) {
+BridgeProcess::BridgeProcess(Env env, std::string path) {
     int inPipe[2], outPipe[2];
     if (pipe2(inPipe, O_CLOEXEC) != 0 || pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     std::map<std::string, std::string> merged;

@@ -12,11 +12,13 @@ namespace hbtest {
 
 // The built hostbridge as a child process with pipes on standard input and output.
 // The destructor kills it if it still runs.
+using Env = std::map<std::string, std::optional<std::string>>;
+
 class BridgeProcess {
 public:
     // `env` is added to (and overrides) the current environment; a value of
     // std::nullopt removes the variable.
-    explicit BridgeProcess(std::map<std::string, std::optional<std::string>> env = {{"HOSTBRIDGE_BACKEND", "sim"}},
+    explicit BridgeProcess(Env env = Env{{"HOSTBRIDGE_BACKEND", "sim"}},
                            std::string path = HOSTBRIDGE_PATH);
     ~BridgeProcess();
     BridgeProcess(const BridgeProcess&) = delete;

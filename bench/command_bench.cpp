@@ -1,0 +1,46 @@
+// Command throughput: splitting and parsing "move" lines and dispatching them through
+// Commands::handle, as the reader thread and the main loop do for every pointer move.
+#include "runtime/command_reader.h"
+#include "runtime/commands.h"
+#include "runtime/manual_loop.h"
+#include "runtime/no_operations.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+std::string moveLines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "{\"t\":\"move\",\"dx\":" + std::to_string(i % 7 - 3) + ".5,\"dy\":" + std::to_string(i % 5 - 2) +
+                ",\"q\":" + std::to_string(i) + ",\"o\":12}\n";
+    return text;
+}
+
+void BM_ParseAndHandleMoves(benchmark::State& state) {
+    const int lines = 1000;
+    const std::string text = moveLines(lines);
+    hb::ManualLoop loop;
+    hb::NoOperations ops;
+    hb::SharedState shared;
+    hb::Commands commands(ops.all(), shared, loop.main());
+    std::string partial;
+    std::vector<nlohmann::json> batch;
+    batch.reserve(lines);
+    for (auto _ : state) {
+        // the reader's 64 KB chunks
+        for (size_t at = 0; at < text.size(); at += 65536) {
+            hb::CommandReader::split(text.data() + at, std::min<size_t>(65536, text.size() - at), partial, batch);
+            for (const auto& command : batch) commands.handle(command);
+            batch.clear();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_ParseAndHandleMoves);
+
+} // namespace
+
+BENCHMARK_MAIN();
