@@ -75,7 +75,7 @@ TEST(DisplayFit, ClosestFitChangesTheModeAndRestoresIt) {
     r.command({{"t", "fit"}, {"aspect", 1194.0 / 834}, {"width", 1194}, {"pixels", 2388}});
     EXPECT_EQ(r.sim.bounds(1), (Rect{0, 0, 1352, 878}));
     EXPECT_EQ(r.sim.refreshRate(1), 120);
-    EXPECT_EQ(r.out.ofType("fitted").back(), fitted(1352, 878, 2704, 1756, 120, true));
+    EXPECT_EQ(r.out.messages("fitted").back(), fitted(1352, 878, 2704, 1756, 120, true));
     EXPECT_EQ(r.stream.restarts, 1);
     EXPECT_EQ(r.fit.fittedDisplay, 1u);
     ASSERT_TRUE(r.fit.originalMode);
@@ -86,20 +86,20 @@ TEST(DisplayFit, ClosestFitChangesTheModeAndRestoresIt) {
     int transactions = r.desktop->simConfigurator->completed;
     r.command({{"t", "fit"}, {"aspect", 1194.0 / 834}, {"width", 1194}, {"pixels", 2388}});
     EXPECT_EQ(r.desktop->simConfigurator->completed, transactions);
-    EXPECT_EQ(r.out.ofType("fitted").size(), 2u);
+    EXPECT_EQ(r.out.messages("fitted").size(), 2u);
     EXPECT_EQ(r.stream.restarts, 1);
 
     r.loop.advance(3);
     r.command({{"t", "fit"}, {"aspect", 0}});
     EXPECT_EQ(r.sim.bounds(1), (Rect{0, 0, 1512, 982}));
-    EXPECT_EQ(r.out.ofType("fitted").back(), fitted(1512, 982, 3024, 1964, 60, false));
+    EXPECT_EQ(r.out.messages("fitted").back(), fitted(1512, 982, 3024, 1964, 60, false));
     EXPECT_FALSE(r.fit.originalMode);
     EXPECT_EQ(r.stream.restarts, 2);
 
     // Nothing left to restore: no change, no restart, still an answer.
     r.command({{"t", "fit"}, {"aspect", 0}});
     EXPECT_EQ(r.stream.restarts, 2);
-    EXPECT_EQ(r.out.ofType("fitted").size(), 4u);
+    EXPECT_EQ(r.out.messages("fitted").size(), 4u);
 }
 
 TEST(DisplayFit, FittingAnotherDisplayRestoresTheFirst) {
@@ -115,7 +115,7 @@ TEST(DisplayFit, FittingAnotherDisplayRestoresTheFirst) {
     EXPECT_EQ(r.fit.fittedDisplay, 2u);
     ASSERT_TRUE(r.fit.originalMode);
     EXPECT_EQ(r.fit.originalMode->handle, 21u);
-    EXPECT_EQ(r.out.ofType("fitted").back(), fitted(1600, 1200, 1600, 1200, 60, true));
+    EXPECT_EQ(r.out.messages("fitted").back(), fitted(1600, 1200, 1600, 1200, 60, true));
 }
 
 TEST(DisplayFit, FailedTransactionLeavesTheModeAndAnswersWhatIsInForce) {
@@ -126,12 +126,12 @@ TEST(DisplayFit, FailedTransactionLeavesTheModeAndAnswersWhatIsInForce) {
     EXPECT_EQ(r.sim.bounds(1).width, 1512);
     EXPECT_FALSE(r.fit.originalMode);
     EXPECT_EQ(r.stream.restarts, 0);
-    EXPECT_EQ(r.out.ofType("fitted").back(), fitted(1512, 982, 3024, 1964, 60, true));
+    EXPECT_EQ(r.out.messages("fitted").back(), fitted(1512, 982, 3024, 1964, 60, true));
 
     // Without a readable mode there is nothing to answer from.
     r.sim.find(1)->modeReadable = false;
     r.command({{"t", "fit"}, {"aspect", 1.5}});
-    EXPECT_EQ(r.out.ofType("fitted").size(), 1u);
+    EXPECT_EQ(r.out.messages("fitted").size(), 1u);
 }
 
 TEST(DisplayFit, ExactFitMakesAVirtualScreenOfEvenSize) {
@@ -139,13 +139,13 @@ TEST(DisplayFit, ExactFitMakesAVirtualScreenOfEvenSize) {
     r.home(1512, 982, laptopModes());
     r.command({{"t", "fit"}, {"aspect", 1.43}, {"vw", 1195}, {"vh", 835}, {"exact", true}, {"extend", true},
                {"side", "left"}});
-    EXPECT_TRUE(r.out.ofType("fitted").empty());
+    EXPECT_TRUE(r.out.messages("fitted").empty());
     r.loop.advance(1.7);
-    auto answers = r.out.ofType("fitted");
+    auto answers = r.out.messages("fitted");
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0], (Json{{"t", "fitted"}, {"w", 1194}, {"h", 834}, {"pw", 2388}, {"ph", 1668}, {"hz", 60},
                                 {"on", true}, {"exact", true}, {"extend", true}}));
-    EXPECT_EQ(r.out.messages.back()["t"], "displays"); // the list follows the answer
+    EXPECT_EQ(r.sent().back()["t"], "displays"); // the list follows the answer
     DisplayID id = r.virtualScreen.id();
     EXPECT_EQ(r.sim.bounds(id), (Rect{-1194, 0, 1194, 834}));
     EXPECT_EQ(r.stream.restarts, 1);
@@ -155,7 +155,7 @@ TEST(DisplayFit, ExactFitMakesAVirtualScreenOfEvenSize) {
     EXPECT_FALSE(r.virtualScreen.exists());
     EXPECT_EQ(r.desktop->simVirtualDisplays->alive, 0);
     EXPECT_EQ(r.stream.restarts, 2);
-    EXPECT_EQ(r.out.ofType("fitted").back(), fitted(1512, 982, 3024, 1964, 60, false));
+    EXPECT_EQ(r.out.messages("fitted").back(), fitted(1512, 982, 3024, 1964, 60, false));
 }
 
 TEST(DisplayFit, ExactFitPutsTheUsersModeBackFirst) {
@@ -169,7 +169,7 @@ TEST(DisplayFit, ExactFitPutsTheUsersModeBackFirst) {
     EXPECT_TRUE(r.virtualScreen.oneScreen);
     r.loop.advance(1.7);
     EXPECT_EQ(r.sim.mirrorOf(1), r.virtualScreen.id());
-    EXPECT_EQ(r.out.ofType("fitted").back()["extend"], false);
+    EXPECT_EQ(r.out.messages("fitted").back()["extend"], false);
 }
 
 TEST(DisplayFit, FailedExactFitReportsAndFallsBackToTheClosestMode) {
@@ -178,13 +178,13 @@ TEST(DisplayFit, FailedExactFitReportsAndFallsBackToTheClosestMode) {
     r.desktop->simVirtualDisplays->missing = {VirtualDisplays::Feature::descriptorClass};
     r.command({{"t", "fit"}, {"aspect", 1194.0 / 834}, {"width", 1194}, {"pixels", 2388}, {"vw", 1194}, {"vh", 834},
                {"exact", true}});
-    ASSERT_EQ(r.out.messages.size(), 2u);
-    EXPECT_EQ(r.out.messages[0],
+    ASSERT_EQ(r.sent().size(), 2u);
+    EXPECT_EQ(r.sent()[0],
               (Json{{"t", "error"},
                     {"code", "virtual"},
                     {"msg", "This Mac could not make a display in the tablet's exact resolution; using the closest "
                             "one instead."}}));
-    EXPECT_EQ(r.out.messages[1], fitted(1352, 878, 2704, 1756, 120, true));
+    EXPECT_EQ(r.sent()[1], fitted(1352, 878, 2704, 1756, 120, true));
 }
 
 TEST(Curtain, BlacksOutThePhysicalDisplaysAndCoversEveryScreen) {

@@ -13,6 +13,8 @@
 #include "runtime/manual_loop.h"
 #include "runtime/no_operations.h"
 
+#include "support/recording_emitter.h"
+
 #include <gtest/gtest.h>
 
 #include <list>
@@ -23,21 +25,9 @@ namespace hbtest {
 
 using namespace hb;
 
-struct RecordingEmitter final : Emitter {
-    std::vector<Json> messages;
-    void emit(uint8_t type, Bytes payload) override {
-        if (type == frame::message) messages.push_back(Json::parse(payload.begin(), payload.end()));
-    }
-    std::vector<Json> ofType(const std::string& t) const {
-        std::vector<Json> found;
-        for (auto& m : messages)
-            if (m["t"] == t) found.push_back(m);
-        return found;
-    }
-};
 
 // The order in which buttons were released and the process ended.
-struct EndLog final : ProcessEnd, PointerControl {
+struct DisplayEndLog final : ProcessEnd, PointerControl {
     std::vector<std::string> log;
     void exit(int status) override { log.push_back("exit " + std::to_string(status)); }
     void dieOf(int signal) override { log.push_back("die " + std::to_string(signal)); }
@@ -53,7 +43,7 @@ struct EndLog final : ProcessEnd, PointerControl {
     void dock(const std::string&) override {}
 };
 
-struct CountingStream final : StreamControl {
+struct DisplayStreamCounter final : StreamControl {
     bool lastArgs = true;
     int restarts = 0;
     void start(const StreamArgs&) override {}
@@ -109,6 +99,13 @@ struct DisplayRig {
         return *record;
     }
     void command(const Json& c) { commands.handle(c); }
+    // Every JSON message sent, in order.
+    std::vector<Json> sent() const {
+        std::vector<Json> all;
+        for (auto& f : out.frames())
+            if (f.type == frame::message) all.push_back(f.json());
+        return all;
+    }
 
     ManualLoop loop;
     Environment env_;
@@ -116,10 +113,10 @@ struct DisplayRig {
     SimDisplays& sim;
     SharedState shared;
     RecordingEmitter out;
-    EndLog ends;
+    DisplayEndLog ends;
     Lifecycle lifecycle;
     FitState fit;
-    CountingStream stream;
+    DisplayStreamCounter stream;
     NoOperations none;
     VirtualScreen virtualScreen;
     DisplayList list;

@@ -230,7 +230,7 @@ TEST(VirtualScreen, OneScreenMirrorsEveryDisplayAndRemovalPutsTheArrangementBack
 
     // The list hides the virtual display; the mirror of the main virtual one is main.
     r.list.emitDisplays();
-    auto list = r.out.ofType("displays").back()["list"];
+    auto list = r.out.messages("displays").back()["list"];
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0]["id"], 1);
     EXPECT_EQ(list[0]["main"], true);
