@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/display_configuration.h"
+#include "platform/x11/x11_connection.h"
+
+#include <X11/extensions/Xrandr.h>
+
+namespace hb {
+
+// Configuration transactions as RandR CRTC changes, applied together inside a server
+// grab so that no client sees a half-made arrangement. A mirror puts the mirroring
+// output at its master's origin, scaled onto the master's size where the server
+// supports CRTC transforms and unscaled where it does not. Coordinates that would
+// fall left of or above the screen shift the whole arrangement, since X has none.
+// X keeps these changes after the process ends. Main thread only.
+class X11DisplayConfigurator final : public DisplayConfigurator {
+public:
+    explicit X11DisplayConfigurator(X11Connection& x) : x_(x) {}
+
+    std::unique_ptr<DisplayConfiguration> begin() override;
+
+    struct Change {
+        enum class Kind { mode, mirror, origin, off } kind;
+        RROutput output = 0;
+        RRMode mode = 0;
+        RROutput master = 0;
+        int32_t x = 0, y = 0;
+    };
+    // Applies the changes in one grab; false (and the previous arrangement kept) when
+    // any of them cannot be made.
+    bool apply(const std::vector<Change>& changes);
+    // Turns an output off on its own (used for the virtual display going away).
+    bool turnOff(RROutput output);
+
+private:
+    X11Connection& x_;
+};
+
+} // namespace hb
