@@ -5,9 +5,13 @@
 #include "platform/display_modes.h"
 #include "platform/displays.h"
 #include "platform/environment.h"
+#include "platform/event_sink.h"
+#include "platform/keyboard_layout.h"
+#include "platform/pasteboard.h"
 #include "platform/permissions.h"
 #include "platform/shielding_windows.h"
 #include "platform/virtual_displays.h"
+#include "platform/sound_capture.h"
 #include "runtime/runtime.h"
 
 #include <memory>
@@ -27,6 +31,10 @@ struct Desktop {
     std::unique_ptr<VirtualDisplays> virtualDisplays;
     std::unique_ptr<ColorTransfer> colorTransfer;
     std::unique_ptr<ShieldingWindows> shields;
+    std::unique_ptr<EventSink> eventSink;
+    std::unique_ptr<KeyboardLayout> keyboardLayout;
+    std::unique_ptr<SoundCapture> sound;
+    std::unique_ptr<Pasteboard> pasteboard;
 
     virtual ~Desktop() = default;
 };

@@ -11,6 +11,8 @@ public:
     virtual bool accessibilityTrusted(bool prompt) = 0;
     // The preflight check: never prompts.
     virtual bool screenRecordingAllowed() = 0;
+    // Lets the system ask the user for screen recording; returns at once.
+    virtual void requestScreenRecording() = 0;
 };
 
 } // namespace hb

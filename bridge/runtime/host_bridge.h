@@ -5,6 +5,9 @@
 #include "displays/display_list.h"
 #include "displays/fit_state.h"
 #include "displays/virtual_screen.h"
+#include "input/keyboard.h"
+#include "input/layout.h"
+#include "input/pointer.h"
 #include "platform/desktop.h"
 #include "runtime/commands.h"
 #include "runtime/command_reader.h"
@@ -14,6 +17,8 @@
 #include "runtime/permission_poll.h"
 #include "runtime/serial_queue.h"
 #include "runtime/shared_state.h"
+#include "services/audio_streamer.h"
+#include "services/clipboard.h"
 
 #include <memory>
 
@@ -34,6 +39,7 @@ public:
     SharedState& shared() { return shared_; }
     Emitter& output() { return writer_; }
     Desktop& desktop() { return *desktop_; }
+    Pointer& pointer() { return pointer_; }
 
 private:
     Runtime& runtime_;
@@ -45,7 +51,12 @@ private:
     NoOperations none_;
     VirtualScreen virtualScreen_;
     DisplayList displays_;
+    Pointer pointer_;
+    Layout layout_;
+    Keyboard keyboard_;
     FitState fit_;
+    AudioStreamer audio_;
+    Clipboard clipboard_;
     Curtain curtains_;
     DisplayFit fitting_;
     Operations ops_;

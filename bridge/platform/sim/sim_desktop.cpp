@@ -30,6 +30,18 @@ std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted, b
     auto displays = std::make_unique<SimDisplays>();
     desktop->simDisplays = displays.get();
     desktop->displays = std::move(displays);
+    auto events = std::make_unique<SimEventSink>();
+    desktop->simEvents = events.get();
+    desktop->eventSink = std::move(events);
+    auto layout = std::make_unique<SimKeyboardLayout>();
+    desktop->simLayout = layout.get();
+    desktop->keyboardLayout = std::move(layout);
+    auto sound = std::make_unique<SimSoundCapture>();
+    desktop->simSound = sound.get();
+    desktop->sound = std::move(sound);
+    auto pasteboard = std::make_unique<SimPasteboard>();
+    desktop->simPasteboard = pasteboard.get();
+    desktop->pasteboard = std::move(pasteboard);
     addSimDisplayFacilities(*desktop);
     return desktop;
 }
@@ -37,6 +49,8 @@ std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted, b
 std::unique_ptr<Desktop> makeSimDesktop(Runtime& runtime, const Environment& env) {
     auto flag = [&](const char* name) { return env.get(name).value_or("1") != "0"; };
     auto desktop = makeSimDesktopWith(runtime, flag("HOSTBRIDGE_SIM_AX"), flag("HOSTBRIDGE_SIM_SCREEN"));
+    // A running hostbridge on the sim desktop has something to hear.
+    desktop->simSound->tone = true;
     desktop->simPermissions->promptLog = env.get("HOSTBRIDGE_SIM_PROMPT_LOG").value_or("");
     return desktop;
 }

@@ -5,9 +5,13 @@
 #include "platform/sim/sim_display_configurator.h"
 #include "platform/sim/sim_display_modes.h"
 #include "platform/sim/sim_displays.h"
+#include "platform/sim/sim_event_sink.h"
+#include "platform/sim/sim_keyboard_layout.h"
+#include "platform/sim/sim_pasteboard.h"
 #include "platform/sim/sim_permissions.h"
 #include "platform/sim/sim_shielding_windows.h"
 #include "platform/sim/sim_virtual_displays.h"
+#include "platform/sim/sim_sound_capture.h"
 
 namespace hb {
 
@@ -21,6 +25,10 @@ struct SimDesktop final : Desktop {
     SimVirtualDisplays* simVirtualDisplays = nullptr;
     SimColorTransfer* simColors = nullptr;
     SimShieldingWindows* simShields = nullptr;
+    SimEventSink* simEvents = nullptr;
+    SimKeyboardLayout* simLayout = nullptr;
+    SimSoundCapture* simSound = nullptr;
+    SimPasteboard* simPasteboard = nullptr;
 };
 
 // The display facilities over the desktop's SimDisplays: modes, transactions,

@@ -21,10 +21,12 @@ public:
         return trusted;
     }
     bool screenRecordingAllowed() override { return screen; }
+    void requestScreenRecording() override { ++screenRequests; }
 
     bool trusted;
     bool screen;
     int prompts = 0;
+    int screenRequests = 0;
     std::string promptLog; // a file that gets one line per prompt, when set
 };
 

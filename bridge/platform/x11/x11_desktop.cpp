@@ -1,21 +1,39 @@
 #include "platform/x11/x11_desktop.h"
 
-#include "platform/sim/sim_displays.h"
+#include "platform/linux/pulse_sound_capture.h"
+#include "platform/sim/sim_pasteboard.h"
 #include "platform/x11/x11_display_facilities.h"
+#include "platform/x11/x11_displays.h"
+#include "platform/x11/x11_event_sink.h"
+#include "platform/x11/x11_keyboard_layout.h"
+#include "platform/x11/x11_pasteboard.h"
 #include "platform/x11/x11_permissions.h"
+
+#include <cstdio>
 
 namespace hb {
 
 std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env) {
-    auto connection = X11Connection::open(env.get("DISPLAY").value_or(""));
+    std::string name = env.get("DISPLAY").value_or("");
+    auto connection = X11Connection::open(name);
     if (!connection) return nullptr;
     auto desktop = std::make_unique<X11Desktop>();
     desktop->backend = "x11";
     desktop->connection = std::move(connection);
+    Display* display = desktop->connection->display();
     desktop->permissions = std::make_unique<X11Permissions>();
-    // Until the XRandR display services exist the display list is a fixed in-memory one.
-    desktop->displays = std::make_unique<SimDisplays>();
+    desktop->displays = std::make_unique<X11Displays>(display, name, runtime.main);
     addX11DisplayFacilities(*desktop);
+    desktop->keymap = std::make_unique<X11Keymap>(display);
+    desktop->eventSink = std::make_unique<X11EventSink>(display, *desktop->keymap, runtime.main, runtime.clock);
+    desktop->keyboardLayout = std::make_unique<X11KeyboardLayout>(*desktop->keymap);
+    desktop->sound = std::make_unique<PulseSoundCapture>(runtime, *desktop->displays);
+    desktop->pasteboard = X11Pasteboard::open(env.get("DISPLAY").value_or(""));
+    if (!desktop->pasteboard) {
+        // Without XFixes the clipboard cannot be watched; it then stays an in-memory one.
+        if (env.has("OSTRANE_DEBUG")) std::fprintf(stderr, "hostbridge: no XFixes, clipboard not shared\n");
+        desktop->pasteboard = std::make_unique<SimPasteboard>();
+    }
     return desktop;
 }
 

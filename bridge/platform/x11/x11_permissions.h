@@ -10,6 +10,7 @@ class X11Permissions final : public Permissions {
 public:
     bool accessibilityTrusted(bool) override { return true; }
     bool screenRecordingAllowed() override { return true; }
+    void requestScreenRecording() override {}
 };
 
 } // namespace hb

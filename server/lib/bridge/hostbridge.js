@@ -1,0 +1,145 @@
+'use strict';
+// Runs hostbridge and talks to it: commands as JSON lines in, frames out.
+// Events: 'start' (pid), 'frame' (type, payload), 'message' (parsed "M" frame),
+// 'exit' ({ code, signal }).
+
+const { EventEmitter } = require('node:events');
+const childProcess = require('node:child_process');
+const { FrameParser } = require('./frame_parser');
+
+// hostbridge ends with this status when it must be started again (a second virtual display).
+const RESTART_STATUS = 75;
+
+class Hostbridge extends EventEmitter {
+  constructor({
+    path,
+    output,
+    env = process.env,
+    spawn = childProcess.spawn,
+    timers = { setTimeout, clearTimeout },
+    restartDelayMs = 1000,
+    maxRestarts = 3,
+  }) {
+    super();
+    this.path = path;
+    this.output = output;
+    // hostbridge has no use for the control key; it stays with the server.
+    this.env = { ...env };
+    delete this.env.OSTRANE_CONTROL;
+    this.spawn = spawn;
+    this.timers = timers;
+    this.restartDelayMs = restartDelayMs;
+    this.maxRestarts = maxRestarts;
+    this.child = null;
+    this.wanted = false;
+    this.failures = 0; // unexpected ends in a row without a status message in between
+    this.restartTimer = null;
+  }
+
+  get running() {
+    return this.child !== null;
+  }
+
+  start() {
+    this.wanted = true;
+    if (this.child) return;
+    this.restartTimer = null;
+    const child = this.spawn(this.path, [], { env: this.env, stdio: ['pipe', 'pipe', 'inherit'] });
+    this.child = child;
+    let ended = false;
+    const parser = new FrameParser((type, payload) => this.onFrame(child, type, payload));
+
+    child.stdin.on('error', () => { /* it ended; its exit is handled below */ });
+    child.stdout.on('data', (chunk) => {
+      if (!parser.push(chunk)) {
+        this.output.line(`hostbridge wrote a corrupt frame (${parser.failed}); stopping it.`);
+        child.kill('SIGKILL');
+      }
+    });
+    child.on('error', (err) => {
+      if (ended) return;
+      ended = true;
+      if (this.child === child) this.child = null;
+      this.output.line(`Could not start hostbridge at ${this.path}: ${err.message}`);
+      this.emit('exit', { code: null, signal: null, error: err });
+    });
+    child.on('exit', (code, signal) => {
+      if (ended) return;
+      ended = true;
+      if (this.child === child) this.child = null;
+      this.emit('exit', { code, signal });
+      this.afterExit(code, signal);
+    });
+    if (child.pid) this.emit('start', child.pid);
+  }
+
+  onFrame(child, type, payload) {
+    if (type === 'M') {
+      let message;
+      try {
+        message = JSON.parse(payload.toString('utf8'));
+      } catch {
+        return;
+      }
+      if (!message || typeof message !== 'object' || typeof message.t !== 'string') return;
+      // It started and reported: whatever ends it later is not a start-up failure.
+      if (message.t === 'status' && child === this.child) this.failures = 0;
+      this.emit('frame', type, payload);
+      this.emit('message', message);
+      return;
+    }
+    this.emit('frame', type, payload);
+  }
+
+  afterExit(code, signal) {
+    if (!this.wanted) return;
+    if (code === RESTART_STATUS) {
+      this.output.line('hostbridge asked to be started again.');
+      this.start();
+      return;
+    }
+    const how = signal ? `signal ${signal}` : `status ${code}`;
+    this.failures += 1;
+    if (this.failures > this.maxRestarts) {
+      this.output.line(`hostbridge stopped again (${how}); it stays stopped until the server is restarted.`);
+      return;
+    }
+    this.output.line(`hostbridge stopped (${how}); starting it again.`);
+    this.restartTimer = this.timers.setTimeout(() => {
+      this.restartTimer = null;
+      if (this.wanted) this.start();
+    }, this.restartDelayMs);
+  }
+
+  // One command as one line. False when hostbridge is not running; the command is dropped.
+  send(command) {
+    if (!this.child || !this.child.stdin.writable) return false;
+    let line;
+    try {
+      line = JSON.stringify(command);
+    } catch {
+      return false;
+    }
+    this.child.stdin.write(line + '\n');
+    return true;
+  }
+
+  // Closes its input, which ends it; kills it if it has not ended after timeoutMs.
+  stop(timeoutMs = 3000) {
+    this.wanted = false;
+    if (this.restartTimer) {
+      this.timers.clearTimeout(this.restartTimer);
+      this.restartTimer = null;
+    }
+    const child = this.child;
+    if (!child) return Promise.resolve();
+    return new Promise((resolve) => {
+      const timer = setTimeout(() => child.kill('SIGKILL'), timeoutMs);
+      child.once('exit', () => { clearTimeout(timer); resolve(); });
+      child.once('error', () => { clearTimeout(timer); resolve(); });
+      child.stdin.end();
+    });
+  }
+}
+
+module.exports = { Hostbridge, RESTART_STATUS };

@@ -1,0 +1,56 @@
+'use strict';
+// The host state document that the application reads: every required key, always.
+
+function deviceEntry(device, connected) {
+  const entry = { id: device.id, name: device.name, connected };
+  for (const key of ['kind', 'paired', 'seen']) {
+    if (typeof device[key] === 'string') entry[key] = device[key];
+  }
+  return entry;
+}
+
+function clientEntry(client) {
+  const entry = {
+    id: client.id,
+    name: String(client.name),
+    from: String(client.from),
+    relay: client.relay === true,
+    idle: client.idle === true,
+    screen: client.screen === true,
+    extend: client.extend === true,
+    w: Math.trunc(Number(client.w) || 0),
+    h: Math.trunc(Number(client.h) || 0),
+  };
+  for (const key of ['device', 'kind', 'since', 'side']) {
+    if (typeof client[key] === 'string') entry[key] = client[key];
+  }
+  if (Number.isFinite(client.rtt)) entry.rtt = Math.round(client.rtt);
+  return entry;
+}
+
+// parts: data (HostData), clients (Clients), permissions, ownName, port, addresses, version, update.
+function hostState({ data, clients, permissions, ownName, port, addresses, version, update }) {
+  const settings = data.settings;
+  const live = clients.list();
+  const connectedDevices = new Set(live.map((c) => c.device).filter(Boolean));
+  const state = {
+    name: settings.name || ownName,
+    ownName,
+    port,
+    pin: data.pin,
+    pinFixed: data.pinFixed,
+    addresses: [...addresses],
+    // No internet relay in this server: the setting is kept, the service never answers.
+    remote: { on: settings.remote, forcedOff: false, online: 0, of: 0, relay: false },
+    permissions: { ax: permissions.ax === true, screen: permissions.screen === true },
+    settings,
+    apk: 0,
+    version,
+    devices: data.devices.map((d) => deviceEntry(d, connectedDevices.has(d.id))),
+    clients: live.map(clientEntry),
+  };
+  if (update) state.update = { version: update.version, url: update.url };
+  return state;
+}
+
+module.exports = { hostState };

@@ -1,0 +1,103 @@
+'use strict';
+// The whole server: stored data, the control interface, hostbridge and the lines
+// for the application, started and stopped in order.
+
+const { DataStore } = require('./data_store');
+const { HostData, PIN_PATTERN } = require('./host_data');
+const { HttpServer } = require('./http_server');
+const { addControlRoutes } = require('./control_api');
+const { LinkCodes } = require('./link_codes');
+const { Clients } = require('./clients');
+const { Permissions } = require('./permissions');
+const { Updates } = require('./updates');
+const { Hostbridge } = require('./bridge/hostbridge');
+const { hostState } = require('./host_state');
+const network = require('./network');
+
+const HOST = '127.0.0.1';
+
+class Server {
+  // config: from readConfig. options: output, now (clock in ms), ownName, interfaces
+  // (network interfaces as os.networkInterfaces gives them), helperEnv, fetch.
+  constructor(config, { output, now = () => Date.now(), ownName, interfaces, helperEnv = process.env, fetch } = {}) {
+    this.config = config;
+    this.output = output;
+    this.ownName = ownName || network.machineName();
+    this.interfaces = interfaces;
+    this.port = null;
+    this.addresses = [];
+    this.linkCodes = new LinkCodes({ now });
+    this.clients = new Clients(output, { now });
+    this.permissions = new Permissions(output);
+    this.updates = new Updates({ feed: config.updateFeed, version: config.version, output, fetch });
+    this.hostbridge = new Hostbridge({ path: config.helperPath, output, env: helperEnv });
+    this.hostbridge.on('message', (message) => this.permissions.onMessage(message));
+    this.hostbridge.on('start', (pid) => output.line(`hostbridge started (pid ${pid}).`));
+    this.http = new HttpServer({ report: (line) => output.line(line) });
+    this.data = null;
+  }
+
+  shownName() {
+    return this.data.settings.name || this.ownName;
+  }
+
+  state() {
+    return hostState({
+      data: this.data,
+      clients: this.clients,
+      permissions: this.permissions.state,
+      ownName: this.ownName,
+      port: this.port,
+      addresses: this.addresses,
+      version: this.config.version,
+      update: this.updates.update,
+    });
+  }
+
+  // Resolves once it listens and hostbridge is started; rejects (after printing
+  // why) when it cannot run at all.
+  async start() {
+    const { config, output } = this;
+    if (config.fixedPin && !PIN_PATTERN.test(config.fixedPin)) {
+      output.line('OSTRANE_PIN must be six digits; the server does not start with another PIN.');
+      throw new Error('bad fixed PIN');
+    }
+    try {
+      this.data = new HostData(new DataStore(config.dataDir), { fixedPin: config.fixedPin, report: (l) => output.line(l) });
+    } catch (err) {
+      output.line(`Could not use the data folder ${config.dataDir}: ${err.message}`);
+      throw err;
+    }
+    if (!config.controlKey) output.line('No control key is set (OSTRANE_CONTROL): control requests are refused.');
+    addControlRoutes(this.http, this, config.controlKey);
+
+    if (!Number.isInteger(config.port) || config.port < 0 || config.port > 65535) {
+      output.couldNotListen(HOST, config.portText, 'not a port number');
+      throw new Error('bad port');
+    }
+    try {
+      this.port = await this.http.listen(config.port, HOST);
+    } catch (err) {
+      if (err.code === 'EADDRINUSE') output.portInUse(HOST, config.port);
+      else output.couldNotListen(HOST, config.port, err.code || err.message);
+      throw err;
+    }
+    this.addresses = network.addresses(this.port, this.interfaces);
+
+    output.macName(this.shownName());
+    for (const address of this.addresses) output.address(address);
+    output.pin(this.data.pin);
+    this.hostbridge.start();
+    this.updates.start();
+    output.running(`http://${HOST}:${this.port}`);
+  }
+
+  // hostbridge first (its input closed, so it ends in order), then the listener.
+  async stop() {
+    this.updates.stop();
+    await this.hostbridge.stop();
+    await this.http.close();
+  }
+}
+
+module.exports = { Server, HOST };
