@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <map>
 
 namespace hb {
@@ -148,7 +149,6 @@ bool applyPlan(Display* display, X11RandrState& state, const Plan& before, Plan&
         if (trap.failed()) {
             trap.reset();
             p.sx = p.sy = 1;
-            setTransform(display, c, 1, 1);
         }
     }
 
@@ -165,9 +165,14 @@ bool applyPlan(Display* display, X11RandrState& state, const Plan& before, Plan&
 
     for (RRCrtc c : changed)
         if (before.at(c).on() && !setCrtc(display, state.resources(), c, CrtcPlan{})) return false;
-    int screen = DefaultScreen(display);
-    if (width != DisplayWidth(display, screen) || height != DisplayHeight(display, screen)) {
-        // Keep the screen's density as it was.
+    // Xlib's screen size is only updated by events we may not read: ask the server.
+    Window root;
+    int gx, gy;
+    unsigned int currentW = 0, currentH = 0, border, depth;
+    XGetGeometry(display, DefaultRootWindow(display), &root, &gx, &gy, &currentW, &currentH, &border, &depth);
+    if (width != int(currentW) || height != int(currentH)) {
+        // Keep the screen's density as it was when the connection opened.
+        int screen = DefaultScreen(display);
         double mmPerPixel = DisplayWidth(display, screen)
                                 ? double(DisplayWidthMM(display, screen)) / DisplayWidth(display, screen)
                                 : 25.4 / 96;
@@ -178,7 +183,12 @@ bool applyPlan(Display* display, X11RandrState& state, const Plan& before, Plan&
     for (RRCrtc c : changed) {
         const CrtcPlan& p = plan[c];
         if (!p.on()) continue;
-        setTransform(display, c, p.sx, p.sy);
+        // Servers without transform support refuse even the identity: only send a change.
+        const CrtcPlan& was = before.at(c);
+        if (p.sx != was.sx || p.sy != was.sy) {
+            setTransform(display, c, p.sx, p.sy);
+            if (trap.failed()) trap.reset();
+        }
         if (!setCrtc(display, state.resources(), c, p) || trap.failed()) return false;
     }
     return true;
@@ -275,12 +285,15 @@ bool X11DisplayConfigurator::apply(const std::vector<Change>& changes) {
                 }
             }
             if (ok) {
-                int minX = 0, minY = 0;
+                // The arrangement keeps its top-left corner at the root window's origin,
+                // also when a display left of or above the others goes.
+                int minX = INT32_MAX, minY = INT32_MAX;
                 for (auto& [c, p] : plan)
                     if (p.on()) {
                         minX = std::min(minX, p.x);
                         minY = std::min(minY, p.y);
                     }
+                if (minX == INT32_MAX) minX = minY = 0;
                 for (auto& [c, p] : plan)
                     if (p.on()) {
                         p.x -= minX;
@@ -299,6 +312,7 @@ bool X11DisplayConfigurator::apply(const std::vector<Change>& changes) {
     }
     XUngrabServer(display);
     XSync(display, False);
+    changed();
     return ok;
 }
 

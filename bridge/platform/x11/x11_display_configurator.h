@@ -5,17 +5,27 @@
 
 #include <X11/extensions/Xrandr.h>
 
+#include <functional>
+
 namespace hb {
 
 // Configuration transactions as RandR CRTC changes, applied together inside a server
 // grab so that no client sees a half-made arrangement. A mirror puts the mirroring
 // output at its master's origin, scaled onto the master's size where the server
-// supports CRTC transforms and unscaled where it does not. Coordinates that would
-// fall left of or above the screen shift the whole arrangement, since X has none.
+// supports CRTC transforms and unscaled where it does not. The arrangement is shifted
+// so its top-left corner stays at the root window's origin, since X has no negative
+// coordinates.
 // X keeps these changes after the process ends. Main thread only.
 class X11DisplayConfigurator final : public DisplayConfigurator {
 public:
     explicit X11DisplayConfigurator(X11Connection& x) : x_(x) {}
+
+    // Called after every change this process makes, so cached display state is read anew
+    // without waiting for the server's notification.
+    void onChange(std::function<void()> changed) { changed_ = std::move(changed); }
+    void changed() {
+        if (changed_) changed_();
+    }
 
     std::unique_ptr<DisplayConfiguration> begin() override;
 
@@ -34,6 +44,7 @@ public:
 
 private:
     X11Connection& x_;
+    std::function<void()> changed_;
 };
 
 } // namespace hb

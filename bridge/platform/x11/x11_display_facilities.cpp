@@ -3,6 +3,7 @@
 #include "platform/x11/x11_color_transfer.h"
 #include "platform/x11/x11_display_configurator.h"
 #include "platform/x11/x11_display_modes.h"
+#include "platform/x11/x11_displays.h"
 #include "platform/x11/x11_shielding_windows.h"
 #include "platform/x11/x11_virtual_displays.h"
 
@@ -11,6 +12,8 @@ namespace hb {
 void addX11DisplayFacilities(X11Desktop& desktop) {
     X11Connection& x = *desktop.connection;
     auto configurator = std::make_unique<X11DisplayConfigurator>(x);
+    if (auto* displays = dynamic_cast<X11Displays*>(desktop.displays.get()))
+        configurator->onChange([displays] { displays->invalidate(); });
     desktop.virtualDisplays = std::make_unique<X11VirtualDisplays>(x, *configurator);
     desktop.configurator = std::move(configurator);
     desktop.modes = std::make_unique<X11DisplayModes>(x);

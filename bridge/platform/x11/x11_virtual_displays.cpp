@@ -26,6 +26,7 @@ public:
         Atom mark = XInternAtom(display, virtualOutputProperty, False);
         XRRDeleteOutputProperty(display, output_, mark);
         XSync(display, False);
+        configurator_.changed();
     }
 
     DisplayID displayID() override { return DisplayID(output_); }
@@ -143,6 +144,7 @@ std::unique_ptr<VirtualDisplay> X11VirtualDisplays::makeDisplay(const VirtualPro
         XRRChangeOutputProperty(display, o, mark, XA_INTEGER, 32, PropModeReplace,
                                 reinterpret_cast<unsigned char*>(&vendor), 1);
         if (trap.failed()) return nullptr;
+        configurator_.changed();
         return std::make_unique<X11VirtualDisplay>(x_, configurator_, o,
                                                    descriptor.get<int64_t>("maxPixelsWide").value_or(7680),
                                                    descriptor.get<int64_t>("maxPixelsHigh").value_or(4800));

@@ -1,0 +1,213 @@
+// The fit, the virtual screen and the curtain through the built hostbridge on Xorg with
+// the dummy driver: real modes, spare outputs and gamma ramps, witnessed from outside
+// with xrandr, xdotool and a client of our own.
+#include "support/bridge_process.h"
+#include "support/x_server.h"
+
+#include <gtest/gtest.h>
+// After gtest: Xlib's macros (None, Bool) clash with its names.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <sys/wait.h>
+
+#include <memory>
+#include <regex>
+#include <sstream>
+
+namespace hbtest {
+namespace {
+
+struct Monitor {
+    std::string name;
+    int w = 0, h = 0, x = 0, y = 0;
+    bool operator==(const Monitor&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Monitor& m) {
+    return os << m.name << " " << m.w << "x" << m.h << "+" << m.x << "+" << m.y;
+}
+
+// The monitors as `xrandr --listmonitors` reports them, in its order.
+std::vector<Monitor> monitors(const XServer& x) {
+    std::vector<Monitor> found;
+    std::istringstream lines(x.run("xrandr --listmonitors"));
+    std::regex line(R"(^\s*\d+: \S+ (\d+)/\d+x(\d+)/\d+\+(-?\d+)\+(-?\d+)\s+(\S+))");
+    std::string text;
+    std::smatch m;
+    while (std::getline(lines, text))
+        if (std::regex_search(text, m, line))
+            found.push_back({m[5], std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])});
+    return found;
+}
+
+// The gamma ramps of every CRTC that shows something, read by a client of its own.
+std::vector<std::vector<unsigned short>> gammaRamps(const std::string& display) {
+    std::vector<std::vector<unsigned short>> ramps;
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return ramps;
+    if (XRRScreenResources* res = XRRGetScreenResourcesCurrent(d, DefaultRootWindow(d))) {
+        for (int i = 0; i < res->ncrtc; ++i) {
+            XRRCrtcInfo* info = XRRGetCrtcInfo(d, res, res->crtcs[i]);
+            bool on = info && info->mode != 0;
+            if (info) XRRFreeCrtcInfo(info);
+            if (!on) continue;
+            if (XRRCrtcGamma* g = XRRGetCrtcGamma(d, res->crtcs[i])) {
+                std::vector<unsigned short> all(g->red, g->red + g->size);
+                all.insert(all.end(), g->green, g->green + g->size);
+                all.insert(all.end(), g->blue, g->blue + g->size);
+                ramps.push_back(all);
+                XRRFreeGamma(g);
+            }
+        }
+        XRRFreeScreenResources(res);
+    }
+    XCloseDisplay(d);
+    return ramps;
+}
+
+class FitOnX : public ::testing::Test {
+protected:
+    std::unique_ptr<XServer> server;
+    std::unique_ptr<BridgeProcess> bridge;
+
+    void SetUp() override {
+        if (!haveProgram("Xorg") || !haveProgram("xrandr")) GTEST_SKIP() << "Xorg or xrandr is not installed";
+        server = std::make_unique<XServer>(XServer::Kind::dummy, 4096, 2160);
+        ASSERT_TRUE(server->running());
+        server->run("xrandr --output DUMMY0 --mode 1920x1080 >/dev/null 2>&1");
+        bridge = std::make_unique<BridgeProcess>(
+            Env{{"HOSTBRIDGE_BACKEND", "x11"}, {"DISPLAY", server->name()}, {"HELPER_NO_PROMPT", ""}});
+        ASSERT_TRUE(bridge->waitFor("displays"));
+    }
+
+    // Sends a command and waits until hostbridge has handled it.
+    void command(const std::string& line) {
+        bridge->send(line);
+        bridge->send(R"({"t":"displays"})");
+        ASSERT_TRUE(bridge->waitFor("displays"));
+    }
+
+    std::string pointer() { return server->run("xdotool getmouselocation --shell | head -2 | tr '\\n' ' '"); }
+};
+
+TEST_F(FitOnX, ClosestFitSwitchesTheModeAndPutsTheUsersModeBack) {
+    bridge->send(R"({"t":"fit","aspect":1.6,"width":1280,"pixels":1280})");
+    auto fitted = bridge->waitFor("fitted");
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(*fitted, nlohmann::json({{"t", "fitted"}, {"w", 1280}, {"h", 800}, {"pw", 1280}, {"ph", 800},
+                                       {"hz", 60}, {"on", true}, {"exact", false}}));
+    EXPECT_EQ(monitors(*server), (std::vector<Monitor>{{"DUMMY0", 1280, 800, 0, 0}}));
+
+    bridge->send(R"({"t":"fit","aspect":0})");
+    fitted = bridge->waitFor("fitted");
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ((*fitted)["w"], 1920);
+    EXPECT_EQ((*fitted)["h"], 1080);
+    EXPECT_EQ((*fitted)["on"], false);
+    EXPECT_EQ(monitors(*server), (std::vector<Monitor>{{"DUMMY0", 1920, 1080, 0, 0}}));
+}
+
+TEST_F(FitOnX, ExactFitMakesAnExtraDisplayLeftOfTheHomeDisplayAndRemovesIt) {
+    bridge->send(R"({"t":"fit","aspect":1.43,"vw":1195,"vh":835,"exact":true,"extend":true,"side":"left",)"
+                 R"("retina":false})");
+    auto fitted = bridge->waitFor("fitted", 8);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(*fitted, nlohmann::json({{"t", "fitted"}, {"w", 1194}, {"h", 834}, {"pw", 1194}, {"ph", 834},
+                                       {"hz", 60}, {"on", true}, {"exact", true}, {"extend", true}}));
+    // The list that follows leaves the virtual display out.
+    auto list = bridge->waitFor("displays");
+    ASSERT_TRUE(list);
+    ASSERT_EQ((*list)["list"].size(), 1u);
+
+    auto seen = monitors(*server);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], (Monitor{"DUMMY0", 1920, 1080, 1194, 0}));
+    EXPECT_EQ(seen[1].w, 1194);
+    EXPECT_EQ(seen[1].h, 834);
+    EXPECT_EQ(seen[1].x, 0);
+    EXPECT_EQ(seen[1].y, 0);
+    EXPECT_NE(seen[1].name, "DUMMY0");
+
+    // Absolute moves act on the new display.
+    command(R"({"t":"moveTo","x":1,"y":1})");
+    EXPECT_EQ(pointer(), "X=1193 Y=833 ");
+    command(R"({"t":"moveTo","x":0,"y":0})");
+    EXPECT_EQ(pointer(), "X=0 Y=0 ");
+
+    bridge->send(R"({"t":"fit","aspect":0})");
+    fitted = bridge->waitFor("fitted");
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ((*fitted)["exact"], false);
+    EXPECT_EQ((*fitted)["w"], 1920);
+    EXPECT_EQ(monitors(*server), (std::vector<Monitor>{{"DUMMY0", 1920, 1080, 0, 0}}));
+
+    // A second virtual display needs a fresh process.
+    bridge->send(R"({"t":"fit","aspect":1.43,"vw":1024,"vh":768,"exact":true,"extend":true})");
+    auto status = bridge->wait(5);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 75);
+}
+
+TEST_F(FitOnX, ExactFitWithoutExtendingIsMirroredOnTheHomeDisplay) {
+    bridge->send(R"({"t":"fit","aspect":1.43,"vw":1194,"vh":834,"exact":true,"retina":false})");
+    auto fitted = bridge->waitFor("fitted", 8);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ((*fitted)["exact"], true);
+    EXPECT_EQ((*fitted)["extend"], false);
+    auto list = bridge->waitFor("displays");
+    ASSERT_TRUE(list);
+    ASSERT_EQ((*list)["list"].size(), 1u);
+    EXPECT_EQ((*list)["list"][0]["main"], true); // mirrors the virtual display, which is main
+    auto seen = monitors(*server);
+    ASSERT_EQ(seen.size(), 2u);
+    for (auto& m : seen) EXPECT_EQ(std::make_pair(m.x, m.y), std::make_pair(0, 0)) << m;
+
+    command(R"({"t":"moveTo","x":1,"y":1})");
+    EXPECT_EQ(pointer(), "X=1193 Y=833 ");
+}
+
+TEST_F(FitOnX, CurtainZeroesTheGammaRampsAndPutsThemBackExactly) {
+    server->run("xrandr --output DUMMY0 --gamma 0.8:0.9:1.1 >/dev/null 2>&1");
+    auto before = gammaRamps(server->name());
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_FALSE(before[0].empty());
+
+    command(R"({"t":"curtain","on":true})");
+    auto dark = gammaRamps(server->name());
+    ASSERT_EQ(dark.size(), 1u);
+    EXPECT_EQ(dark[0], std::vector<unsigned short>(before[0].size(), 0));
+
+    command(R"({"t":"curtain","on":false})");
+    EXPECT_EQ(gammaRamps(server->name()), before);
+}
+
+} // namespace
+} // namespace hbtest
+
+namespace hbtest {
+namespace {
+
+TEST(FitOnXvfb, WithoutASpareOutputTheExactFitFallsBackToTheClosestMode) {
+    if (!haveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    XServer server(XServer::Kind::xvfb, 1280, 800);
+    ASSERT_TRUE(server.running());
+    BridgeProcess bridge(Env{{"HOSTBRIDGE_BACKEND", "x11"}, {"DISPLAY", server.name()}, {"HELPER_NO_PROMPT", ""}});
+    ASSERT_TRUE(bridge.waitFor("displays"));
+    bridge.send(R"({"t":"fit","aspect":1.6,"vw":1280,"vh":800,"exact":true,"extend":true})");
+    auto error = bridge.waitFor("error");
+    ASSERT_TRUE(error);
+    EXPECT_EQ((*error)["code"], "virtual");
+    auto fitted = bridge.waitFor("fitted");
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ((*fitted)["exact"], false);
+    EXPECT_EQ((*fitted)["w"], 1280);
+    EXPECT_EQ((*fitted)["h"], 800);
+    // Still answering: the process did not end.
+    bridge.send(R"({"t":"displays"})");
+    EXPECT_TRUE(bridge.waitFor("displays"));
+}
+
+} // namespace
+} // namespace hbtest
