@@ -3,6 +3,7 @@
 #include "platform/color_transfer.h"
 #include "platform/display_configuration.h"
 #include "platform/display_modes.h"
+#include "platform/cursor.h"
 #include "platform/displays.h"
 #include "platform/environment.h"
 #include "platform/event_sink.h"
@@ -11,7 +12,10 @@
 #include "platform/permissions.h"
 #include "platform/shielding_windows.h"
 #include "platform/virtual_displays.h"
+#include "platform/probe_window.h"
+#include "platform/screen_capture.h"
 #include "platform/sound_capture.h"
+#include "platform/video_compression.h"
 #include "runtime/runtime.h"
 
 #include <memory>
@@ -33,6 +37,10 @@ struct Desktop {
     std::unique_ptr<ShieldingWindows> shields;
     std::unique_ptr<EventSink> eventSink;
     std::unique_ptr<KeyboardLayout> keyboardLayout;
+    std::unique_ptr<ScreenCapture> capture;
+    std::unique_ptr<VideoCompression> compression;
+    std::unique_ptr<Cursor> cursor;
+    std::unique_ptr<ProbeWindows> probeWindows;
     std::unique_ptr<SoundCapture> sound;
     std::unique_ptr<Pasteboard> pasteboard;
 

@@ -19,6 +19,10 @@
 #include "runtime/shared_state.h"
 #include "services/audio_streamer.h"
 #include "services/clipboard.h"
+#include "stream/pointer_reporter.h"
+#include "stream/probe.h"
+#include "stream/probe_clock.h"
+#include "stream/streamer.h"
 
 #include <memory>
 
@@ -40,6 +44,7 @@ public:
     Emitter& output() { return writer_; }
     Desktop& desktop() { return *desktop_; }
     Pointer& pointer() { return pointer_; }
+    Streamer& streamer() { return streamer_; }
 
 private:
     Runtime& runtime_;
@@ -52,11 +57,15 @@ private:
     VirtualScreen virtualScreen_;
     DisplayList displays_;
     Pointer pointer_;
+    Probe probe_;
     Layout layout_;
     Keyboard keyboard_;
     FitState fit_;
+    ProbeClock probeClock_;
     AudioStreamer audio_;
     Clipboard clipboard_;
+    PointerReporter pointerReports_;
+    Streamer streamer_;
     Curtain curtains_;
     DisplayFit fitting_;
     Operations ops_;

@@ -1,5 +1,7 @@
 #include "platform/sim/sim_desktop.h"
 
+#include "platform/linux/linux_video_compression.h"
+
 namespace hb {
 
 void addSimDisplayFacilities(SimDesktop& desktop) {
@@ -36,6 +38,18 @@ std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted, b
     auto layout = std::make_unique<SimKeyboardLayout>();
     desktop->simLayout = layout.get();
     desktop->keyboardLayout = std::move(layout);
+    auto probes = std::make_unique<SimProbeWindows>();
+    desktop->simProbeWindows = probes.get();
+    auto capture = std::make_unique<SimScreenCapture>(runtime, *desktop->simDisplays, probes.get());
+    desktop->simCapture = capture.get();
+    desktop->capture = std::move(capture);
+    desktop->probeWindows = std::move(probes);
+    auto compression = std::make_unique<SimCompression>();
+    desktop->simCompression = compression.get();
+    desktop->compression = std::move(compression);
+    auto cursor = std::make_unique<SimCursor>();
+    desktop->simCursor = cursor.get();
+    desktop->cursor = std::move(cursor);
     auto sound = std::make_unique<SimSoundCapture>();
     desktop->simSound = sound.get();
     desktop->sound = std::move(sound);
@@ -52,6 +66,10 @@ std::unique_ptr<Desktop> makeSimDesktop(Runtime& runtime, const Environment& env
     // A running hostbridge on the sim desktop has something to hear.
     desktop->simSound->tone = true;
     desktop->simPermissions->promptLog = env.get("HOSTBRIDGE_SIM_PROMPT_LOG").value_or("");
+    // The program's sim screen moves by itself and goes through the real encoders.
+    desktop->simCapture->autoDeliver = true;
+    desktop->compression = makeLinuxVideoCompression();
+    desktop->simCompression = nullptr;
     return desktop;
 }
 

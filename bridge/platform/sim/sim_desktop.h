@@ -4,6 +4,8 @@
 #include "platform/sim/sim_color_transfer.h"
 #include "platform/sim/sim_display_configurator.h"
 #include "platform/sim/sim_display_modes.h"
+#include "platform/sim/sim_compression.h"
+#include "platform/sim/sim_cursor.h"
 #include "platform/sim/sim_displays.h"
 #include "platform/sim/sim_event_sink.h"
 #include "platform/sim/sim_keyboard_layout.h"
@@ -11,6 +13,8 @@
 #include "platform/sim/sim_permissions.h"
 #include "platform/sim/sim_shielding_windows.h"
 #include "platform/sim/sim_virtual_displays.h"
+#include "platform/sim/sim_probe_windows.h"
+#include "platform/sim/sim_screen_capture.h"
 #include "platform/sim/sim_sound_capture.h"
 
 namespace hb {
@@ -27,6 +31,10 @@ struct SimDesktop final : Desktop {
     SimShieldingWindows* simShields = nullptr;
     SimEventSink* simEvents = nullptr;
     SimKeyboardLayout* simLayout = nullptr;
+    SimScreenCapture* simCapture = nullptr;
+    SimCompression* simCompression = nullptr; // none when the desktop uses the real encoders
+    SimCursor* simCursor = nullptr;
+    SimProbeWindows* simProbeWindows = nullptr;
     SimSoundCapture* simSound = nullptr;
     SimPasteboard* simPasteboard = nullptr;
 };
