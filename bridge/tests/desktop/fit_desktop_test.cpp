@@ -5,6 +5,7 @@
 #include "support/x_server.h"
 
 #include <gtest/gtest.h>
+#include <turbojpeg.h>
 // After gtest: Xlib's macros (None, Bool) clash with its names.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
@@ -64,6 +65,27 @@ std::vector<std::vector<unsigned short>> gammaRamps(const std::string& display) 
     }
     XCloseDisplay(d);
     return ramps;
+}
+
+// A JPEG picture as grey levels.
+struct Grey {
+    int w = 0, h = 0;
+    std::vector<unsigned char> pixels;
+    int at(int x, int y) const { return pixels[size_t(y) * size_t(w) + size_t(x)]; }
+};
+
+std::optional<Grey> decodeJpeg(const std::vector<uint8_t>& jpeg) {
+    tjhandle tj = tjInitDecompress();
+    Grey g;
+    int sub = 0, space = 0;
+    bool ok = tjDecompressHeader3(tj, jpeg.data(), jpeg.size(), &g.w, &g.h, &sub, &space) == 0;
+    if (ok) {
+        g.pixels.resize(size_t(g.w) * size_t(g.h));
+        ok = tjDecompress2(tj, jpeg.data(), jpeg.size(), g.pixels.data(), g.w, 0, g.h, TJPF_GRAY, 0) == 0;
+    }
+    tjDestroy(tj);
+    if (!ok) return std::nullopt;
+    return g;
 }
 
 class FitOnX : public ::testing::Test {
@@ -129,6 +151,20 @@ TEST_F(FitOnX, ExactFitMakesAnExtraDisplayLeftOfTheHomeDisplayAndRemovesIt) {
     EXPECT_EQ(seen[1].y, 0);
     EXPECT_NE(seen[1].name, "DUMMY0");
 
+    // Capture moves to the new display.
+    bridge->send(R"({"t":"stream","on":true,"codec":"jpeg","w":1194,"fps":10})");
+    auto screen = bridge->waitFor("screen");
+    ASSERT_TRUE(screen);
+    EXPECT_EQ((*screen)["w"], 1194);
+    EXPECT_EQ((*screen)["h"], 834);
+    auto jpeg = bridge->waitFrame([](const Frame& f) { return f.type == 'J'; });
+    ASSERT_TRUE(jpeg);
+    auto picture = decodeJpeg(jpeg->payload);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->w, 1194);
+    EXPECT_EQ(picture->h, 834);
+    bridge->send(R"({"t":"stream"})");
+
     // Absolute moves act on the new display.
     command(R"({"t":"moveTo","x":1,"y":1})");
     EXPECT_EQ(pointer(), "X=1193 Y=833 ");
@@ -151,13 +187,27 @@ TEST_F(FitOnX, ExactFitMakesAnExtraDisplayLeftOfTheHomeDisplayAndRemovesIt) {
 }
 
 TEST_F(FitOnX, ExactFitWithoutExtendingIsMirroredOnTheHomeDisplay) {
+    // A stream that runs already moves to the new display.
+    bridge->send(R"({"t":"stream","on":true,"codec":"jpeg","w":1920,"fps":10})");
+    auto screen = bridge->waitFor("screen");
+    ASSERT_TRUE(screen);
+    EXPECT_EQ((*screen)["w"], 1920);
     bridge->send(R"({"t":"fit","aspect":1.43,"vw":1194,"vh":834,"exact":true,"retina":false})");
     auto fitted = bridge->waitFor("fitted", 8);
     ASSERT_TRUE(fitted);
     EXPECT_EQ((*fitted)["exact"], true);
     EXPECT_EQ((*fitted)["extend"], false);
-    auto list = bridge->waitFor("displays");
-    ASSERT_TRUE(list);
+    // The display list and the restarted capture's "screen" follow, in either order.
+    std::optional<nlohmann::json> list;
+    screen.reset();
+    while (!list || !screen) {
+        auto f = bridge->waitFrame([](const Frame& f) { return f.isMessage("displays") || f.isMessage("screen"); });
+        ASSERT_TRUE(f);
+        (f->isMessage("screen") ? screen : list) = f->json();
+    }
+    EXPECT_EQ((*screen)["w"], 1194);
+    EXPECT_EQ((*screen)["h"], 834);
+    bridge->send(R"({"t":"stream"})");
     ASSERT_EQ((*list)["list"].size(), 1u);
     EXPECT_EQ((*list)["list"][0]["main"], true); // mirrors the virtual display, which is main
     auto seen = monitors(*server);
@@ -181,6 +231,31 @@ TEST_F(FitOnX, CurtainZeroesTheGammaRampsAndPutsThemBackExactly) {
 
     command(R"({"t":"curtain","on":false})");
     EXPECT_EQ(gammaRamps(server->name()), before);
+}
+
+TEST_F(FitOnX, CaptureKeepsSeeingTheDesktopBehindTheCurtain) {
+    server->run("xsetroot -solid '#101010'");
+    bridge->send(R"({"t":"stream","on":true,"codec":"jpeg","w":960,"fps":10})");
+    ASSERT_TRUE(bridge->waitFor("screen"));
+    auto first = bridge->waitFrame([](const Frame& f) { return f.type == 'J'; });
+    ASSERT_TRUE(first);
+    command(R"({"t":"curtain","on":true})");
+    for (auto& ramp : gammaRamps(server->name()))
+        EXPECT_EQ(ramp, std::vector<unsigned short>(ramp.size(), 0));
+
+    // What is drawn now still reaches the stream, untouched by the black-out.
+    server->run("xsetroot -solid '#f0f0f0'");
+    std::optional<Grey> bright;
+    for (int i = 0; i < 50 && !bright; ++i) {
+        auto jpeg = bridge->waitFrame([](const Frame& f) { return f.type == 'J'; }, 5);
+        ASSERT_TRUE(jpeg);
+        auto picture = decodeJpeg(jpeg->payload);
+        ASSERT_TRUE(picture);
+        if (picture->at(480, 270) > 200) bright = picture;
+    }
+    ASSERT_TRUE(bright) << "no picture of the light desktop arrived";
+    EXPECT_EQ(bright->w, 960);
+    command(R"({"t":"curtain","on":false})");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -22,19 +23,6 @@ namespace hbtest {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Display numbers are claimed through the server's own lock file; pick one that is
-// free and spread the start so parallel test processes rarely race for the same one.
-int freeDisplay() {
-    int start = 100 + int(getpid() % 400);
-    for (int i = 0; i < 400; ++i) {
-        int n = 100 + (start - 100 + i) % 400;
-        if (!fs::exists("/tmp/.X" + std::to_string(n) + "-lock") &&
-            !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
-            return n;
-    }
-    throw std::runtime_error("no free X display number");
-}
 
 const char* dummyConfig = R"(Section "Device"
   Identifier "dummy"
@@ -70,25 +58,32 @@ bool haveProgram(const std::string& program) {
 }
 
 XServer::XServer(Kind kind, int width, int height) {
-    for (int attempt = 0; attempt < 5 && !ready_; ++attempt) {
-        int number = freeDisplay() + attempt;
-        name_ = ":" + std::to_string(number);
+    // The server picks a free display number itself and writes it to a pipe once it
+    // accepts connections (-displayfd): guessing a number from lock files lets two test
+    // processes race, and the loser would then talk to the winner's server.
+    for (int attempt = 0; attempt < 3 && !ready_; ++attempt) {
+        int ready[2];
+        if (pipe(ready) != 0) break;
         std::vector<std::string> args;
         if (kind == Kind::xvfb) {
-            args = {"Xvfb", name_, "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
+            args = {"Xvfb", "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
                     "-nolisten", "tcp", "-noreset", "+extension", "RANDR", "+extension", "XTEST"};
         } else {
-            char pattern[] = "/tmp/hbtest-xorg-XXXXXX";
-            dir_ = mkdtemp(pattern);
-            std::string config = dummyConfig;
-            config.replace(config.find("WIDTH"), 5, std::to_string(width));
-            config.replace(config.find("HEIGHT"), 6, std::to_string(height));
-            std::ofstream(dir_ + "/xorg.conf") << config;
-            args = {"Xorg",      name_,          "-config", dir_ + "/xorg.conf", "-logfile", dir_ + "/xorg.log",
-                    "-nolisten", "tcp",          "-noreset", "-novtswitch", "-sharevts", "+extension", "RANDR"};
+            if (dir_.empty()) {
+                char pattern[] = "/tmp/hbtest-xorg-XXXXXX";
+                dir_ = mkdtemp(pattern);
+                std::string config = dummyConfig;
+                config.replace(config.find("WIDTH"), 5, std::to_string(width));
+                config.replace(config.find("HEIGHT"), 6, std::to_string(height));
+                std::ofstream(dir_ + "/xorg.conf") << config;
+            }
+            args = {"Xorg",      "-config", dir_ + "/xorg.conf", "-logfile",   dir_ + "/xorg.log",
+                    "-nolisten", "tcp",     "-noreset",          "-novtswitch", "-sharevts", "+extension", "RANDR"};
         }
+        args.insert(args.begin() + 1, {"-displayfd", std::to_string(ready[1])});
         pid_ = fork();
         if (pid_ == 0) {
+            close(ready[0]);
             int null = open("/dev/null", O_RDWR);
             dup2(null, 0);
             dup2(null, 1);
@@ -100,18 +95,39 @@ XServer::XServer(Kind kind, int width, int height) {
             execvp(argv[0], argv.data());
             _exit(127);
         }
+        close(ready[1]);
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                pid_ = -1;
-                break; // died, probably a display-number race: try the next number
+        std::string number;
+        bool named = false;
+        while (!named && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{ready[0], POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            char buffer[32];
+            ssize_t n = read(ready[0], buffer, sizeof buffer);
+            if (n <= 0) break; // the server ended before it was ready
+            number.append(buffer, size_t(n));
+            named = number.find('\n') != std::string::npos;
+        }
+        close(ready[0]);
+        if (named) {
+            name_ = ":" + number.substr(0, number.find('\n'));
+            while (std::chrono::steady_clock::now() < deadline) {
+                if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                    pid_ = -1;
+                    break;
+                }
+                if (Display* d = XOpenDisplay(name_.c_str())) {
+                    XCloseDisplay(d);
+                    ready_ = true;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
-            if (Display* d = XOpenDisplay(name_.c_str())) {
-                XCloseDisplay(d);
-                ready_ = true;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!ready_ && pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
         }
     }
 }
