@@ -12,6 +12,9 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
+#include <thread>
+
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -216,6 +219,35 @@ TEST_F(FitOnX, ExactFitWithoutExtendingIsMirroredOnTheHomeDisplay) {
 
     command(R"({"t":"moveTo","x":1,"y":1})");
     EXPECT_EQ(pointer(), "X=1193 Y=833 ");
+}
+
+TEST_F(FitOnX, OneScreenMirrorsEveryOutputAndAnUndoneMirrorIsRepaired) {
+    server->run("xrandr --addmode DUMMY1 1280x800");
+    server->run("xrandr --output DUMMY1 --mode 1280x800 --right-of DUMMY0");
+    bridge->send(R"({"t":"fit","aspect":1.43,"vw":1194,"vh":834,"exact":true,"one":true,"retina":false})");
+    auto fitted = bridge->waitFor("fitted", 8);
+    ASSERT_TRUE(fitted);
+    ASSERT_EQ((*fitted)["exact"], true);
+    auto seen = monitors(*server);
+    ASSERT_EQ(seen.size(), 3u) << server->run("xrandr --listmonitors; xrandr | grep -v '^ '");
+    for (auto& m : seen) EXPECT_EQ(std::make_pair(m.x, m.y), std::make_pair(0, 0)) << m;
+
+    // Someone moves the home display away: about a second later the mirror is back.
+    server->run("xrandr --output DUMMY0 --pos 1194x0");
+    Monitor home;
+    for (int i = 0; i < 50; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (auto& m : monitors(*server))
+            if (m.name == "DUMMY0") home = m;
+        if (home.x == 0) break;
+    }
+    EXPECT_EQ(home, (Monitor{"DUMMY0", 1920, 1080, 0, 0}));
+
+    // Taking the virtual display away puts both outputs back where they were.
+    bridge->send(R"({"t":"fit","aspect":0})");
+    ASSERT_TRUE(bridge->waitFor("fitted"));
+    EXPECT_EQ(monitors(*server),
+              (std::vector<Monitor>{{"DUMMY0", 1920, 1080, 0, 0}, {"DUMMY1", 1280, 800, 1920, 0}}));
 }
 
 TEST_F(FitOnX, CurtainZeroesTheGammaRampsAndPutsThemBackExactly) {
