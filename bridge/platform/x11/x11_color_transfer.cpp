@@ -26,6 +26,7 @@ bool X11ColorTransfer::setFormula(DisplayID id, const TransferFormula& red, cons
     if (!crtc) return false;
     int size = XRRGetCrtcGammaSize(display, crtc);
     if (size <= 0) return false;
+    if (guard_) guard_->touch(X11RestoreGuard::Touched::gamma);
     X11ErrorTrap trap(display);
     if (!saved_.count(crtc)) {
         XRRCrtcGamma* current = XRRGetCrtcGamma(display, crtc);

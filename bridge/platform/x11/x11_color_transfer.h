@@ -2,6 +2,7 @@
 
 #include "platform/color_transfer.h"
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_restore_guard.h"
 
 #include <X11/extensions/Xrandr.h>
 
@@ -14,7 +15,7 @@ namespace hb {
 // change of a CRTC is kept and written back exactly on restore. Main thread only.
 class X11ColorTransfer final : public ColorTransfer {
 public:
-    explicit X11ColorTransfer(X11Connection& x) : x_(x) {}
+    X11ColorTransfer(X11Connection& x, X11RestoreGuard* guard) : x_(x), guard_(guard) {}
 
     bool setFormula(DisplayID id, const TransferFormula& red, const TransferFormula& green,
                     const TransferFormula& blue) override;
@@ -28,6 +29,7 @@ private:
         std::vector<unsigned short> red, green, blue;
     };
     X11Connection& x_;
+    X11RestoreGuard* guard_;
     std::map<RRCrtc, Saved> saved_;
 };
 

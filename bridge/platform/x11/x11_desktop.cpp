@@ -27,7 +27,7 @@ std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env
     Display* display = desktop->connection->display();
     desktop->permissions = std::make_unique<X11Permissions>();
     desktop->displays = std::make_unique<X11Displays>(display, name, runtime.main);
-    addX11DisplayFacilities(*desktop);
+    addX11DisplayFacilities(*desktop, name);
     desktop->keymap = std::make_unique<X11Keymap>(display);
     desktop->eventSink = std::make_unique<X11EventSink>(display, *desktop->keymap, runtime.main, runtime.clock);
     desktop->keyboardLayout = std::make_unique<X11KeyboardLayout>(*desktop->keymap);

@@ -208,6 +208,7 @@ bool X11DisplayConfigurator::turnOff(RROutput output) {
 
 bool X11DisplayConfigurator::apply(const std::vector<Change>& changes) {
     Display* display = x_.display();
+    if (guard_) guard_->touch(X11RestoreGuard::Touched::arrangement);
     XGrabServer(display);
     bool ok = false;
     {

@@ -2,6 +2,7 @@
 
 #include "platform/display_configuration.h"
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_restore_guard.h"
 
 #include <X11/extensions/Xrandr.h>
 
@@ -18,7 +19,10 @@ namespace hb {
 // X keeps these changes after the process ends. Main thread only.
 class X11DisplayConfigurator final : public DisplayConfigurator {
 public:
-    explicit X11DisplayConfigurator(X11Connection& x) : x_(x) {}
+    // Owns the restore guard that it and the other X display facilities tell before a change.
+    X11DisplayConfigurator(X11Connection& x, std::unique_ptr<X11RestoreGuard> guard)
+        : x_(x), guard_(std::move(guard)) {}
+    X11RestoreGuard* guard() const { return guard_.get(); }
 
     // Called after every change this process makes, so cached display state is read anew
     // without waiting for the server's notification.
@@ -44,6 +48,7 @@ public:
 
 private:
     X11Connection& x_;
+    std::unique_ptr<X11RestoreGuard> guard_;
     std::function<void()> changed_;
 };
 

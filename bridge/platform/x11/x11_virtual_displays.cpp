@@ -138,6 +138,7 @@ std::unique_ptr<VirtualDisplay> X11VirtualDisplays::makeDisplay(const VirtualPro
             if (auto* c = state.crtc(info->crtcs[i])) freeCrtc = c->mode == None && c->noutput == 0;
         if (!freeCrtc) continue;
 
+        if (guard_) guard_->touch(X11RestoreGuard::Touched::virtualOutputs);
         X11ErrorTrap trap(display);
         Atom mark = XInternAtom(display, virtualOutputProperty, False);
         long vendor = long(descriptor.get<int64_t>("vendorID").value_or(0));

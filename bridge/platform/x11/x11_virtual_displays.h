@@ -14,7 +14,8 @@ namespace hb {
 // since X has no backing scale. Main thread only.
 class X11VirtualDisplays final : public VirtualDisplays {
 public:
-    X11VirtualDisplays(X11Connection& x, X11DisplayConfigurator& configurator) : x_(x), configurator_(configurator) {}
+    X11VirtualDisplays(X11Connection& x, X11DisplayConfigurator& configurator, X11RestoreGuard* guard)
+        : x_(x), configurator_(configurator), guard_(guard) {}
 
     bool has(Feature) override { return true; }
     std::unique_ptr<VirtualProperties> makeDescriptor() override;
@@ -24,6 +25,7 @@ public:
 private:
     X11Connection& x_;
     X11DisplayConfigurator& configurator_;
+    X11RestoreGuard* guard_;
 };
 
 } // namespace hb

@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <csignal>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -263,6 +264,30 @@ TEST_F(FitOnX, CurtainZeroesTheGammaRampsAndPutsThemBackExactly) {
 
     command(R"({"t":"curtain","on":false})");
     EXPECT_EQ(gammaRamps(server->name()), before);
+}
+
+TEST_F(FitOnX, EverythingChangedIsPutBackWhenTheProcessDies) {
+    auto before = gammaRamps(server->name());
+    bridge->send(R"({"t":"fit","aspect":1.6,"width":1280,"pixels":1280})");
+    ASSERT_TRUE(bridge->waitFor("fitted"));
+    bridge->send(R"({"t":"fit","aspect":1.43,"vw":1194,"vh":834,"exact":true,"extend":true,"retina":false})");
+    ASSERT_TRUE(bridge->waitFor("fitted", 8));
+    command(R"({"t":"curtain","on":true})");
+    ASSERT_EQ(monitors(*server).size(), 2u);
+
+    // Killed outright: nothing of its own runs, yet the displays come back.
+    bridge->signal(SIGKILL);
+    ASSERT_TRUE(bridge->wait(5));
+    std::vector<Monitor> seen;
+    for (int i = 0; i < 50; ++i) {
+        seen = monitors(*server);
+        if (seen.size() == 1 && gammaRamps(server->name()) == before) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(seen, (std::vector<Monitor>{{"DUMMY0", 1920, 1080, 0, 0}}));
+    EXPECT_EQ(gammaRamps(server->name()), before);
+    EXPECT_EQ(server->run("xrandr --verbose | grep -c HALVEK_VIRTUAL"), "0\n");
+    EXPECT_EQ(server->run("xrandr | grep -c halvek-"), "0\n");
 }
 
 TEST_F(FitOnX, CaptureKeepsSeeingTheDesktopBehindTheCurtain) {
