@@ -19,6 +19,8 @@ class DisplayList final : public DisplayControl {
 public:
     DisplayList(DisplayServices& services, SharedState& state, Emitter& out, Queue& main)
         : services_(services), state_(state), out_(out), main_(main) {}
+    // A pending reconfiguration job must not outlive the list.
+    ~DisplayList() override { displaysChanged_.cancel(); }
 
     // Wired after construction: the virtual screen and the curtain come later in start-up order.
     void attach(VirtualScreenView* virtualScreen, FitControl* fitting) {

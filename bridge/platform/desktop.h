@@ -1,21 +1,23 @@
 #pragma once
 
+#include "platform/accessibility.h"
 #include "platform/color_transfer.h"
+#include "platform/cursor.h"
 #include "platform/display_configuration.h"
 #include "platform/display_modes.h"
-#include "platform/cursor.h"
 #include "platform/displays.h"
 #include "platform/environment.h"
 #include "platform/event_sink.h"
 #include "platform/keyboard_layout.h"
 #include "platform/pasteboard.h"
 #include "platform/permissions.h"
-#include "platform/shielding_windows.h"
-#include "platform/virtual_displays.h"
 #include "platform/probe_window.h"
 #include "platform/screen_capture.h"
+#include "platform/shielding_windows.h"
 #include "platform/sound_capture.h"
 #include "platform/video_compression.h"
+#include "platform/virtual_displays.h"
+#include "platform/workspace.h"
 #include "runtime/runtime.h"
 
 #include <memory>
@@ -43,6 +45,8 @@ struct Desktop {
     std::unique_ptr<ProbeWindows> probeWindows;
     std::unique_ptr<SoundCapture> sound;
     std::unique_ptr<Pasteboard> pasteboard;
+    std::unique_ptr<Accessibility> accessibility;
+    std::unique_ptr<Workspace> workspace;
 
     virtual ~Desktop() = default;
 };

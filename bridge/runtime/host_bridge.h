@@ -17,8 +17,10 @@
 #include "runtime/permission_poll.h"
 #include "runtime/serial_queue.h"
 #include "runtime/shared_state.h"
+#include "services/app_launcher.h"
 #include "services/audio_streamer.h"
 #include "services/clipboard.h"
+#include "services/focus_watcher.h"
 #include "stream/pointer_reporter.h"
 #include "stream/probe.h"
 #include "stream/probe_clock.h"
@@ -64,8 +66,10 @@ private:
     ProbeClock probeClock_;
     AudioStreamer audio_;
     Clipboard clipboard_;
+    FocusWatcher focusWatcher_;
     PointerReporter pointerReports_;
     Streamer streamer_;
+    AppLauncher apps_;
     Curtain curtains_;
     DisplayFit fitting_;
     Operations ops_;

@@ -13,9 +13,10 @@ void RealProcessEnd::exit(int status) {
 
 void RealProcessEnd::dieOf(int sig) {
     std::signal(sig, SIG_DFL);
-    ::kill(::getpid(), sig);
-    // The end signals are blocked in every thread (they are read by sigwait);
-    // unblocking here lets the pending one take its default action.
+    // Directed at this thread: a process-wide signal could be taken by the sigwait
+    // thread instead. The end signals are blocked in every thread, so unblocking
+    // here lets the pending one take its default action.
+    ::pthread_kill(::pthread_self(), sig);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, sig);

@@ -56,6 +56,12 @@ std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted, b
     auto pasteboard = std::make_unique<SimPasteboard>();
     desktop->simPasteboard = pasteboard.get();
     desktop->pasteboard = std::move(pasteboard);
+    auto accessibility = std::make_unique<SimAccessibility>();
+    desktop->simAccessibility = accessibility.get();
+    desktop->accessibility = std::move(accessibility);
+    auto workspace = std::make_unique<SimWorkspace>();
+    desktop->simWorkspace = workspace.get();
+    desktop->workspace = std::move(workspace);
     addSimDisplayFacilities(*desktop);
     return desktop;
 }

@@ -1,21 +1,23 @@
 #pragma once
 
 #include "platform/desktop.h"
+#include "platform/sim/sim_accessibility.h"
 #include "platform/sim/sim_color_transfer.h"
-#include "platform/sim/sim_display_configurator.h"
-#include "platform/sim/sim_display_modes.h"
 #include "platform/sim/sim_compression.h"
 #include "platform/sim/sim_cursor.h"
+#include "platform/sim/sim_display_configurator.h"
+#include "platform/sim/sim_display_modes.h"
 #include "platform/sim/sim_displays.h"
 #include "platform/sim/sim_event_sink.h"
 #include "platform/sim/sim_keyboard_layout.h"
 #include "platform/sim/sim_pasteboard.h"
 #include "platform/sim/sim_permissions.h"
-#include "platform/sim/sim_shielding_windows.h"
-#include "platform/sim/sim_virtual_displays.h"
 #include "platform/sim/sim_probe_windows.h"
 #include "platform/sim/sim_screen_capture.h"
+#include "platform/sim/sim_shielding_windows.h"
 #include "platform/sim/sim_sound_capture.h"
+#include "platform/sim/sim_virtual_displays.h"
+#include "platform/sim/sim_workspace.h"
 
 namespace hb {
 
@@ -37,6 +39,8 @@ struct SimDesktop final : Desktop {
     SimProbeWindows* simProbeWindows = nullptr;
     SimSoundCapture* simSound = nullptr;
     SimPasteboard* simPasteboard = nullptr;
+    SimAccessibility* simAccessibility = nullptr;
+    SimWorkspace* simWorkspace = nullptr;
 };
 
 // The display facilities over the desktop's SimDisplays: modes, transactions,

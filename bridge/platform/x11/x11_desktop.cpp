@@ -1,5 +1,6 @@
 #include "platform/x11/x11_desktop.h"
 
+#include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/linux_video_compression.h"
 #include "platform/linux/pulse_sound_capture.h"
 #include "platform/sim/sim_pasteboard.h"
@@ -12,6 +13,7 @@
 #include "platform/x11/x11_permissions.h"
 #include "platform/x11/x11_probe_windows.h"
 #include "platform/x11/x11_screen_capture.h"
+#include "platform/x11/x11_workspace.h"
 
 #include <cstdio>
 
@@ -42,6 +44,8 @@ std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env
         if (env.has("OSTRANE_DEBUG")) std::fprintf(stderr, "hostbridge: no XFixes, clipboard not shared\n");
         desktop->pasteboard = std::make_unique<SimPasteboard>();
     }
+    desktop->accessibility = std::make_unique<AtspiAccessibility>(env.get("DISPLAY").value_or(""));
+    desktop->workspace = std::make_unique<X11Workspace>(*desktop->connection, runtime.main, env);
     return desktop;
 }
 

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
+#include <sys/wait.h>
 #include <sstream>
 
 namespace hbtest {
@@ -114,6 +116,16 @@ TEST_F(InputOnX, KeysArriveWithModifiersOnTheLayoutsKeys) {
                                                "key_release XF86MonBrightnessDown"}));
 }
 
+TEST_F(InputOnX, ShortcutsFollowTheActiveLayout) {
+    // On a French keyboard "a" sits where a US keyboard has "q", and "w" where it has "z".
+    server->run("setxkbmap fr");
+    bridge->send(R"({"t":"key","k":"a","mods":["cmd"]})");
+    bridge->send(R"({"t":"key","k":"w"})");
+    auto lines = linesUntil("key_release w w");
+    EXPECT_EQ(lines, (std::vector<std::string>{"key_press Control_L", "key_press a a", "key_release a a",
+                                               "key_release Control_L", "key_press w w", "key_release w w"}));
+}
+
 TEST_F(InputOnX, TextArrivesAsExactlyThoseCharactersAndAReturn) {
     bridge->send(R"({"t":"text","s":"héllo wörld ✓\n"})");
     auto lines = linesUntil("key_release Return \\x0d");
@@ -174,6 +186,24 @@ TEST_F(InputOnX, EndOfInputReleasesAHeldButton) {
     auto status = bridge->wait();
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
+} // namespace
+} // namespace hbtest
+
+namespace hbtest {
+namespace {
+
+TEST_F(InputOnX, SigtermReleasesAHeldButtonThenKillsTheProcess) {
+    bridge->send(R"({"t":"moveTo","x":0.75,"y":0.25})");
+    bridge->send(R"({"t":"down"})");
+    ASSERT_TRUE(witness->waitForPrefix("button_press 1 "));
+    bridge->signal(SIGTERM);
+    EXPECT_TRUE(witness->waitForPrefix("button_release 1 ")) << ::testing::PrintToString(witness->seen);
+    auto status = bridge->wait();
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFSIGNALED(*status));
+    EXPECT_EQ(WTERMSIG(*status), SIGTERM);
 }
 
 } // namespace

@@ -58,32 +58,31 @@ bool haveProgram(const std::string& program) {
 }
 
 XServer::XServer(Kind kind, int width, int height) {
-    // The server picks a free display number itself and writes it to a pipe once it
-    // accepts connections (-displayfd): guessing a number from lock files lets two test
-    // processes race, and the loser would then talk to the winner's server.
+    // The server picks its own free display number and reports it through -displayfd,
+    // so parallel tests cannot race for the same number.
     for (int attempt = 0; attempt < 3 && !ready_; ++attempt) {
-        int ready[2];
-        if (pipe(ready) != 0) break;
+        int fds[2];
+        if (pipe(fds) != 0) throw std::runtime_error("pipe");
+        std::string displayFd = std::to_string(fds[1]);
         std::vector<std::string> args;
         if (kind == Kind::xvfb) {
-            args = {"Xvfb", "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
-                    "-nolisten", "tcp", "-noreset", "+extension", "RANDR", "+extension", "XTEST"};
+            args = {"Xvfb", "-displayfd", displayFd, "-screen", "0",
+                    std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset",
+                    "+extension", "RANDR", "+extension", "XTEST"};
         } else {
-            if (dir_.empty()) {
-                char pattern[] = "/tmp/hbtest-xorg-XXXXXX";
-                dir_ = mkdtemp(pattern);
-                std::string config = dummyConfig;
-                config.replace(config.find("WIDTH"), 5, std::to_string(width));
-                config.replace(config.find("HEIGHT"), 6, std::to_string(height));
-                std::ofstream(dir_ + "/xorg.conf") << config;
-            }
-            args = {"Xorg",      "-config", dir_ + "/xorg.conf", "-logfile",   dir_ + "/xorg.log",
-                    "-nolisten", "tcp",     "-noreset",          "-novtswitch", "-sharevts", "+extension", "RANDR"};
+            char pattern[] = "/tmp/hbtest-xorg-XXXXXX";
+            dir_ = mkdtemp(pattern);
+            std::string config = dummyConfig;
+            config.replace(config.find("WIDTH"), 5, std::to_string(width));
+            config.replace(config.find("HEIGHT"), 6, std::to_string(height));
+            std::ofstream(dir_ + "/xorg.conf") << config;
+            args = {"Xorg",      "-displayfd", displayFd,  "-config",    dir_ + "/xorg.conf", "-logfile",
+                    dir_ + "/xorg.log", "-nolisten", "tcp", "-noreset", "-novtswitch", "-sharevts", "+extension",
+                    "RANDR"};
         }
-        args.insert(args.begin() + 1, {"-displayfd", std::to_string(ready[1])});
         pid_ = fork();
         if (pid_ == 0) {
-            close(ready[0]);
+            close(fds[0]);
             int null = open("/dev/null", O_RDWR);
             dup2(null, 0);
             dup2(null, 1);
@@ -95,40 +94,34 @@ XServer::XServer(Kind kind, int width, int height) {
             execvp(argv[0], argv.data());
             _exit(127);
         }
-        close(ready[1]);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        close(fds[1]);
         std::string number;
-        bool named = false;
-        while (!named && std::chrono::steady_clock::now() < deadline) {
-            pollfd p{ready[0], POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) continue;
-            char buffer[32];
-            ssize_t n = read(ready[0], buffer, sizeof buffer);
-            if (n <= 0) break; // the server ended before it was ready
-            number.append(buffer, size_t(n));
-            named = number.find('\n') != std::string::npos;
-        }
-        close(ready[0]);
-        if (named) {
-            name_ = ":" + number.substr(0, number.find('\n'));
-            while (std::chrono::steady_clock::now() < deadline) {
-                if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                    pid_ = -1;
-                    break;
-                }
-                if (Display* d = XOpenDisplay(name_.c_str())) {
-                    XCloseDisplay(d);
-                    ready_ = true;
-                    break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, 100) > 0) {
+                char buffer[32];
+                ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+                if (n <= 0) break; // the server ended before it was ready
+                number.append(buffer, size_t(n));
+                if (number.find('\n') != std::string::npos) break;
             }
         }
-        if (!ready_ && pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
+        close(fds[0]);
+        while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+        if (!number.empty()) {
+            name_ = ":" + number;
+            if (Display* d = XOpenDisplay(name_.c_str())) {
+                XCloseDisplay(d);
+                ready_ = true;
+                break;
+            }
         }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        if (!dir_.empty()) fs::remove_all(dir_);
+        dir_.clear();
     }
 }
 

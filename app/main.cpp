@@ -1,0 +1,58 @@
+// Halvek: the tray application that starts and supervises the server.
+
+#include "notify/language.h"
+#include "platform/qt/dbus_notification_center.h"
+#include "platform/qt/qt_app_shell.h"
+#include "platform/qt/qt_http_client.h"
+#include "platform/qt/qt_preferences.h"
+#include "platform/qt/qt_process_launcher.h"
+#include "platform/qt/qt_scheduler.h"
+#include "platform/qt/qt_translations.h"
+#include "platform/qt/qt_workspace.h"
+#include "platform/qt/unix_signals.h"
+#include "platform/qt/xdg_login_item.h"
+#include "shell/app.h"
+#include "shell/app_places.h"
+
+#include <QApplication>
+#include <QLocale>
+
+using namespace halvek;
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Halvek");
+    QApplication::setOrganizationName("Halvek");
+    QApplication::setDesktopFileName("halvek");
+    // Closing the window leaves Halvek running in the tray.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QtPreferences preferences;
+    std::vector<std::string> systemLanguages;
+    for (auto& name : QLocale::system().uiLanguages()) systemLanguages.push_back(name.toStdString());
+    installTranslations(interfaceLanguage(preferences, systemLanguages));
+
+    bool loginLaunch = QApplication::arguments().contains("--login");
+    Environment environment = currentEnvironment();
+    std::string executable = QApplication::applicationFilePath().toStdString();
+
+    QtScheduler scheduler;
+    QtProcessLauncher processes;
+    QtHttpClient http;
+    DBusNotificationCenter notifications;
+    XdgLoginItem loginItem(executable, configHome(environment));
+    QtWorkspace workspace;
+    QtAppShell shell;
+    shell.setDockShown(preferences.boolValue("dock").value_or(true));
+
+    App app({scheduler, processes, http, preferences, notifications, loginItem, workspace, shell},
+            appPlaces(executable, environment), settingsWindowFactory());
+    shell.attach({[&] { return app.statusMenu(); }, [&](MenuCommand c) { app.perform(c); }, [&] { app.reopen(); }});
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, [&] { app.willTerminate(); });
+    UnixSignals quitOnSignal([] { QCoreApplication::quit(); });
+
+    app.launch(loginLaunch);
+    // Without a tray there is nothing else to reach Halvek by: show the window.
+    if (!shell.trayAvailable() && (loginLaunch || !app.config())) app.showSettings();
+    return application.exec();
+}

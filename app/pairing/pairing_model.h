@@ -1,0 +1,70 @@
+#pragma once
+
+#include "shell/observable.h"
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace halvek {
+
+// What the settings window shows about pairing: the supervised server state copied in by
+// the application object, and the link code kept by Pairing. Main thread only.
+//
+// Observers (see Observable) are told before each field is assigned. Times are seconds on
+// the Scheduler's clock; `codeUntil` is -infinity ("the distant past") when there is no code.
+class PairingModel : public Observable {
+public:
+    // `fallbackPort`: the control port (from "PORT", else "8765"), used by port() when no
+    // address names one.
+    explicit PairingModel(std::string fallbackPort = "8765");
+
+    static constexpr double distantPast = -std::numeric_limits<double>::infinity();
+
+    const std::string& macName() const { return macName_; }
+    bool running() const { return running_; }
+    const std::string& problem() const { return problem_; }
+    const std::string& pin() const { return pin_; }
+    const std::vector<std::string>& addresses() const { return addresses_; }
+    const std::vector<std::string>& tablets() const { return tablets_; }
+    const std::string& code() const { return code_; }
+    double codeUntil() const { return codeUntil_; }
+    const std::string& codeError() const { return codeError_; }
+    const std::string& linked() const { return linked_; }
+
+    void setMacName(const std::string& v);
+    void setRunning(bool v);
+    void setProblem(const std::string& v);
+    void setPin(const std::string& v);
+    void setAddresses(const std::vector<std::string>& v);
+    void setTablets(const std::vector<std::string>& v);
+    void setCode(const std::string& v);
+    void setCodeUntil(double v);
+    void setCodeError(const std::string& v);
+    void setLinked(const std::string& v);
+
+    // Derived on every read.
+    // The port of the first address (its last ":"-separated piece), else the fallback port.
+    std::string port() const;
+    // "OSTRANE:" + code + "/" + each address, those beginning with "100." last.
+    std::string qrText() const;
+    // "http://" + the first address not beginning with "100." (else the first) + "/Ostrane.apk";
+    // nothing without addresses.
+    std::optional<std::string> apkLink() const;
+
+private:
+    std::string fallbackPort_;
+    std::string macName_;
+    bool running_ = false;
+    std::string problem_;
+    std::string pin_;
+    std::vector<std::string> addresses_;
+    std::vector<std::string> tablets_;
+    std::string code_;
+    double codeUntil_ = distantPast;
+    std::string codeError_;
+    std::string linked_;
+};
+
+} // namespace halvek

@@ -1,0 +1,75 @@
+#include "settings/access_pane.h"
+
+#include "host/host_model.h"
+#include "notify/text.h"
+#include "platform/notification_center.h"
+
+namespace halvek {
+
+AccessPane::AccessPane(SettingsContext& context, QWidget* parent) : PaneWidget(context, parent) {
+    auto* who = addSection(qs(L("Who May Connect")));
+    remote_ = std::make_unique<FlagRow>(ctx_.host, "remote", qs(L("Reach this Mac over the internet")),
+                                        qs(L("Off: devices connect only on the same Wi-Fi. Changing this restarts the server; connected devices come back by themselves.")));
+    who->addRow(remote_->row());
+    pinPairing_ = std::make_unique<FlagRow>(ctx_.host, "pinPairing", qs(L("New devices may link with the PIN")),
+                                            qs(L("Off: only with the QR code or link code that this Mac shows.")));
+    who->addRow(pinPairing_->row());
+    notify_ = switchRow(qs(L("Tell me when a device connects")), qs(L("A notification on this Mac.")));
+    notify_.toggle->setObjectName("notify");
+    connect(notify_.toggle, &Toggle::clicked, this, [this](bool on) { switchNotify(on); });
+    who->addRow(notify_.row);
+
+    auto* what = addSection(qs(L("What a Device May Do")));
+    clipboard_ = std::make_unique<ChoiceRow>(
+        ctx_.host, "clipboard", qs(L("Share copied text")), qs(L("What is copied on one can be pasted on the other.")),
+        std::vector<std::pair<std::string, std::string>>{{"both", "Both ways"},
+                                                         {"toTablet", "Mac to device only"},
+                                                         {"toMac", "Device to Mac only"},
+                                                         {"off", "Off"}});
+    what->addRow(clipboard_->row());
+    sound_ = std::make_unique<FlagRow>(ctx_.host, "sound", qs(L("Play the Mac's sound")),
+                                       qs(L("Off: no device gets the Mac's sound, whatever its own setting.")));
+    what->addRow(sound_->row());
+
+    auto* leaving = addSection(qs(L("When the Last Device Leaves")));
+    lock_ = std::make_unique<ChoiceRow>(
+        ctx_.host, "lockOnLeave", qs(L("Lock the Mac")),
+        qs(L("20 seconds after the device left, so a connection that drops and comes straight back does not lock it.")),
+        std::vector<std::pair<std::string, std::string>>{
+            {"never", "Never"}, {"away", "After a connection over the internet"}, {"always", "Always"}});
+    leaving->addRow(lock_->row());
+}
+
+AccessPane::~AccessPane() = default;
+
+void AccessPane::switchNotify(bool on) {
+    if (!on) {
+        ctx_.host.setFlag("notify", false);
+        return;
+    }
+    // Ask the desktop first; until it answers the switch shows the setting as it is.
+    notify_.toggle->setChecked(ctx_.host.flag("notify"));
+    // The host model outlives the window, so the answer may come after the pane is gone.
+    HostModel* host = &ctx_.host;
+    ctx_.notifications.ask([host](bool granted) {
+        if (granted) {
+            host->setFlag("notify", true);
+        } else {
+            host->setNote("macOS does not let Halvek show notifications. Allow it under System Settings → "
+                          "Notifications, then switch this on again.");
+        }
+    });
+}
+
+void AccessPane::refresh() {
+    const auto& state = ctx_.host.state();
+    remote_->refresh();
+    remote_->toggle()->setEnabled(!(state && state->remote.forcedOff));
+    pinPairing_->refresh();
+    notify_.toggle->setChecked(state && state->settings.notify);
+    clipboard_->refresh();
+    sound_->refresh();
+    lock_->refresh();
+}
+
+}  // namespace halvek

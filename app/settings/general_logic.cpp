@@ -1,0 +1,34 @@
+#include "settings/general_logic.h"
+
+#include "notify/text.h"
+
+namespace halvek {
+
+std::optional<std::string> nameToSave(const std::string& typed, const std::optional<HostState>& state) {
+    if (!state) return std::nullopt;
+    const auto first = typed.find_first_not_of(" \t");
+    std::string trimmed = first == std::string::npos ? "" : typed.substr(first, typed.find_last_not_of(" \t") - first + 1);
+    if (trimmed == state->settings.name) return std::nullopt;
+    return trimmed;
+}
+
+std::optional<std::string> androidLink(const std::vector<std::string>& addresses) {
+    if (addresses.empty()) return std::nullopt;
+    const std::string* chosen = &addresses.front();
+    for (const auto& address : addresses) {
+        if (address.rfind("100.", 0) != 0) {
+            chosen = &address;
+            break;
+        }
+    }
+    return "http://" + *chosen + "/Ostrane.apk";
+}
+
+std::string versionNote(const HostState& state) {
+    if (state.update)
+        return L("Version %@ is out. Download it, then drag Halvek to Applications to replace this one.",
+                 state.update->version);
+    return L("Halvek looks for a newer version twice a day and tells you when there is one.");
+}
+
+}  // namespace halvek

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "settings/pane_widget.h"
+
+namespace halvek {
+
+// Whether the desktop allows input and screen capture, as the server reports it.
+class PermissionsPane : public PaneWidget {
+    Q_OBJECT
+public:
+    explicit PermissionsPane(SettingsContext& context, QWidget* parent = nullptr);
+    void refresh() override;
+
+private:
+    FormSection* section_;
+    int shown_ = -1;
+};
+
+}  // namespace halvek

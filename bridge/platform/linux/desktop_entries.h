@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/environment.h"
+#include "platform/linux/desktop_entry.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hb {
+
+// The applications installed as desktop entries in the XDG data folders. An id found
+// in several folders is the one of the first folder ($XDG_DATA_HOME, then $XDG_DATA_DIRS).
+class DesktopEntries {
+public:
+    explicit DesktopEntries(const Environment& env);
+
+    // Reads the folders again (entries come and go while we run).
+    void refresh();
+    std::optional<DesktopEntry> find(const std::string& id) const;
+    std::optional<DesktopEntry> atPath(const std::string& path) const;
+    // Applications only: Type=Application, not Hidden, TryExec found.
+    const std::vector<DesktopEntry>& all() const { return entries_; }
+    // The default handler of folders (mimeapps.list), else the first entry that opens them.
+    std::optional<DesktopEntry> fileManager() const;
+    // Favourites (desktop file ids) as Dock preference items; unknown ids are left out.
+    nlohmann::json dockItems(const std::vector<std::string>& favourites) const;
+    // The data folders in order of precedence.
+    const std::vector<std::string>& dataDirs() const { return dataDirs_; }
+    // The executable `program` names, directly or through PATH; nothing when there is none.
+    std::optional<std::string> findProgram(const std::string& program) const;
+
+private:
+    std::vector<std::string> dataDirs_;
+    std::vector<std::string> configDirs_;
+    std::vector<std::string> path_;
+    std::string desktops_; // XDG_CURRENT_DESKTOP, for desktop-specific mimeapps lists
+    std::vector<DesktopEntry> entries_;
+};
+
+} // namespace hb

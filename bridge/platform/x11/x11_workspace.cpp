@@ -1,0 +1,357 @@
+#include "platform/x11/x11_workspace.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <gio/gio.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace hb {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr auto entriesFresh = std::chrono::seconds(2);
+
+// String lists and strings from GSettings, only where the schema is installed (asking
+// for a missing schema aborts the process). A private main context keeps the settings'
+// change watching off the default one that the focus queue turns.
+std::vector<std::string> settingStrings(const char* schemaId, const char* key, bool list) {
+    std::vector<std::string> out;
+    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    if (!source) return out;
+    GSettingsSchema* schema = g_settings_schema_source_lookup(source, schemaId, TRUE);
+    if (!schema) return out;
+    bool has = g_settings_schema_has_key(schema, key);
+    g_settings_schema_unref(schema);
+    if (!has) return out;
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    GSettings* settings = g_settings_new(schemaId);
+    if (list) {
+        gchar** values = g_settings_get_strv(settings, key);
+        for (gchar** v = values; v && *v; ++v) out.emplace_back(*v);
+        g_strfreev(values);
+    } else {
+        gchar* value = g_settings_get_string(settings, key);
+        if (value && *value) out.emplace_back(value);
+        g_free(value);
+    }
+    g_object_unref(settings);
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
+    return out;
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+std::vector<unsigned long> cardinals(Display* d, Window w, Atom property, Atom type) {
+    std::vector<unsigned long> out;
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, property, 0, 4096, False, type, &actual, &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        auto* values = reinterpret_cast<unsigned long*>(data); // format 32 comes as longs
+        out.assign(values, values + count);
+    }
+    if (data) XFree(data);
+    return out;
+}
+
+// Interpreters say nothing about which application runs in them.
+bool isInterpreter(const std::string& program) {
+    static const char* names[] = {"sh", "bash", "dash", "env", "python", "python3", "perl", "ruby",
+                                  "node", "java", "flatpak", "snap", "gjs", "mono", "wine"};
+    for (const char* n : names)
+        if (program == n) return true;
+    return program.rfind("python3.", 0) == 0;
+}
+
+std::string programOf(pid_t pid) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
+    return ec ? "" : exe.filename().string();
+}
+} // namespace
+
+X11Workspace::X11Workspace(X11Connection& x, Queue& main, const Environment& env)
+    : x_(x),
+      main_(main),
+      entries_(env),
+      theme_(entries_.dataDirs(), settingStrings("org.gnome.desktop.interface", "icon-theme", false)),
+      refreshed_(std::chrono::steady_clock::now()) {}
+
+void X11Workspace::refreshIfStale() {
+    auto now = std::chrono::steady_clock::now();
+    if (now - refreshed_ < entriesFresh) return;
+    entries_.refresh();
+    refreshed_ = now;
+}
+
+InstalledApplication X11Workspace::fileManager() {
+    refreshIfStale();
+    auto entry = entries_.fileManager();
+    if (!entry) return {};
+    return {entry->id, entry->name, entry->path};
+}
+
+nlohmann::json X11Workspace::keptApplications() {
+    refreshIfStale();
+    return entries_.dockItems(settingStrings("org.gnome.shell", "favorite-apps", true));
+}
+
+std::vector<X11Workspace::TopWindow> X11Workspace::topWindows() {
+    Display* d = x_.display();
+    Window root = x_.root();
+    std::vector<Window> candidates;
+    Atom clientList = XInternAtom(d, "_NET_CLIENT_LIST", False);
+    for (unsigned long w : cardinals(d, root, clientList, XA_WINDOW)) candidates.push_back(Window(w));
+    if (candidates.empty()) {
+        // No window manager keeps a list: the mapped children of the root are the windows.
+        Window rootReturn = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(d, root, &rootReturn, &parent, &children, &count)) {
+            for (unsigned int i = 0; i < count; ++i) {
+                XWindowAttributes a;
+                if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && !a.override_redirect &&
+                    a.c_class == InputOutput)
+                    candidates.push_back(children[i]);
+            }
+        }
+        if (children) XFree(children);
+    }
+    Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+    std::vector<TopWindow> out;
+    for (Window w : candidates) {
+        TopWindow t;
+        t.id = w;
+        auto pid = cardinals(d, w, pidAtom, XA_CARDINAL);
+        if (!pid.empty()) t.pid = pid_t(pid[0]);
+        XClassHint hint{nullptr, nullptr};
+        if (XGetClassHint(d, w, &hint)) {
+            if (hint.res_name) t.resName = hint.res_name;
+            if (hint.res_class) t.resClass = hint.res_class;
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+        if (t.pid > 0 || !t.resClass.empty() || !t.resName.empty()) out.push_back(t);
+    }
+    return out;
+}
+
+Window X11Workspace::activeWindow() {
+    Display* d = x_.display();
+    auto active = cardinals(d, x_.root(), XInternAtom(d, "_NET_ACTIVE_WINDOW", False), XA_WINDOW);
+    if (!active.empty() && active[0] != 0) return Window(active[0]);
+    // Without a window manager: the top-level window that holds the input focus.
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    Window root = x_.root();
+    while (focus != None && focus != PointerRoot && focus != root) {
+        Window rootReturn = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(d, focus, &rootReturn, &parent, &children, &count)) return 0;
+        if (children) XFree(children);
+        if (parent == root) return focus;
+        focus = parent;
+    }
+    return 0;
+}
+
+std::optional<DesktopEntry> X11Workspace::entryFor(const TopWindow& w) {
+    if (auto it = launched_.find(w.pid); w.pid > 0 && it != launched_.end())
+        if (auto e = entries_.find(it->second)) return e;
+    for (const DesktopEntry& e : entries_.all())
+        if (!e.startupWMClass.empty() && (e.startupWMClass == w.resClass || e.startupWMClass == w.resName)) return e;
+    std::string cls = lower(w.resClass), name = lower(w.resName);
+    for (const DesktopEntry& e : entries_.all()) {
+        std::string stem = lower(e.id.substr(0, e.id.size() - (e.id.size() > 8 && e.id.ends_with(".desktop") ? 8 : 0)));
+        if ((!cls.empty() && stem == cls) || (!name.empty() && stem == name)) return e;
+    }
+    if (w.pid > 0) {
+        std::string program = programOf(w.pid);
+        if (!program.empty() && !isInterpreter(program))
+            for (const DesktopEntry& e : entries_.all())
+                if (e.programName() == program) return e;
+    }
+    return std::nullopt;
+}
+
+std::vector<RunningApplication> X11Workspace::runningApplications() {
+    refreshIfStale();
+    Window active = activeWindow();
+    std::vector<RunningApplication> out;
+    std::map<pid_t, size_t> byPid;
+    for (const TopWindow& w : topWindows()) {
+        if (w.pid > 0) {
+            if (auto it = byPid.find(w.pid); it != byPid.end()) {
+                out[it->second].active = out[it->second].active || w.id == active;
+                continue;
+            }
+            byPid[w.pid] = out.size();
+        }
+        RunningApplication app;
+        app.pid = w.pid;
+        app.active = w.id == active;
+        if (auto e = entryFor(w)) {
+            app.id = e->id;
+            app.path = e->path;
+            if (!e->name.empty()) app.name = e->name;
+            app.regular = !e->noDisplay;
+        }
+        out.push_back(std::move(app));
+    }
+    return out;
+}
+
+std::vector<Window> X11Workspace::windowsOf(const RunningApplication& app) {
+    std::vector<Window> out;
+    for (const TopWindow& w : topWindows()) {
+        if (app.pid > 0 ? w.pid != app.pid : w.pid > 0) continue;
+        auto e = entryFor(w);
+        if ((e ? std::optional<std::string>(e->id) : std::nullopt) == app.id) out.push_back(w.id);
+    }
+    return out;
+}
+
+bool X11Workspace::exists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::exists(path, ec);
+}
+
+std::optional<std::string> X11Workspace::applicationPath(const std::string& id) {
+    refreshIfStale();
+    auto entry = entries_.find(id);
+    if (!entry) return std::nullopt;
+    return entry->path;
+}
+
+void X11Workspace::open(const std::string& path, std::function<void()> done) {
+    auto finish = [this, done = std::move(done)] { main_.async(done); };
+    auto entry = DesktopEntry::load(path);
+    auto argv = entry ? entry->commandLine() : std::nullopt;
+    if (argv && entry->terminal) {
+        // A program for a terminal runs inside the system's terminal emulator, or not at all.
+        if (auto terminal = entries_.findProgram("x-terminal-emulator")) {
+            argv->insert(argv->begin(), {*terminal, "-e"});
+        } else {
+            argv.reset();
+        }
+    }
+    if (!argv) {
+        finish();
+        return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // None of our pipes: standard streams go to /dev/null, everything else is closed.
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    if (!entry->workingDirectory.empty()) posix_spawn_file_actions_addchdir_np(&actions, entry->workingDirectory.c_str());
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    // We block and ignore signals of our own; the application starts with the defaults,
+    // in a session of its own so that ending us does not end it.
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
+    std::vector<char*> args;
+    for (auto& a : *argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc == 0) {
+        auto known = entries_.atPath(path);
+        launched_[pid] = known ? known->id : entry->id;
+        // Collect the child when it ends, so it leaves no zombie behind.
+        std::thread([this, pid] {
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            main_.async([this, pid] { launched_.erase(pid); });
+        }).detach();
+    } else if (std::getenv("OSTRANE_DEBUG")) {
+        std::fprintf(stderr, "hostbridge: could not start %s: %s\n", args[0], std::strerror(rc));
+    }
+    finish();
+}
+
+void X11Workspace::terminate(const RunningApplication& app) {
+    Display* d = x_.display();
+    Atom netClose = XInternAtom(d, "_NET_CLOSE_WINDOW", False);
+    auto supported = cardinals(d, x_.root(), XInternAtom(d, "_NET_SUPPORTED", False), XA_ATOM);
+    bool managerCloses = std::find(supported.begin(), supported.end(), netClose) != supported.end();
+    Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+    Atom deleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
+    for (Window w : windowsOf(app)) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.format = 32;
+        if (managerCloses) {
+            e.xclient.window = w;
+            e.xclient.message_type = netClose;
+            e.xclient.data.l[0] = CurrentTime;
+            e.xclient.data.l[1] = 2; // asked on the user's behalf
+            XSendEvent(d, x_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+            continue;
+        }
+        // Without a window manager, ask the window ourselves as one would.
+        Atom* list = nullptr;
+        int count = 0;
+        bool asks = false;
+        if (XGetWMProtocols(d, w, &list, &count)) {
+            asks = std::find(list, list + count, deleteWindow) != list + count;
+            XFree(list);
+        }
+        if (!asks) continue;
+        e.xclient.window = w;
+        e.xclient.message_type = protocols;
+        e.xclient.data.l[0] = long(deleteWindow);
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, w, False, NoEventMask, &e);
+    }
+    XFlush(d);
+}
+
+void X11Workspace::hide(const RunningApplication& app) {
+    Display* d = x_.display();
+    for (Window w : windowsOf(app)) XIconifyWindow(d, w, DefaultScreen(d));
+    XFlush(d);
+}
+
+std::optional<IconImage> X11Workspace::icon(const std::string& path, int size) {
+    auto entry = DesktopEntry::load(path);
+    if (!entry || entry->icon.empty()) return std::nullopt;
+    auto file = theme_.find(entry->icon, size);
+    if (!file) return std::nullopt;
+    return IconTheme::render(*file, size);
+}
+
+} // namespace hb
