@@ -231,9 +231,14 @@ bool VirtualScreen::placeBeside(DisplayID home, DisplayID id, int width, int hei
     }
     auto recorded = home_.find(home);
     Rect r = recorded != home_.end() ? recorded->second : displays.bounds(home);
+    // The size it really takes in global coordinates: W x H points where points have a
+    // backing scale, its pixel size where they do not.
+    Rect own = displays.bounds(id);
+    double w = own.isEmpty() ? width : own.width;
+    double h = own.isEmpty() ? height : own.height;
     Point origin{r.maxX(), r.minY()};
-    if (side == "left") origin = {r.minX() - width, r.minY()};
-    else if (side == "above") origin = {r.minX(), r.minY() - height};
+    if (side == "left") origin = {r.minX() - w, r.minY()};
+    else if (side == "above") origin = {r.minX(), r.minY() - h};
     else if (side == "below") origin = {r.minX(), r.maxY()};
     configuration->setOrigin(id, int32_t(origin.x), int32_t(origin.y));
     if (configuration->complete()) return true;

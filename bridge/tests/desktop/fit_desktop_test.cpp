@@ -190,6 +190,19 @@ TEST_F(FitOnX, ExactFitMakesAnExtraDisplayLeftOfTheHomeDisplayAndRemovesIt) {
     EXPECT_EQ(WEXITSTATUS(*status), 75);
 }
 
+TEST_F(FitOnX, HighDensityExactFitTakesTwiceThePixelsAndStaysClearOfTheHomeDisplay) {
+    bridge->send(R"({"t":"fit","aspect":1.43,"vw":1194,"vh":834,"exact":true,"extend":true,"side":"above"})");
+    auto fitted = bridge->waitFor("fitted", 8);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ((*fitted)["w"], 1194);
+    EXPECT_EQ((*fitted)["pw"], 2388);
+    EXPECT_EQ((*fitted)["ph"], 1668);
+    auto seen = monitors(*server);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], (Monitor{"DUMMY0", 1920, 1080, 0, 1668}));
+    EXPECT_EQ(std::make_tuple(seen[1].w, seen[1].h, seen[1].x, seen[1].y), std::make_tuple(2388, 1668, 0, 0));
+}
+
 TEST_F(FitOnX, ExactFitWithoutExtendingIsMirroredOnTheHomeDisplay) {
     // A stream that runs already moves to the new display.
     bridge->send(R"({"t":"stream","on":true,"codec":"jpeg","w":1920,"fps":10})");
