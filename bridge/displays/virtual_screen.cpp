@@ -233,9 +233,9 @@ bool VirtualScreen::placeBeside(DisplayID home, DisplayID id, int width, int hei
     Rect r = recorded != home_.end() ? recorded->second : displays.bounds(home);
     // The size it really takes in global coordinates: W x H points where points have a
     // backing scale, its pixel size where they do not.
-    Rect own = displays.bounds(id);
-    double w = own.isEmpty() ? width : own.width;
-    double h = own.isEmpty() ? height : own.height;
+    auto own = platform_.modes.currentMode(id);
+    double w = own && own->width > 0 ? own->width : width;
+    double h = own && own->height > 0 ? own->height : height;
     Point origin{r.maxX(), r.minY()};
     if (side == "left") origin = {r.minX() - w, r.minY()};
     else if (side == "above") origin = {r.minX(), r.minY() - h};

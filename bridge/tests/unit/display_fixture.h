@@ -75,6 +75,8 @@ struct DisplayRig {
         fitting.setStream(&stream);
         home(1512, 982);
     }
+    // The virtual display goes while the display list that hears of it still exists.
+    ~DisplayRig() { virtualScreen.remove(); }
 
     // Display 1 becomes `w` x `h` points at 2x and 60 Hz, offering `modes`.
     void home(double w, double h, std::vector<DisplayMode> modes = {}) {
