@@ -32,7 +32,8 @@ private:
 
 double defaultH265PixelRate() {
     // bench/encode_bench: x265 ultrafast zerolatency made 27 pictures/s at 1920x1080 on
-    // 8 busy cores (7 Mpixel/s a core); a little is kept back for capture and conversion.
+    // 8 busy cores (7 Mpixel/s a core), 47-53/s on a quieter machine; the busy figure,
+    // less a little for capture and conversion, is what a stream can count on.
     constexpr double perCore = 6e6;
     unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     return perCore * cores;

@@ -11,7 +11,8 @@ namespace hb {
 // x264 ultrafast makes 146-210 pictures/s at 1920x1080 and 49-59/s at 3840x2160 with
 // sliced threads; superfast 104/s and veryfast 71-83/s at 1080p leave too little margin
 // for 60/s on a smaller machine, and only ultrafast keeps CPU per picture below ffmpeg's.
-// x265 ultrafast makes 27/s at 1080p, so H.265 is offered only for smaller pictures.
+// x265 ultrafast makes 27-53/s at 1080p depending on the load, so H.265 is offered only
+// for smaller pictures or lower rates (see defaultH265PixelRate).
 struct EncoderTuning {
     std::string h264Preset = "ultrafast";
     std::string h265Preset = "ultrafast";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace hb {
 
@@ -23,7 +24,12 @@ void SimCaptureStream::startCapture(std::function<void(const std::string&)> done
             if (auto self = weak.lock()) self->tick();
         });
     }
-    if (!owner_.startHangs) owner_.runtime().background.async([done, error] { done(error); });
+    if (owner_.startHangs) held_ = [done, error](const std::string&) { done(error); };
+    else owner_.runtime().background.async([done, error] { done(error); });
+}
+
+void SimCaptureStream::completeStart() {
+    if (auto done = std::exchange(held_, nullptr)) owner_.runtime().background.async([done] { done(""); });
 }
 
 void SimCaptureStream::stopCapture() {

@@ -33,6 +33,8 @@ public:
     void deliverEmpty(FrameStatus status);
     // The platform ends the capture with an error.
     void stopWithError(const std::string& error);
+    // Completes a start that `startHangs` held back.
+    void completeStart();
 
     DisplayID display() const { return display_; }
     const CaptureConfig& config() const { return config_; }
@@ -50,6 +52,7 @@ private:
     bool running_ = false;
     int delivered_ = 0;
     Timer timer_;
+    std::function<void(const std::string&)> held_;
 };
 
 // The in-memory screen: displays from SimDisplays, a moving test pattern, and the
@@ -75,7 +78,7 @@ public:
     bool emptyList = false;               // the display list is empty
     std::optional<std::string> addOutputError;
     std::optional<std::string> startError;
-    bool startHangs = false; // the start completion never comes
+    bool startHangs = false; // the start completion waits for completeStart()
     bool screenshotFails = false;
     bool autoDeliver = false; // paint at the configured rate once started
     bool changing = true;     // autoDeliver: a new picture each time, else "idle"

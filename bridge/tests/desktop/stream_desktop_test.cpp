@@ -12,10 +12,9 @@ using namespace hbtest;
 
 namespace {
 
-// The x11 desktop's display list is 1920 x 1080 until the RandR one lands; the
-// server matches it.
+// A screen of an unusual size, so that sizes can only come from the display list.
 struct Desktop {
-    XServer x{XServer::Kind::xvfb, 1920, 1080};
+    XServer x{XServer::Kind::xvfb, 1600, 900};
     std::unique_ptr<BridgeProcess> bridge;
 
     Desktop() {
@@ -55,8 +54,8 @@ TEST(StreamDesktop, H264StreamSendsTheScreenThenDecodableVideoThatFollowsTheDisp
     d.bridge->send(R"({"t":"stream","on":true,"codec":"h264","w":1920,"fps":30})");
     auto screen = d.bridge->waitFor("screen");
     ASSERT_TRUE(screen);
-    EXPECT_EQ((*screen)["w"], 1920);
-    EXPECT_EQ((*screen)["h"], 1080);
+    EXPECT_EQ((*screen)["w"], 1600);
+    EXPECT_EQ((*screen)["h"], 900);
     EXPECT_EQ((*screen)["codec"], "h264");
 
     VideoDecoder decoder(false);
@@ -65,9 +64,9 @@ TEST(StreamDesktop, H264StreamSendsTheScreenThenDecodableVideoThatFollowsTheDisp
     EXPECT_EQ(first->payload[0], 1) << "a key frame comes first";
     auto picture = decoder.decode(first->payload.data() + 2, first->payload.size() - 2);
     ASSERT_TRUE(picture) << decoder.error;
-    EXPECT_EQ(picture->width, 1920);
-    EXPECT_EQ(picture->height, 1080);
-    uint8_t before = picture->luma[size_t(200) * 1920 + 300];
+    EXPECT_EQ(picture->width, 1600);
+    EXPECT_EQ(picture->height, 900);
+    uint8_t before = picture->luma[size_t(200) * 1600 + 300];
 
     // A still screen stops sending once its refinement series is over.
     d.videoFor(1.0);
@@ -83,7 +82,7 @@ TEST(StreamDesktop, H264StreamSendsTheScreenThenDecodableVideoThatFollowsTheDisp
         ASSERT_TRUE(p) << decoder.error;
         last = p;
     }
-    EXPECT_GT(last->luma[size_t(200) * 1920 + 300], before + 100);
+    EXPECT_GT(last->luma[size_t(200) * 1600 + 300], before + 100);
 
     d.bridge->send(R"({"t":"keyframe"})");
     auto key = d.bridge->waitFrame([](const Frame& f) { return f.type == 'V' && (f.payload[0] & 1); });
@@ -94,7 +93,7 @@ TEST(StreamDesktop, H264StreamSendsTheScreenThenDecodableVideoThatFollowsTheDisp
 TEST(StreamDesktop, JpegStreamSendsJpegPicturesOfTheCaptureSize) {
     Desktop d;
     NEED_X(d);
-    d.bridge->send(R"({"t":"stream","on":true,"codec":"jpeg","w":960,"fps":10})");
+    d.bridge->send(R"({"t":"stream","on":true,"codec":"jpeg","w":800,"fps":10})");
     auto screen = d.bridge->waitFor("screen");
     ASSERT_TRUE(screen);
     auto jpeg = d.bridge->waitFrame([](const Frame& f) { return f.type == 'J'; });
@@ -103,8 +102,8 @@ TEST(StreamDesktop, JpegStreamSendsJpegPicturesOfTheCaptureSize) {
     int w = 0, h = 0, sub = 0, space = 0;
     EXPECT_EQ(tjDecompressHeader3(tj, jpeg->payload.data(), jpeg->payload.size(), &w, &h, &sub, &space), 0);
     tjDestroy(tj);
-    EXPECT_EQ(w, 960);
-    EXPECT_EQ(h, 540);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 450);
 }
 
 TEST(StreamDesktop, AProbeFlipIsCapturedAndReportedOnce) {
@@ -141,4 +140,31 @@ TEST(StreamDesktop, CurFollowsMoveToWithTheCommandsNumbersAndTheShapeIsSent) {
     EXPECT_EQ(j["o"], 5);
     EXPECT_NEAR(j["x"].get<double>(), 0.5, 1e-9);
     EXPECT_NEAR(j["y"].get<double>(), 1.0, 1e-9);
+}
+
+TEST(StreamDesktop, ThePointerIsDrawnInUnlessTheStreamLeavesItOut) {
+    Desktop d;
+    NEED_X(d);
+    d.x.run("xsetroot -solid white");
+    d.x.run("xdotool mousemove 400 300");
+    // Dark pixels around the pointer's place in the first picture of a stream.
+    auto darkNearPointer = [&](bool leaveOut) {
+        d.bridge->send(std::string(R"({"t":"stream","on":true,"codec":"h264","w":1600,"fps":30,"cur":)") +
+                       (leaveOut ? "true" : "false") + "}");
+        EXPECT_TRUE(d.bridge->waitFor("screen"));
+        auto f = d.bridge->waitFrame([](const Frame& f) { return f.type == 'V' && (f.payload[0] & 1); });
+        EXPECT_TRUE(f);
+        if (!f) return -1;
+        VideoDecoder decoder(false);
+        auto p = decoder.decode(f->payload.data() + 2, f->payload.size() - 2);
+        EXPECT_TRUE(p) << decoder.error;
+        if (!p) return -1;
+        int dark = 0;
+        for (int y = 300 - 20; y < 300 + 20; ++y)
+            for (int x = 400 - 20; x < 400 + 20; ++x) dark += p->luma[size_t(y) * p->width + x] < 100;
+        return dark;
+    };
+    EXPECT_GT(darkNearPointer(false), 10);
+    d.bridge->send(R"({"t":"stream"})");
+    EXPECT_EQ(darkNearPointer(true), 0);
 }

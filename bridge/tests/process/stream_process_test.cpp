@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sys/wait.h>
 
 using namespace hbtest;
@@ -37,11 +38,11 @@ TEST(StreamProcess, StreamCommandsReachTheStreamer) {
     EXPECT_TRUE(bridge.waitFrame([](const Frame& f) { return f.type == 'V' && f.payload[0] == 5; }));
 
     bridge.send(R"({"t":"stream"})");
-    // after the stop only frames already under way may come
-    int late = 0;
-    while (auto f = bridge.read(0.5))
-        if (f->type == 'V') ++late;
-    EXPECT_LE(late, 3);
+    // Frames already under way may still come; then the stream is silent.
+    auto drainEnd = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < drainEnd && bridge.read(0.5)) {
+    }
+    EXPECT_FALSE(bridge.waitFrame([](const Frame& f) { return f.type == 'V'; }, 1.0));
     bridge.closeInput();
     auto status = bridge.wait();
     ASSERT_TRUE(status);

@@ -225,9 +225,13 @@ TEST(Streamer, JpegStreamSendsJpegPicturesOfTheCaptureSize) {
     tjhandle tj = tjInitDecompress();
     int w = 0, h = 0, sub = 0, space = 0;
     ASSERT_EQ(tjDecompressHeader3(tj, jpegs[0].data(), jpegs[0].size(), &w, &h, &sub, &space), 0);
+    std::vector<uint8_t> rgb(size_t(w) * h * 3);
+    EXPECT_EQ(tjDecompress2(tj, jpegs[0].data(), jpegs[0].size(), rgb.data(), w, 0, h, TJPF_RGB, 0), 0);
     tjDestroy(tj);
     EXPECT_EQ(w, 480);
     EXPECT_EQ(h, 270);
+    // the first picture's grey level at (400, 200) survives the round trip
+    EXPECT_NEAR(rgb[(size_t(200) * w + 400) * 3], 16 + (400 / 8 + 200 / 8 + 3) % 220, 8);
     // JPEG pictures do not count as delivered, so the first still follows; nothing is refined
     rig.loop.advance(2);
     EXPECT_EQ(rig.out.payloads(frame::jpeg).size(), 2u);
@@ -334,4 +338,17 @@ TEST(Streamer, EncoderTroubleIsNotedAtMostEveryTenSecondsAndNothingIsSent) {
         rig.deliver();
         EXPECT_EQ(rig.out.notes().size(), 2u) << c.name;
     }
+}
+
+TEST(Streamer, ACaptureStoppedBeforeItCameUpIsNotAnnounced) {
+    StreamRig rig;
+    rig.capture().startHangs = true;
+    rig.startVideo();
+    auto s = rig.stream();
+    rig.streamer.stop(false);
+    s->completeStart();
+    rig.loop.advance(1);
+    EXPECT_TRUE(rig.out.messages("screen").empty());
+    EXPECT_FALSE(rig.pointer.reporting());
+    EXPECT_EQ(rig.capture().screenshots, 0);
 }
