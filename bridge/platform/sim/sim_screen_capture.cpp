@@ -39,6 +39,8 @@ void SimCaptureStream::stopCapture() {
 
 void SimCaptureStream::tick() {
     if (!running_ || owner_.stalled) return;
+    // A receiver that falls behind loses pictures instead of piling them up.
+    if (inFlight_.load() >= std::max(1, config_.queueDepth)) return;
     if (owner_.changing) deliver(FrameStatus::complete);
     else deliverEmpty(FrameStatus::idle);
 }
@@ -51,8 +53,7 @@ void SimCaptureStream::deliver(FrameStatus status, int width, int height) {
     sample.pts = owner_.runtime().clock.now();
     sample.status = status;
     ++delivered_;
-    auto self = shared_from_this();
-    queue_->async([self, sample] { self->receiver_.didOutput(*self, sample); });
+    post(std::move(sample));
 }
 
 void SimCaptureStream::deliverEmpty(FrameStatus status) {
@@ -60,8 +61,16 @@ void SimCaptureStream::deliverEmpty(FrameStatus status) {
     CaptureSample sample;
     sample.pts = owner_.runtime().clock.now();
     sample.status = status;
+    post(std::move(sample));
+}
+
+void SimCaptureStream::post(CaptureSample sample) {
     auto self = shared_from_this();
-    queue_->async([self, sample] { self->receiver_.didOutput(*self, sample); });
+    ++inFlight_;
+    queue_->async([self, sample = std::move(sample)] {
+        --self->inFlight_;
+        self->receiver_.didOutput(*self, sample);
+    });
 }
 
 void SimCaptureStream::stopWithError(const std::string& error) {

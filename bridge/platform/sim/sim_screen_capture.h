@@ -5,6 +5,7 @@
 #include "platform/sim/sim_probe_windows.h"
 #include "runtime/runtime.h"
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +16,8 @@ namespace hb {
 class SimScreenCapture;
 
 // One sim capture. Tests drive it through deliver(); with `autoDeliver` on it paints
-// by itself at the configured rate.
+// by itself at the configured rate, and like a real capture skips a tick while
+// `queueDepth` deliveries still wait on the receiver's queue.
 class SimCaptureStream final : public CaptureStream, public std::enable_shared_from_this<SimCaptureStream> {
 public:
     SimCaptureStream(SimScreenCapture& owner, DisplayID display, CaptureConfig config, CaptureReceiver& receiver)
@@ -43,6 +45,7 @@ public:
 
 private:
     void tick();
+    void post(CaptureSample sample);
 
     SimScreenCapture& owner_;
     DisplayID display_;
@@ -51,6 +54,7 @@ private:
     Queue* queue_ = nullptr;
     bool running_ = false;
     int delivered_ = 0;
+    std::atomic<int> inFlight_{0};
     Timer timer_;
     std::function<void(const std::string&)> held_;
 };
