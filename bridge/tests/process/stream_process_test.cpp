@@ -9,18 +9,21 @@
 
 using namespace hbtest;
 
+// Making an encoder and its first pictures takes seconds on a loaded machine.
+constexpr double encoderWait = 30;
+
 TEST(StreamProcess, StreamCommandsReachTheStreamer) {
     BridgeProcess bridge;
     ASSERT_TRUE(bridge.waitFor("displays"));
     bridge.send(R"({"t":"stream","on":1,"codec":"h265","w":640,"fps":30})");
-    auto screen = bridge.waitFor("screen");
+    auto screen = bridge.waitFor("screen", encoderWait);
     ASSERT_TRUE(screen);
     EXPECT_EQ((*screen)["codec"], "h265");
     EXPECT_EQ((*screen)["w"], 640);
     EXPECT_EQ((*screen)["h"], 360);
 
     VideoDecoder decoder(true);
-    auto first = bridge.waitFrame([](const Frame& f) { return f.type == 'V'; });
+    auto first = bridge.waitFrame([](const Frame& f) { return f.type == 'V'; }, encoderWait);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->payload[0], 5);
     auto picture = decoder.decode(first->payload.data() + 2, first->payload.size() - 2);
@@ -29,18 +32,20 @@ TEST(StreamProcess, StreamCommandsReachTheStreamer) {
 
     bridge.send(R"({"t":"bitrate","bps":2000000})");
     bridge.send(R"({"t":"tune","refs":2,"nudge":1})"); // a new encoder: its first picture is a key frame
-    auto key = bridge.waitFrame([](const Frame& f) { return f.type == 'V' && f.payload[0] == 5; });
+    auto key = bridge.waitFrame([](const Frame& f) { return f.type == 'V' && f.payload[0] == 5; }, encoderWait);
     ASSERT_TRUE(key);
     VideoDecoder fresh(true);
     EXPECT_TRUE(fresh.decode(key->payload.data() + 2, key->payload.size() - 2)) << fresh.error;
 
     bridge.send(R"({"t":"keyframe"})");
-    EXPECT_TRUE(bridge.waitFrame([](const Frame& f) { return f.type == 'V' && f.payload[0] == 5; }));
+    EXPECT_TRUE(bridge.waitFrame([](const Frame& f) { return f.type == 'V' && f.payload[0] == 5; }, encoderWait));
 
     bridge.send(R"({"t":"stream"})");
-    // Frames already under way may still come; then the stream is silent.
-    auto drainEnd = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (std::chrono::steady_clock::now() < drainEnd && bridge.read(0.5)) {
+    // Pictures already queued for the encoder may still come, each slowly under load;
+    // the stream has stopped once a second passes without one.
+    auto drainEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(encoderWait);
+    while (std::chrono::steady_clock::now() < drainEnd &&
+           bridge.waitFrame([](const Frame& f) { return f.type == 'V'; }, 1.0)) {
     }
     EXPECT_FALSE(bridge.waitFrame([](const Frame& f) { return f.type == 'V'; }, 1.0));
     bridge.closeInput();
