@@ -1,5 +1,9 @@
 // Command throughput: splitting and parsing "move" lines and dispatching them through
-// Commands::handle, as the reader thread and the main loop do for every pointer move.
+// Commands::handle into the real pointer code and the sim event sink, as the reader
+// thread and the main loop do for every pointer move.
+#include "input/pointer.h"
+#include "platform/sim/sim_displays.h"
+#include "platform/sim/sim_event_sink.h"
 #include "runtime/command_reader.h"
 #include "runtime/commands.h"
 #include "runtime/manual_loop.h"
@@ -23,9 +27,13 @@ void BM_ParseAndHandleMoves(benchmark::State& state) {
     const int lines = 1000;
     const std::string text = moveLines(lines);
     hb::ManualLoop loop;
-    hb::NoOperations ops;
+    hb::NoOperations none;
+    hb::SimDisplays displays;
+    hb::SimEventSink sink;
+    hb::Pointer pointer(sink, displays, loop.clock());
     hb::SharedState shared;
-    hb::Commands commands(ops.all(), shared, loop.main());
+    hb::Operations ops{pointer, none, none, none, none, none, none, none, none, none, none};
+    hb::Commands commands(ops, shared, loop.main());
     std::string partial;
     std::vector<nlohmann::json> batch;
     batch.reserve(lines);
@@ -36,6 +44,7 @@ void BM_ParseAndHandleMoves(benchmark::State& state) {
             for (const auto& command : batch) commands.handle(command);
             batch.clear();
         }
+        sink.events.clear(); // the log would otherwise grow for the whole run
     }
     state.SetItemsProcessed(state.iterations() * lines);
 }

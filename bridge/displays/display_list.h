@@ -43,6 +43,7 @@ public:
 
     const std::map<DisplayID, std::string>& names() const { return displayNames_; }
     DisplayServices& services() { return services_; }
+    VirtualScreenView* virtualScreen() const { return virtualScreen_; }
 
 private:
     bool isActive(DisplayID id);

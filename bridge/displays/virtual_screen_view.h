@@ -4,12 +4,15 @@
 
 namespace hb {
 
-// What the display list needs of the virtual screen: its display (0 while there is
-// none) and the repair after configuration changes.
+// What the display list and capture need of the virtual screen: its display (0 while
+// there is none), the pixel width and refresh rate of its mode, and the repair after
+// configuration changes.
 class VirtualScreenView {
 public:
     virtual ~VirtualScreenView() = default;
     virtual DisplayID id() const = 0;
+    virtual int pixelWidth() const = 0; // 0 while there is none
+    virtual int refresh() const = 0;    // Hz given to its mode
     virtual void repairIfNeeded() = 0;
 };
 
@@ -17,6 +20,8 @@ public:
 class NoVirtualScreen final : public VirtualScreenView {
 public:
     DisplayID id() const override { return 0; }
+    int pixelWidth() const override { return 0; }
+    int refresh() const override { return 60; }
     void repairIfNeeded() override {}
 };
 

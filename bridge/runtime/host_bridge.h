@@ -1,6 +1,10 @@
 #pragma once
 
+#include "displays/curtain.h"
+#include "displays/display_fit.h"
 #include "displays/display_list.h"
+#include "displays/fit_state.h"
+#include "displays/virtual_screen.h"
 #include "input/keyboard.h"
 #include "input/layout.h"
 #include "input/pointer.h"
@@ -17,6 +21,10 @@
 #include "services/audio_streamer.h"
 #include "services/clipboard.h"
 #include "services/focus_watcher.h"
+#include "stream/pointer_reporter.h"
+#include "stream/probe.h"
+#include "stream/probe_clock.h"
+#include "stream/streamer.h"
 
 #include <memory>
 
@@ -38,6 +46,7 @@ public:
     Emitter& output() { return writer_; }
     Desktop& desktop() { return *desktop_; }
     Pointer& pointer() { return pointer_; }
+    Streamer& streamer() { return streamer_; }
 
 private:
     Runtime& runtime_;
@@ -47,14 +56,22 @@ private:
     SharedState shared_;
     std::unique_ptr<Desktop> desktop_;
     NoOperations none_;
+    VirtualScreen virtualScreen_;
     DisplayList displays_;
     Pointer pointer_;
+    Probe probe_;
     Layout layout_;
     Keyboard keyboard_;
+    FitState fit_;
+    ProbeClock probeClock_;
     AudioStreamer audio_;
     Clipboard clipboard_;
     FocusWatcher focusWatcher_;
+    PointerReporter pointerReports_;
+    Streamer streamer_;
     AppLauncher apps_;
+    Curtain curtains_;
+    DisplayFit fitting_;
     Operations ops_;
     Commands commands_;
     PermissionPoll permissions_;

@@ -46,6 +46,7 @@ function addControlRoutes(http, host, controlKey) {
         if (checked.error) throw new HttpError(400, checked.error);
         const changed = host.data.setSettings(checked.values);
         if (changed.includes('name')) host.output.macName(host.shownName());
+        if (changed.length) host.settingsChanged(changed);
         // Reaching the computer over the internet is set up when the server starts.
         reply(res, changed.includes('remote') ? { restart: true } : {});
       },

@@ -99,7 +99,8 @@ class HttpServer {
     }
   }
 
-  // Resolves with the port it listens on (the real one when port is 0).
+  // Resolves with the port it listens on (the real one when port is 0); without a
+  // host it listens on every interface.
   listen(port, host) {
     return new Promise((resolve, reject) => {
       const onError = (err) => reject(err);

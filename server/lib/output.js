@@ -17,6 +17,7 @@ class Output {
   running(url) { this.line(`Halvek is running at ${url}`); }
   macName(name) { this.line(`Mac name: ${name}`); }
   address(address) { this.line(`Address: ${address}`); }
+  deviceAddress(url) { this.line(`Open on a phone or tablet: ${url}`); }
   pin(pin) { this.line(`PIN: ${pin}`); }
   deviceConnected(name) { this.line(`Device connected: ${name}`); }
   deviceDisconnected(name) { this.line(`Device disconnected: ${name}`); }

@@ -12,15 +12,26 @@ const { Permissions } = require('./permissions');
 const { Updates } = require('./updates');
 const { Hostbridge } = require('./bridge/hostbridge');
 const { hostState } = require('./host_state');
+const { addLinkRoutes } = require('./devices/linking');
+const { DeviceHub } = require('./devices/device_hub');
+const { Presence } = require('./devices/presence');
+const { addStaticRoutes } = require('./static_files');
 const network = require('./network');
+const path = require('node:path');
 
+// The address the application reaches; devices come in on every interface.
 const HOST = '127.0.0.1';
+const WEB_ROOT = path.resolve(__dirname, '..', 'web');
 
 class Server {
   // config: from readConfig. options: output, now (clock in ms), ownName, interfaces
   // (network interfaces as os.networkInterfaces gives them), helperEnv, fetch.
-  constructor(config, { output, now = () => Date.now(), ownName, interfaces, helperEnv = process.env, fetch } = {}) {
+  // presence: stands in for the desktop actions around devices (tests); timers: for the devices' pings.
+  constructor(config, {
+    output, now = () => Date.now(), ownName, interfaces, helperEnv = process.env, fetch, presence, timers,
+  } = {}) {
     this.config = config;
+    this.now = now;
     this.output = output;
     this.ownName = ownName || network.machineName();
     this.interfaces = interfaces;
@@ -35,6 +46,14 @@ class Server {
     this.hostbridge.on('start', (pid) => output.line(`hostbridge started (pid ${pid}).`));
     this.http = new HttpServer({ report: (line) => output.line(line) });
     this.data = null;
+    this.presence = presence || new Presence({ settings: () => this.data.settings, output, env: helperEnv });
+    this.devices = new DeviceHub(this, { presence: this.presence, now, timers });
+  }
+
+  // Called by the control interface after settings changed.
+  settingsChanged(keys) {
+    this.devices.settingsChanged(keys);
+    this.presence.update();
   }
 
   shownName() {
@@ -70,13 +89,16 @@ class Server {
     }
     if (!config.controlKey) output.line('No control key is set (OSTRANE_CONTROL): control requests are refused.');
     addControlRoutes(this.http, this, config.controlKey);
+    addLinkRoutes(this.http, this, { now: this.now });
+    addStaticRoutes(this.http, WEB_ROOT, ['/app/']);
+    this.devices.attach(this.http.server);
 
     if (!Number.isInteger(config.port) || config.port < 0 || config.port > 65535) {
       output.couldNotListen(HOST, config.portText, 'not a port number');
       throw new Error('bad port');
     }
     try {
-      this.port = await this.http.listen(config.port, HOST);
+      this.port = await this.http.listen(config.port);
     } catch (err) {
       if (err.code === 'EADDRINUSE') output.portInUse(HOST, config.port);
       else output.couldNotListen(HOST, config.port, err.code || err.message);
@@ -86,15 +108,19 @@ class Server {
 
     output.macName(this.shownName());
     for (const address of this.addresses) output.address(address);
+    for (const address of this.addresses) output.deviceAddress(`http://${address}/`);
     output.pin(this.data.pin);
     this.hostbridge.start();
+    this.presence.start();
     this.updates.start();
     output.running(`http://${HOST}:${this.port}`);
   }
 
-  // hostbridge first (its input closed, so it ends in order), then the listener.
+  // Devices first, then hostbridge (its input closed, so it ends in order), then the listener.
   async stop() {
     this.updates.stop();
+    this.devices.close();
+    this.presence.stop();
     await this.hostbridge.stop();
     await this.http.close();
   }

@@ -90,11 +90,13 @@ test('the state document is complete and describes the server', async (t) => {
     lockOnLeave: 'never', keepAwake: true, stayReachable: false, wakeOnConnect: true, name: '',
   });
   // The lines the application reads, with the real port.
-  const head = lines.all.filter((l) => /^(Mac name|Address|PIN|Halvek is running)/.test(l));
+  const head = lines.all.filter((l) => /^(Mac name|Address|Open on|PIN|Halvek is running)/.test(l));
   assert.deepEqual(head, [
     'Mac name: Test Computer',
     `Address: 192.168.1.20:${port}`,
     `Address: 100.64.0.7:${port}`,
+    `Open on a phone or tablet: http://192.168.1.20:${port}/`,
+    `Open on a phone or tablet: http://100.64.0.7:${port}/`,
     `PIN: ${json.pin}`,
     `Halvek is running at http://127.0.0.1:${port}`,
   ]);

@@ -1,6 +1,27 @@
 #include "platform/sim/sim_desktop.h"
 
+#include "platform/linux/linux_video_compression.h"
+
 namespace hb {
+
+void addSimDisplayFacilities(SimDesktop& desktop) {
+    SimDisplays& displays = *desktop.simDisplays;
+    auto modes = std::make_unique<SimDisplayModes>(displays);
+    desktop.simModes = modes.get();
+    desktop.modes = std::move(modes);
+    auto configurator = std::make_unique<SimDisplayConfigurator>(displays);
+    desktop.simConfigurator = configurator.get();
+    desktop.configurator = std::move(configurator);
+    auto virtualDisplays = std::make_unique<SimVirtualDisplays>(displays);
+    desktop.simVirtualDisplays = virtualDisplays.get();
+    desktop.virtualDisplays = std::move(virtualDisplays);
+    auto colors = std::make_unique<SimColorTransfer>(displays);
+    desktop.simColors = colors.get();
+    desktop.colorTransfer = std::move(colors);
+    auto shields = std::make_unique<SimShieldingWindows>();
+    desktop.simShields = shields.get();
+    desktop.shields = std::move(shields);
+}
 
 std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted, bool screen) {
     auto desktop = std::make_unique<SimDesktop>();
@@ -17,6 +38,18 @@ std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted, b
     auto layout = std::make_unique<SimKeyboardLayout>();
     desktop->simLayout = layout.get();
     desktop->keyboardLayout = std::move(layout);
+    auto probes = std::make_unique<SimProbeWindows>();
+    desktop->simProbeWindows = probes.get();
+    auto capture = std::make_unique<SimScreenCapture>(runtime, *desktop->simDisplays, probes.get());
+    desktop->simCapture = capture.get();
+    desktop->capture = std::move(capture);
+    desktop->probeWindows = std::move(probes);
+    auto compression = std::make_unique<SimCompression>();
+    desktop->simCompression = compression.get();
+    desktop->compression = std::move(compression);
+    auto cursor = std::make_unique<SimCursor>();
+    desktop->simCursor = cursor.get();
+    desktop->cursor = std::move(cursor);
     auto sound = std::make_unique<SimSoundCapture>();
     desktop->simSound = sound.get();
     desktop->sound = std::move(sound);
@@ -29,6 +62,7 @@ std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted, b
     auto workspace = std::make_unique<SimWorkspace>();
     desktop->simWorkspace = workspace.get();
     desktop->workspace = std::move(workspace);
+    addSimDisplayFacilities(*desktop);
     return desktop;
 }
 
@@ -38,6 +72,10 @@ std::unique_ptr<Desktop> makeSimDesktop(Runtime& runtime, const Environment& env
     // A running hostbridge on the sim desktop has something to hear.
     desktop->simSound->tone = true;
     desktop->simPermissions->promptLog = env.get("HOSTBRIDGE_SIM_PROMPT_LOG").value_or("");
+    // The program's sim screen moves by itself and goes through the real encoders.
+    desktop->simCapture->autoDeliver = true;
+    desktop->compression = makeLinuxVideoCompression();
+    desktop->simCompression = nullptr;
     return desktop;
 }
 

@@ -93,3 +93,31 @@ TEST(HostBridgeProcess, HelperNoPromptCountsAsSetEvenWhenEmpty) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(HostBridgeProcess, ABurstOfTenThousandCommandsIsHandledInOrder) {
+    BridgeProcess bridge;
+    ASSERT_TRUE(bridge.waitFor("displays"));
+    // Pointer reports flow while a stream runs; a small, slow JPEG stream keeps the output light.
+    bridge.send(R"({"t":"stream","on":true,"codec":"jpeg","w":160,"fps":1})");
+    ASSERT_TRUE(bridge.waitFor("screen", 10));
+    std::string burst;
+    const int count = 10000;
+    for (int i = 0; i < count; ++i)
+        burst += R"({"t":"moveTo","x":)" + std::to_string((i % 100) / 100.0) + R"(,"y":0.5,"q":)" +
+                 std::to_string(i) + R"(,"o":1})" + "\n";
+    bridge.sendRaw(burst);
+    int next = 0;
+    while (next < count) {
+        auto frame = bridge.waitFrame([](const hbtest::Frame& f) { return f.isMessage("cur"); }, 20);
+        ASSERT_TRUE(frame) << "stopped after " << next << " reports";
+        int s = frame->json()["s"];
+        // The reporter's own periodic reports repeat the latest sequence number.
+        if (s == next - 1) continue;
+        ASSERT_EQ(s, next);
+        ++next;
+    }
+}
+
+} // namespace

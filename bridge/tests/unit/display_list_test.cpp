@@ -19,6 +19,8 @@ struct FakeVirtualScreen final : VirtualScreenView {
     DisplayID display = 0;
     int repairs = 0;
     DisplayID id() const override { return display; }
+    int pixelWidth() const override { return 0; }
+    int refresh() const override { return 60; }
     void repairIfNeeded() override { ++repairs; }
 };
 

@@ -4,6 +4,9 @@
 // FIXTURE_EXIT_ONCE=<status> ends with that status on its first run (marked in
 // FIXTURE_LOG's folder); FIXTURE_AX / FIXTURE_SCREEN ("0"/"1") fill its status;
 // every line it gets and the end of its input are appended to FIXTURE_LOG.
+// FIXTURE_SOUND=1: while "audio" is on it sends a 440 Hz tone in "A" frames, 20 ms each.
+// FIXTURE_SCREEN_SIDE=1: two displays at start, a text field that wants the keyboard as
+// soon as focus watching starts, and two applications for "apps".
 
 const fs = require('node:fs');
 const path = require('node:path');
@@ -35,15 +38,58 @@ if (once && log) {
 if (process.env.FIXTURE_EXIT_ALWAYS) process.exit(Number(process.env.FIXTURE_EXIT_ALWAYS));
 
 frame('M', JSON.stringify({ t: 'status', ax: process.env.FIXTURE_AX !== '0', screen: process.env.FIXTURE_SCREEN !== '0' }));
+if (process.env.FIXTURE_SCREEN_SIDE) {
+  frame('M', JSON.stringify({ t: 'displays', list: [
+    { id: 1, name: 'Built-in', w: 1440, h: 900, main: true },
+    { id: 7, name: 'Projector', w: 1920, h: 1080, main: false },
+  ] }));
+}
 
 let pending = '';
 process.stdin.on('data', (chunk) => {
   pending += chunk;
   const lines = pending.split('\n');
   pending = lines.pop();
-  for (const line of lines) note(`line ${line}`);
+  for (const line of lines) {
+    note(`line ${line}`);
+    if (process.env.FIXTURE_SOUND) sound(line);
+    if (process.env.FIXTURE_SCREEN_SIDE && /"t":"apps"/.test(line)) {
+      // A 1×1 PNG stands in for the icons.
+      const icon = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==';
+      frame('M', JSON.stringify({ t: 'apps', list: [
+        { id: 'org.example.Files', name: 'Files', running: false, active: false, icon },
+        { id: 'org.example.Editor', name: 'Text Editor', running: true, active: true, icon },
+      ] }));
+    }
+    if (process.env.FIXTURE_SCREEN_SIDE && /"t":"focuswatch","on":true/.test(line)) {
+      frame('M', JSON.stringify({ t: 'focus', k: 'text', click: false, raise: true, y: 0.5 }));
+    }
+  }
 });
+
+let tone = null;
+let phase = 0;
+function sound(line) {
+  let command;
+  try { command = JSON.parse(line); } catch { return; }
+  if (command.t !== 'audio') return;
+  clearInterval(tone);
+  tone = null;
+  if (command.on !== true) return;
+  frame('M', JSON.stringify({ t: 'audio', on: true, rate: 48000, channels: 2 }));
+  tone = setInterval(() => {
+    const block = Buffer.alloc(960 * 4);
+    for (let i = 0; i < 960; i++) {
+      const v = Math.round(Math.sin(phase) * 16000);
+      phase += (2 * Math.PI * 440) / 48000;
+      block.writeInt16LE(v, 4 * i);
+      block.writeInt16LE(v, 4 * i + 2);
+    }
+    frame('A', block);
+  }, 20);
+}
 process.stdin.on('end', () => {
+  clearInterval(tone);
   note('eof');
   // Ends a little later, as hostbridge does, so a test sees whether the server waited.
   setTimeout(() => { note('ended'); process.exit(0); }, 200);

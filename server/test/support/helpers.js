@@ -66,8 +66,20 @@ class Lines {
   }
 }
 
+// Stands in for the desktop actions around devices (locking, inhibitors), noting the calls.
+class PresenceRecord {
+  constructor() { this.calls = []; }
+  start() {}
+  stop() {}
+  update() { this.calls.push(['update']); }
+  connected(count) { this.calls.push(['connected', count]); }
+  left(count) { this.calls.push(['left', count]); }
+}
+
 // A server in this process on an ephemeral port, stopped when the test ends.
-async function startServer(t, { env = {}, now, interfaces, ownName = 'Test Computer', dataDir, fetch } = {}) {
+async function startServer(t, {
+  env = {}, now, interfaces, ownName = 'Test Computer', dataDir, fetch, timers, presence = new PresenceRecord(),
+} = {}) {
   const data = dataDir || tempDir(t);
   const logDir = fs.mkdtempSync(path.join(os.tmpdir(), 'halvek-bridge-'));
   const fixtureLog = path.join(logDir, 'bridge.log');
@@ -87,16 +99,21 @@ async function startServer(t, { env = {}, now, interfaces, ownName = 'Test Compu
     interfaces: interfaces || { lo: [{ address: '127.0.0.1', family: 'IPv4', internal: true }] },
     helperEnv: { ...process.env, FIXTURE_LOG: fixtureLog, ...env },
     fetch,
+    timers,
+    presence,
   });
   t.after(async () => {
     await server.stop();
     fs.rmSync(logDir, { recursive: true, force: true });
+    // Devices leaving while the server stops note when they were seen; the test's own
+    // clean-up of the folder may have run before that.
+    fs.rmSync(data, { recursive: true, force: true });
   });
   await server.start();
   // The stand-in hostbridge reports its status at once; wait for it so that no test
   // sees the permissions change under it.
   await lines.waitFor(/^Accessibility (is allowed|permission missing)/);
-  return { server, lines, port: server.port, dataDir: data, fixtureLog };
+  return { server, lines, port: server.port, dataDir: data, fixtureLog, presence };
 }
 
 // The server as its own process (node mac/server.js); stopped when the test ends.
@@ -121,6 +138,11 @@ function spawnServer(t, env) {
     if (child.exitCode === null && child.signalCode === null) {
       child.kill('SIGKILL');
       await exited;
+    }
+    // The test's own clean-up of its data folder may have run while the server still wrote.
+    const data = env.OSTRANE_DATA;
+    if (data && path.basename(data).startsWith('halvek-server-') && path.dirname(data) === os.tmpdir()) {
+      fs.rmSync(data, { recursive: true, force: true });
     }
   });
   return { child, lines, exited };

@@ -1,0 +1,136 @@
+#include "platform/linux/x264_session.h"
+
+#include <cstdint>
+#include <deque>
+
+extern "C" {
+#include <x264.h>
+}
+
+namespace hb {
+
+namespace {
+
+// Rate control with a short buffer, so a picture leaves at about the average rate.
+void setRate(x264_param_t& p, int64_t bitrate, int fps, bool lowLatency) {
+    int kbps = int(std::max<int64_t>(1, bitrate / 1000));
+    p.rc.i_rc_method = X264_RC_ABR;
+    p.rc.i_bitrate = kbps;
+    if (lowLatency) {
+        p.rc.i_vbv_max_bitrate = kbps;
+        p.rc.i_vbv_buffer_size = std::max(1, kbps / 2);
+    }
+}
+
+class X264Session final : public CompressionSession {
+public:
+    X264Session(x264_t* encoder, x264_param_t param, std::shared_ptr<FormatDescription> format, bool lowLatency)
+        : encoder_(encoder), param_(param), format_(std::move(format)), lowLatency_(lowLatency) {}
+    ~X264Session() override { x264_encoder_close(encoder_); }
+
+    int encode(const Picture& picture, double pts, bool forceKey, const Output& output) override {
+        if (picture.format != PixelFormat::nv12 || picture.width != param_.i_width ||
+            picture.height != param_.i_height)
+            return -12902; // a picture this session was not made for
+        x264_picture_t in, out;
+        x264_picture_init(&in);
+        in.img.i_csp = X264_CSP_NV12;
+        in.img.i_plane = 2;
+        for (int i = 0; i < 2; ++i) {
+            in.img.plane[i] = const_cast<uint8_t*>(picture.plane(i));
+            in.img.i_stride[i] = picture.stride[i];
+        }
+        in.i_pts = next_++;
+        in.i_type = forceKey ? X264_TYPE_IDR : X264_TYPE_AUTO;
+        times_.push_back({in.i_pts, pts});
+        x264_nal_t* nals = nullptr;
+        int count = 0;
+        int size = x264_encoder_encode(encoder_, &nals, &count, &in, &out);
+        if (size < 0) {
+            times_.pop_back();
+            return size;
+        }
+        if (size > 0) {
+            CompressedSample sample;
+            sample.notSync = !out.b_keyframe;
+            sample.pts = pts;
+            // zerolatency gives each picture back at once; the list only keeps the mapping honest.
+            while (!times_.empty() && times_.front().first <= out.i_pts) {
+                sample.pts = times_.front().second;
+                times_.pop_front();
+            }
+            sample.format = format_;
+            sample.data.assign(nals[0].p_payload, nals[0].p_payload + size);
+            output(0, &sample);
+        }
+        return 0;
+    }
+
+    void setBitrate(int64_t bps) override {
+        x264_encoder_parameters(encoder_, &param_);
+        setRate(param_, bps, param_.i_fps_num, lowLatency_);
+        x264_encoder_reconfig(encoder_, &param_);
+    }
+
+private:
+    x264_t* encoder_;
+    x264_param_t param_;
+    std::shared_ptr<FormatDescription> format_;
+    bool lowLatency_;
+    int64_t next_ = 0;
+    std::deque<std::pair<int64_t, double>> times_;
+};
+
+} // namespace
+
+std::unique_ptr<CompressionSession> makeX264Session(int width, int height, const SessionSettings& settings,
+                                                    bool lowLatency, const std::string& preset, int threads) {
+    x264_param_t p;
+    if (x264_param_default_preset(&p, preset.c_str(), "zerolatency") < 0) return nullptr;
+    p.i_log_level = X264_LOG_NONE;
+    p.i_width = width;
+    p.i_height = height;
+    p.i_csp = X264_CSP_NV12;
+    p.i_fps_num = uint32_t(std::max(1, settings.fps));
+    p.i_fps_den = 1;
+    p.i_timebase_num = 1;
+    p.i_timebase_den = p.i_fps_num;
+    p.b_vfr_input = 0;
+    p.i_threads = threads > 0 ? threads : X264_THREADS_AUTO;
+    p.b_sliced_threads = 1;
+    p.i_bframe = 0;
+    p.i_keyint_max = X264_KEYINT_MAX_INFINITE;
+    p.i_scenecut_threshold = 0;
+    p.b_intra_refresh = 0;
+    p.b_repeat_headers = 0;
+    p.b_annexb = 0;
+    if (settings.references > 0) p.i_frame_reference = settings.references;
+    // BT.709 primaries and transfer; the matrix is the one our conversion uses (BT.601).
+    p.vui.i_colorprim = 1;
+    p.vui.i_transfer = 1;
+    p.vui.i_colmatrix = 6;
+    p.vui.b_fullrange = 0;
+    setRate(p, settings.bitrate, settings.fps, lowLatency);
+    if (x264_param_apply_profile(&p, "high") < 0) return nullptr;
+    x264_t* encoder = x264_encoder_open(&p);
+    if (!encoder) return nullptr;
+
+    auto format = std::make_shared<FormatDescription>();
+    format->codec = Codec::h264;
+    x264_nal_t* nals = nullptr;
+    int count = 0;
+    if (x264_encoder_headers(encoder, &nals, &count) < 0) {
+        x264_encoder_close(encoder);
+        return nullptr;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (nals[i].i_type != NAL_SPS && nals[i].i_type != NAL_PPS) continue;
+        if (nals[i].i_payload <= 4) continue;
+        // Without Annex B each unit starts with its 4-byte length.
+        format->parameterSets.emplace_back(nals[i].p_payload + 4, nals[i].p_payload + nals[i].i_payload);
+    }
+    x264_encoder_parameters(encoder, &p);
+    return std::make_unique<X264Session>(encoder, p, std::move(format), lowLatency);
+}
+
+} // namespace hb

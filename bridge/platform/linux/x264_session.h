@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/video_compression.h"
+
+#include <memory>
+#include <string>
+
+namespace hb {
+
+// One x264 encoder taking NV12 pictures. None when x264 refuses the settings.
+std::unique_ptr<CompressionSession> makeX264Session(int width, int height, const SessionSettings& settings,
+                                                    bool lowLatency, const std::string& preset, int threads);
+
+} // namespace hb

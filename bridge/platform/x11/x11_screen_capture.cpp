@@ -1,0 +1,147 @@
+#include "platform/x11/x11_screen_capture.h"
+
+#include "platform/x11/x11_screen_grabber.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace hb {
+
+namespace {
+
+class X11CaptureStream final : public CaptureStream, public std::enable_shared_from_this<X11CaptureStream> {
+public:
+    X11CaptureStream(const Clock& clock, std::string name, Rect area, CaptureConfig config, CaptureReceiver& receiver)
+        : clock_(clock), name_(std::move(name)), area_(area), config_(config), receiver_(receiver) {}
+
+    ~X11CaptureStream() override { stopCapture(); }
+
+    bool addOutput(CaptureReceiver&, Queue& queue, std::string&) override {
+        queue_ = &queue;
+        return true;
+    }
+
+    void startCapture(std::function<void(const std::string&)> done) override {
+        std::string error;
+        auto grabber = X11ScreenGrabber::open(name_, area_, config_, error);
+        if (!grabber || !queue_) {
+            done(error.empty() ? "the capture has no receiver" : error);
+            return;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = false;
+        }
+        worker_ = std::thread([this, g = std::move(grabber)]() mutable { run(std::move(g)); });
+        done("");
+    }
+
+    void stopCapture() override {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) worker_.join();
+    }
+
+private:
+    void deliver(CaptureSample sample) {
+        std::weak_ptr<X11CaptureStream> weak = weak_from_this();
+        ++inFlight_;
+        queue_->async([weak, sample = std::move(sample)] {
+            auto self = weak.lock();
+            if (!self) return;
+            --self->inFlight_;
+            self->receiver_.didOutput(*self, sample);
+        });
+    }
+
+    void run(std::unique_ptr<X11ScreenGrabber> grabber) {
+        using namespace std::chrono;
+        auto interval = duration_cast<steady_clock::duration>(duration<double>(config_.minFrameInterval));
+        auto next = steady_clock::now();
+        bool idleSent = false;
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                if (wake_.wait_until(lock, next, [this] { return stopping_; })) return;
+            }
+            auto now = steady_clock::now();
+            next += interval;
+            if (next < now) next = now + interval; // fell behind: do not burst to catch up
+            // A full queue skips this tick and keeps the change for the next one.
+            if (inFlight_.load() >= std::max(1, config_.queueDepth)) continue;
+            if (!grabber->changed()) {
+                if (!idleSent) {
+                    CaptureSample idle;
+                    idle.pts = clock_.now();
+                    idle.status = FrameStatus::idle;
+                    deliver(idle);
+                    idleSent = true;
+                }
+                continue;
+            }
+            std::string error;
+            double pts = clock_.now();
+            PicturePtr picture = grabber->grab(error);
+            if (!picture) {
+                receiver_.didStop(*this, error);
+                return;
+            }
+            idleSent = false;
+            CaptureSample sample;
+            sample.image = std::move(picture);
+            sample.pts = pts;
+            sample.status = FrameStatus::complete;
+            deliver(std::move(sample));
+        }
+    }
+
+    const Clock& clock_;
+    std::string name_;
+    Rect area_;
+    CaptureConfig config_;
+    CaptureReceiver& receiver_;
+    Queue* queue_ = nullptr;
+    std::atomic<int> inFlight_{0};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+} // namespace
+
+void X11ScreenCapture::shareableDisplays(DisplaysAnswer answer) {
+    std::vector<ShareableDisplay> list;
+    for (DisplayID id : displays_.activeDisplays()) {
+        Rect r = displays_.bounds(id);
+        if (!r.isEmpty()) list.push_back({id, r.width, r.height});
+    }
+    runtime_.background.async([answer, list] { answer(list, ""); });
+}
+
+std::shared_ptr<CaptureStream> X11ScreenCapture::makeStream(DisplayID display, const CaptureConfig& config,
+                                                            CaptureReceiver& receiver) {
+    Rect area = displays_.bounds(display);
+    if (area.isEmpty()) return nullptr;
+    return std::make_shared<X11CaptureStream>(runtime_.clock, name_, area, config, receiver);
+}
+
+void X11ScreenCapture::screenshot(DisplayID display, const CaptureConfig& config,
+                                  std::function<void(PicturePtr)> answer) {
+    Rect area = displays_.bounds(display);
+    std::string name = name_;
+    runtime_.background.async([answer, area, config, name] {
+        std::string error;
+        CaptureConfig shot = config;
+        auto grabber = X11ScreenGrabber::open(name, area, shot, error);
+        answer(grabber ? grabber->grab(error) : nullptr);
+    });
+}
+
+} // namespace hb

@@ -1,0 +1,189 @@
+#include "platform/x11/x11_screen_grabber.h"
+
+#include "platform/x11/x11_connection.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/extensions/Xfixes.h>
+#include <libyuv/convert_from_argb.h>
+#include <libyuv/planar_functions.h>
+#include <libyuv/scale_argb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+namespace hb {
+
+std::unique_ptr<X11ScreenGrabber> X11ScreenGrabber::open(const std::string& displayName, Rect area,
+                                                         const CaptureConfig& config, std::string& error) {
+    std::unique_ptr<X11ScreenGrabber> g(new X11ScreenGrabber());
+    g->connection_ = X11Connection::open(displayName);
+    if (!g->connection_) {
+        error = "the X server cannot be reached";
+        return nullptr;
+    }
+    Display* dpy = g->connection_->display();
+    Window root = g->connection_->root();
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(dpy, root, &attributes)) {
+        error = "the X server gave no screen";
+        return nullptr;
+    }
+    // Clip to the root window: a display list that disagrees with the server must not
+    // make the server refuse every image.
+    int x0 = std::clamp(int(std::floor(area.minX())), 0, attributes.width);
+    int y0 = std::clamp(int(std::floor(area.minY())), 0, attributes.height);
+    int x1 = std::clamp(int(std::ceil(area.maxX())), 0, attributes.width);
+    int y1 = std::clamp(int(std::ceil(area.maxY())), 0, attributes.height);
+    if (x1 - x0 < 2 || y1 - y0 < 2 || config.width < 2 || config.height < 2) {
+        error = "the display lies outside the X screen";
+        return nullptr;
+    }
+    g->left_ = x0;
+    g->top_ = y0;
+    g->width_ = x1 - x0;
+    g->height_ = y1 - y0;
+    g->config_ = config;
+    if (attributes.depth < 24 || !XShmQueryExtension(dpy)) {
+        error = "the X server offers no shared-memory images at 32 bits";
+        return nullptr;
+    }
+    g->image_ = XShmCreateImage(dpy, attributes.visual, unsigned(attributes.depth), ZPixmap, nullptr, &g->shm_,
+                                unsigned(g->width_), unsigned(g->height_));
+    if (!g->image_ || g->image_->bits_per_pixel != 32) {
+        error = "the X server offers no shared-memory images at 32 bits";
+        return nullptr;
+    }
+    g->shm_.shmid = shmget(IPC_PRIVATE, size_t(g->image_->bytes_per_line) * g->image_->height, IPC_CREAT | 0600);
+    if (g->shm_.shmid < 0) {
+        error = "no shared memory for the screen image";
+        return nullptr;
+    }
+    g->shm_.shmaddr = g->image_->data = static_cast<char*>(shmat(g->shm_.shmid, nullptr, 0));
+    // Marked for removal at once: it goes away with the last detach, also after a crash.
+    shmctl(g->shm_.shmid, IPC_RMID, nullptr);
+    if (g->shm_.shmaddr == reinterpret_cast<char*>(-1)) {
+        g->shm_.shmaddr = g->image_->data = nullptr;
+        error = "no shared memory for the screen image";
+        return nullptr;
+    }
+    g->shm_.readOnly = False;
+    if (!XShmAttach(dpy, &g->shm_)) {
+        error = "the X server cannot share the screen image";
+        return nullptr;
+    }
+    g->attached_ = true;
+
+    int damageError = 0, fixesError = 0;
+    if (XDamageQueryExtension(dpy, &g->damageEvent_, &damageError)) {
+        g->damage_ = XDamageCreate(dpy, root, XDamageReportNonEmpty);
+        g->damageOn_ = true;
+    }
+    if (config.showsCursor && XFixesQueryExtension(dpy, &g->fixesEvent_, &fixesError))
+        XFixesSelectCursorInput(dpy, root, XFixesDisplayCursorNotifyMask);
+    XSync(dpy, False);
+    return g;
+}
+
+X11ScreenGrabber::~X11ScreenGrabber() {
+    if (connection_) {
+        Display* dpy = connection_->display();
+        if (damageOn_) XDamageDestroy(dpy, damage_);
+        if (attached_) XShmDetach(dpy, &shm_);
+        XSync(dpy, False);
+    }
+    if (shm_.shmaddr) shmdt(shm_.shmaddr);
+    if (image_) {
+        image_->data = nullptr;
+        XDestroyImage(image_);
+    }
+}
+
+bool X11ScreenGrabber::changed() {
+    Display* dpy = connection_->display();
+    while (XPending(dpy) > 0) {
+        XEvent event;
+        XNextEvent(dpy, &event);
+        if (damageOn_ && event.type == damageEvent_ + XDamageNotify) dirty_ = true;
+        if (fixesEvent_ && event.type == fixesEvent_ + XFixesCursorNotify) dirty_ = true;
+    }
+    if (!damageOn_) dirty_ = true; // without XDamage every tick is a new picture
+    if (config_.showsCursor) {
+        Window rootOut, child;
+        int x, y, wx, wy;
+        unsigned int mask;
+        if (XQueryPointer(dpy, connection_->root(), &rootOut, &child, &x, &y, &wx, &wy, &mask) &&
+            (x != pointerX_ || y != pointerY_)) {
+            pointerX_ = x;
+            pointerY_ = y;
+            dirty_ = true;
+        }
+    }
+    if (!dirty_) return false;
+    dirty_ = false;
+    // Cleared before the grab, so a change during the grab makes the next picture.
+    if (damageOn_) XDamageSubtract(dpy, damage_, None, None);
+    return true;
+}
+
+void X11ScreenGrabber::drawPointer() {
+    XFixesCursorImage* cursor = XFixesGetCursorImage(connection_->display());
+    if (!cursor) return;
+    int cx = cursor->x - cursor->xhot - left_;
+    int cy = cursor->y - cursor->yhot - top_;
+    auto* base = reinterpret_cast<uint8_t*>(image_->data);
+    for (int y = 0; y < cursor->height; ++y) {
+        int ty = cy + y;
+        if (ty < 0 || ty >= height_) continue;
+        uint8_t* row = base + size_t(ty) * image_->bytes_per_line;
+        for (int x = 0; x < cursor->width; ++x) {
+            int tx = cx + x;
+            if (tx < 0 || tx >= width_) continue;
+            // Premultiplied ARGB in the low 32 bits of each long.
+            uint32_t p = uint32_t(cursor->pixels[size_t(y) * cursor->width + x]);
+            uint32_t a = p >> 24;
+            if (a == 0) continue;
+            uint8_t* d = row + 4 * tx;
+            uint32_t keep = 255 - a;
+            d[0] = uint8_t((p & 0xff) + (d[0] * keep + 127) / 255);
+            d[1] = uint8_t(((p >> 8) & 0xff) + (d[1] * keep + 127) / 255);
+            d[2] = uint8_t(((p >> 16) & 0xff) + (d[2] * keep + 127) / 255);
+        }
+    }
+    XFree(cursor);
+}
+
+PicturePtr X11ScreenGrabber::grab(std::string& error) {
+    Display* dpy = connection_->display();
+    if (!XShmGetImage(dpy, connection_->root(), image_, left_, top_, AllPlanes)) {
+        error = "the X server refused the screen image";
+        return nullptr;
+    }
+    if (config_.showsCursor) drawPointer();
+
+    const uint8_t* src = reinterpret_cast<const uint8_t*>(image_->data);
+    int stride = image_->bytes_per_line;
+    int w = config_.width, h = config_.height;
+    if (w != width_ || h != height_) {
+        scaled_.resize(size_t(w) * 4 * h);
+        libyuv::ARGBScale(src, stride, width_, height_, scaled_.data(), w * 4, w, h, libyuv::kFilterBilinear);
+        src = scaled_.data();
+        stride = w * 4;
+    }
+    auto picture = Picture::make(config_.format, w, h);
+    if (config_.format == PixelFormat::nv12) {
+        libyuv::ARGBToNV12(src, stride, picture->plane(0), picture->stride[0], picture->plane(1), picture->stride[1],
+                           w, h);
+    } else {
+        // The X image's fourth byte is padding: make it opaque.
+        libyuv::ARGBCopy(src, stride, picture->plane(0), picture->stride[0], w, h);
+        uint8_t* p = picture->plane(0);
+        for (size_t i = 3; i < picture->data.size(); i += 4) p[i] = 255;
+    }
+    return picture;
+}
+
+} // namespace hb

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/geometry.h"
+#include "platform/screen_capture.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hb {
+
+class X11Connection;
+
+// Reads one rectangle of the root window into pictures of a configured size and
+// format. Owns its connection; used from one thread.
+class X11ScreenGrabber {
+public:
+    // None when the server cannot be reached or the rectangle misses the screen.
+    static std::unique_ptr<X11ScreenGrabber> open(const std::string& displayName, Rect area,
+                                                  const CaptureConfig& config, std::string& error);
+    ~X11ScreenGrabber();
+
+    // A picture of the area now; none with `error` set when the server refused.
+    PicturePtr grab(std::string& error);
+
+    // Damage since the last call (the first call always reports some); also a moved
+    // or changed pointer while it is drawn in.
+    bool changed();
+
+private:
+    X11ScreenGrabber() = default;
+    void drawPointer();
+
+    std::unique_ptr<X11Connection> connection_;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0; // the area on the root window, clipped
+    CaptureConfig config_;
+    XShmSegmentInfo shm_{};
+    XImage* image_ = nullptr;
+    bool attached_ = false;
+    bool damageOn_ = false;
+    unsigned long damage_ = 0;
+    int damageEvent_ = 0;
+    int fixesEvent_ = 0;
+    bool dirty_ = true;
+    int pointerX_ = -1, pointerY_ = -1;
+    std::vector<uint8_t> scaled_; // BGRA at the configured size when scaling
+};
+
+} // namespace hb

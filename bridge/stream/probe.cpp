@@ -1,0 +1,35 @@
+#include "stream/probe.h"
+
+namespace hb {
+
+std::optional<Rect> Probe::wantedFrame() {
+    Rect screen = displays_.services().bounds(displays_.targetDisplay());
+    if (screen.isEmpty()) screen = displays_.services().bounds(displays_.services().mainDisplay());
+    if (screen.isEmpty()) return std::nullopt;
+    return Rect{screen.minX(), screen.minY(), side, side};
+}
+
+void Probe::place() {
+    auto frame = wantedFrame();
+    if (frame && window_->frame() != *frame) window_->setFrame(*frame);
+}
+
+void Probe::flip(bool white) {
+    if (!window_) {
+        // Without a screen the square is made off to the side and left unplaced.
+        window_ = windows_.make(wantedFrame().value_or(Rect{-side * 2, -side * 2, side, side}));
+        if (!window_) return;
+    }
+    place();
+    window_->setWhite(white);
+    forget_.cancel();
+    forget_ = main_.after(3.0, [this] { hide(); });
+}
+
+void Probe::hide() {
+    forget_.cancel();
+    forget_ = Timer();
+    window_.reset();
+}
+
+} // namespace hb

@@ -1,0 +1,170 @@
+// hostbridge on a real X server: capture, encoding, probe and pointer reports.
+#include "support/bridge_process.h"
+#include "support/video_decoder.h"
+#include "support/x_server.h"
+
+#include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+#include <chrono>
+
+using namespace hbtest;
+
+namespace {
+
+// A screen of an unusual size, so that sizes can only come from the display list.
+struct Desktop {
+    XServer x{XServer::Kind::xvfb, 1600, 900};
+    std::unique_ptr<BridgeProcess> bridge;
+
+    Desktop() {
+        if (!x.running()) return;
+        bridge = std::make_unique<BridgeProcess>(std::map<std::string, std::optional<std::string>>{
+            {"HOSTBRIDGE_BACKEND", "x11"}, {"DISPLAY", x.name()}, {"OSTRANE_DEBUG", std::nullopt}});
+        bridge->waitFor("displays");
+    }
+    ~Desktop() {
+        if (bridge) bridge->closeInput();
+    }
+
+    // Video frames that arrive within `seconds`.
+    std::vector<Frame> videoFor(double seconds) {
+        std::vector<Frame> frames;
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            double left = std::chrono::duration<double>(end - std::chrono::steady_clock::now()).count();
+            auto f = bridge->read(std::max(0.0, left));
+            if (!f) break;
+            if (f->type == 'V') frames.push_back(*f);
+        }
+        return frames;
+    }
+};
+
+#define NEED_X(d)                                                                    \
+    if (!haveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";              \
+    ASSERT_TRUE((d).x.running()) << "the X server did not come up"
+
+} // namespace
+
+TEST(StreamDesktop, H264StreamSendsTheScreenThenDecodableVideoThatFollowsTheDisplay) {
+    Desktop d;
+    NEED_X(d);
+    d.x.run("xsetroot -solid '#204080'");
+    d.bridge->send(R"({"t":"stream","on":true,"codec":"h264","w":1920,"fps":30})");
+    auto screen = d.bridge->waitFor("screen");
+    ASSERT_TRUE(screen);
+    EXPECT_EQ((*screen)["w"], 1600);
+    EXPECT_EQ((*screen)["h"], 900);
+    EXPECT_EQ((*screen)["codec"], "h264");
+
+    VideoDecoder decoder(false);
+    auto first = d.bridge->waitFrame([](const Frame& f) { return f.type == 'V'; });
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->payload[0], 1) << "a key frame comes first";
+    auto picture = decoder.decode(first->payload.data() + 2, first->payload.size() - 2);
+    ASSERT_TRUE(picture) << decoder.error;
+    EXPECT_EQ(picture->width, 1600);
+    EXPECT_EQ(picture->height, 900);
+    uint8_t before = picture->luma[size_t(200) * 1600 + 300];
+
+    // A still screen stops sending once its refinement series is over.
+    d.videoFor(1.0);
+    EXPECT_TRUE(d.videoFor(0.6).empty());
+
+    // Drawing makes new pictures, and they show what was drawn.
+    d.x.run("xsetroot -solid '#f0f0f0'");
+    auto fresh = d.videoFor(1.0);
+    ASSERT_FALSE(fresh.empty());
+    std::optional<VideoDecoder::Picture> last;
+    for (auto& f : fresh) {
+        auto p = decoder.decode(f.payload.data() + 2, f.payload.size() - 2);
+        ASSERT_TRUE(p) << decoder.error;
+        last = p;
+    }
+    EXPECT_GT(last->luma[size_t(200) * 1600 + 300], before + 100);
+
+    d.bridge->send(R"({"t":"keyframe"})");
+    auto key = d.bridge->waitFrame([](const Frame& f) { return f.type == 'V' && (f.payload[0] & 1); });
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(decoder.decode(key->payload.data() + 2, key->payload.size() - 2)) << decoder.error;
+}
+
+TEST(StreamDesktop, JpegStreamSendsJpegPicturesOfTheCaptureSize) {
+    Desktop d;
+    NEED_X(d);
+    d.bridge->send(R"({"t":"stream","on":true,"codec":"jpeg","w":800,"fps":10})");
+    auto screen = d.bridge->waitFor("screen");
+    ASSERT_TRUE(screen);
+    auto jpeg = d.bridge->waitFrame([](const Frame& f) { return f.type == 'J'; });
+    ASSERT_TRUE(jpeg);
+    tjhandle tj = tjInitDecompress();
+    int w = 0, h = 0, sub = 0, space = 0;
+    EXPECT_EQ(tjDecompressHeader3(tj, jpeg->payload.data(), jpeg->payload.size(), &w, &h, &sub, &space), 0);
+    tjDestroy(tj);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 450);
+}
+
+TEST(StreamDesktop, AProbeFlipIsCapturedAndReportedOnce) {
+    Desktop d;
+    NEED_X(d);
+    d.x.run("xsetroot -solid '#808080'");
+    d.bridge->send(R"({"t":"stream","on":true,"codec":"h264","w":1280,"fps":60})");
+    ASSERT_TRUE(d.bridge->waitFor("screen"));
+    d.videoFor(0.8);
+    d.bridge->send(R"({"t":"probe","white":true})");
+    auto probed = d.bridge->waitFor("probed", 3);
+    ASSERT_TRUE(probed);
+    EXPECT_GT((*probed)["cap"].get<double>(), 0);
+    EXPECT_GE((*probed)["out"].get<double>(), (*probed)["cap"].get<double>());
+    // one answer per ask
+    EXPECT_FALSE(d.bridge->waitFor("probed", 0.5));
+    d.bridge->send(R"({"t":"probe","white":false})");
+    EXPECT_TRUE(d.bridge->waitFor("probed", 3));
+}
+
+TEST(StreamDesktop, CurFollowsMoveToWithTheCommandsNumbersAndTheShapeIsSent) {
+    Desktop d;
+    NEED_X(d);
+    d.bridge->send(R"({"t":"stream","on":true,"codec":"h264","w":640,"fps":30,"cur":true})");
+    ASSERT_TRUE(d.bridge->waitFor("screen"));
+    auto shape = d.bridge->waitFor("curimg", 3);
+    ASSERT_TRUE(shape);
+    EXPECT_FALSE((*shape)["png"].get<std::string>().empty());
+    d.bridge->send(R"({"t":"moveTo","x":0.5,"y":1,"q":77,"o":5})");
+    auto cur = d.bridge->waitFrame(
+        [](const Frame& f) { return f.isMessage("cur") && f.json()["s"] == 77; }, 3);
+    ASSERT_TRUE(cur);
+    auto j = cur->json();
+    EXPECT_EQ(j["o"], 5);
+    EXPECT_NEAR(j["x"].get<double>(), 0.5, 1e-9);
+    EXPECT_NEAR(j["y"].get<double>(), 1.0, 1e-9);
+}
+
+TEST(StreamDesktop, ThePointerIsDrawnInUnlessTheStreamLeavesItOut) {
+    Desktop d;
+    NEED_X(d);
+    d.x.run("xsetroot -solid white");
+    d.x.run("xdotool mousemove 400 300");
+    // Dark pixels around the pointer's place in the first picture of a stream.
+    auto darkNearPointer = [&](bool leaveOut) {
+        d.bridge->send(std::string(R"({"t":"stream","on":true,"codec":"h264","w":1600,"fps":30,"cur":)") +
+                       (leaveOut ? "true" : "false") + "}");
+        EXPECT_TRUE(d.bridge->waitFor("screen"));
+        auto f = d.bridge->waitFrame([](const Frame& f) { return f.type == 'V' && (f.payload[0] & 1); });
+        EXPECT_TRUE(f);
+        if (!f) return -1;
+        VideoDecoder decoder(false);
+        auto p = decoder.decode(f->payload.data() + 2, f->payload.size() - 2);
+        EXPECT_TRUE(p) << decoder.error;
+        if (!p) return -1;
+        int dark = 0;
+        for (int y = 300 - 20; y < 300 + 20; ++y)
+            for (int x = 400 - 20; x < 400 + 20; ++x) dark += p->luma[size_t(y) * p->width + x] < 100;
+        return dark;
+    };
+    EXPECT_GT(darkNearPointer(false), 10);
+    d.bridge->send(R"({"t":"stream"})");
+    EXPECT_EQ(darkNearPointer(true), 0);
+}

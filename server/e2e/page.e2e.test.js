@@ -1,0 +1,125 @@
+'use strict';
+// The page's own screens in a real browser, against the stand-in hostbridge: the link
+// page's refusals and linking with a code; the keyboard and the display picker.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const path = require('node:path');
+const { spawnServer, portOf, tempDir, request, FIXTURE_BRIDGE } = require('../test/support/helpers');
+const { waitForCommand, bridgeCommands } = require('../test/support/devices');
+const { missingForDesktop, openDevice } = require('../test/support/desktop');
+
+const missing = missingForDesktop();
+
+test('the link page shows why linking failed, then links with a link code', { skip: missing || false, timeout: 60_000 }, async (t) => {
+  const server = spawnServer(t, { OSTRANE_DATA: tempDir(t), OSTRANE_HELPER: FIXTURE_BRIDGE, OSTRANE_PIN: '112233' });
+  const port = await portOf(server.lines);
+  const { page } = await openDevice(t, { width: 390, height: 844, touch: true });
+  await page.goto(`http://127.0.0.1:${port}/`);
+  await page.locator('#link-view').waitFor();
+
+  await page.fill('#pin-input', '12');
+  await page.click('#link-button');
+  assert.equal(await page.locator('#link-error').textContent(), 'The PIN has six digits.');
+  await page.fill('#pin-input', '999999');
+  await page.click('#link-button');
+  await page.waitForFunction(() => /Wrong PIN/.test(document.getElementById('link-error').textContent));
+
+  await page.click('#link-by-code');
+  await page.fill('#code-input', 'ABCD-EFGH');
+  await page.click('#link-button');
+  await page.waitForFunction(() => /not valid/.test(document.getElementById('link-error').textContent));
+
+  const { code } = (await request(port, '/link-code')).json;
+  await page.fill('#code-input', code);
+  await page.fill('#name-input', 'Coded phone');
+  await page.click('#link-button');
+  await page.waitForFunction(() => document.getElementById('status-dot').classList.contains('live'));
+  await server.lines.waitFor('Paired with the link code: Coded phone');
+  await server.lines.waitFor('Device connected: Coded phone');
+  assert.equal(await page.locator('#host-name').textContent(), (await request(port, 'state')).json.name);
+});
+
+test('in screen mode a computer text field raises the keyboard; the display picker and the launcher', { skip: missing || false, timeout: 60_000 }, async (t) => {
+  const dir = tempDir(t);
+  const log = path.join(dir, 'bridge.log');
+  const server = spawnServer(t, { OSTRANE_DATA: dir, OSTRANE_HELPER: FIXTURE_BRIDGE, OSTRANE_PIN: '112233', FIXTURE_LOG: log, FIXTURE_SCREEN_SIDE: '1' });
+  const port = await portOf(server.lines);
+  const { page } = await openDevice(t, { width: 1180, height: 820, touch: true });
+  await page.goto(`http://127.0.0.1:${port}/`);
+  await page.fill('#pin-input', '112233');
+  await page.click('#link-button');
+  await page.waitForFunction(() => document.getElementById('status-dot').classList.contains('live'));
+  assert.equal(await page.locator('#keyboard-bar').isHidden(), true);
+
+  await page.click('[data-mode="screen"]');
+  await page.locator('#keyboard-bar').waitFor();
+  await page.waitForFunction(() => document.activeElement === document.getElementById('type-input'));
+
+  await page.click('#menu-button');
+  const choices = page.locator('.display-choice');
+  assert.deepEqual(await choices.allTextContents(), ['Built-in (main)1440 × 900', 'Projector1920 × 1080']);
+  await choices.nth(1).click();
+  await waitForCommand(log, (c) => c.t === 'stream' && c.on === true && c.d === 7);
+  await page.click('#menu-button');
+  assert.equal(await page.locator('.display-choice').nth(1).getAttribute('aria-pressed'), 'true');
+  await page.click('#menu-sheet [data-close]');
+
+  // The launcher: a tile per application, a quit button on the running one.
+  await page.click('#apps-button');
+  await page.waitForFunction(() => document.querySelectorAll('.app-tile').length === 2);
+  assert.deepEqual(await page.locator('.app-tile .app-name').allTextContents(), ['Files', 'Text Editor']);
+  assert.equal(await page.locator('.app-quit').count(), 1);
+  await page.click('.app-quit');
+  await waitForCommand(log, (c) => c.t === 'quit' && c.id === 'org.example.Editor');
+  await page.click('.app-tile >> nth=0');
+  await waitForCommand(log, (c) => c.t === 'open' && c.id === 'org.example.Files');
+  assert.equal(await page.locator('#apps-sheet').isHidden(), true);
+});
+
+test('pinching zooms the picture about the fingers, and taps then land on what is under them', { skip: missing || false, timeout: 60_000 }, async (t) => {
+  const dir = tempDir(t);
+  const log = path.join(dir, 'bridge.log');
+  const server = spawnServer(t, { OSTRANE_DATA: dir, OSTRANE_HELPER: FIXTURE_BRIDGE, OSTRANE_PIN: '112233', FIXTURE_LOG: log });
+  const port = await portOf(server.lines);
+  const { page } = await openDevice(t, { width: 1180, height: 820, touch: true });
+  await page.goto(`http://127.0.0.1:${port}/`);
+  await page.fill('#pin-input', '112233');
+  await page.click('#link-button');
+  await page.waitForFunction(() => document.getElementById('status-dot').classList.contains('live'));
+  await page.click('[data-mode="screen"]');
+
+  const touch = (type, list) => page.evaluate(([kind, points]) => {
+    const viewport = document.getElementById('viewport');
+    for (const [id, x, y] of points) {
+      viewport.dispatchEvent(new PointerEvent(kind, { pointerId: id, clientX: x, clientY: y, pointerType: 'touch', isPrimary: id === 1, bubbles: true, cancelable: true }));
+    }
+  }, [type, list]);
+  const box = await page.locator('#viewport').boundingBox();
+  const picture = await page.locator('#screen-canvas').boundingBox();
+  const cx = box.x + box.width / 2;
+  const cy = box.y + box.height / 2;
+  let taps = 0;
+  const tapAt = async (x, y) => {
+    await touch('pointerdown', [[1, x, y]]);
+    await touch('pointerup', [[1, x, y]]);
+    taps += 1;
+    await waitForCommand(log, () => bridgeCommands(log).filter((c) => c.t === 'click').length >= taps);
+    return bridgeCommands(log).filter((c) => c.t === 'moveTo').at(-1);
+  };
+
+  const before = await tapAt(cx + 40, cy);
+  // Fingers 100 px apart spread to 200 px: twice as large, about the point between them.
+  await touch('pointerdown', [[1, cx - 50, cy], [2, cx + 50, cy]]);
+  await touch('pointermove', [[1, cx - 100, cy], [2, cx + 100, cy]]);
+  await touch('pointerup', [[1, cx - 100, cy], [2, cx + 100, cy]]);
+  const zoomed = await page.locator('#screen-canvas').boundingBox();
+  assert.ok(Math.abs(zoomed.width / picture.width - 2) < 0.01, `zoomed ${zoomed.width / picture.width} times`);
+
+  const centre = await tapAt(cx, cy);
+  const right = await tapAt(cx + 80, cy);
+  const atCentre = (cx - picture.x) / picture.width;
+  assert.ok(Math.abs(centre.x - atCentre) < 0.002, 'the point between the fingers stays put');
+  // 80 px now cover what 40 px covered before the zoom.
+  assert.ok(Math.abs(right.x - before.x) < 0.002, `${right.x} against ${before.x}`);
+  assert.ok(Math.abs(right.y - before.y) < 0.002);
+});

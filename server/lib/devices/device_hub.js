@@ -1,0 +1,424 @@
+'use strict';
+// The connected devices: one WebSocket each, authenticated with the device's
+// token. One hostbridge serves them all; the hub decides what it runs (stream,
+// extra screen, sound, clipboard and focus watching) from what the devices want
+// and the settings, and passes each device the frames it asked for.
+
+const { WebSocketServer } = require('ws');
+const { readDeviceMessage } = require('./device_messages');
+const { tokenMatches } = require('./tokens');
+const { DeviceSession } = require('./device_session');
+
+const PATH = '/api/ws';
+const MAX_MESSAGE = 1024 * 1024;
+
+// Close codes and the texts the web application shows for them.
+const CLOSE = {
+  disconnected: [4000, 'Disconnected on the computer.'],
+  unknown: [4001, 'This device is not linked with the computer any more. Link it again.'],
+  protocol: [4002, 'The connection did not start properly.'],
+  removed: [4003, 'This device was removed on the computer. Link it again.'],
+  replaced: [4004, 'This device connected again in another window.'],
+  stopping: [1001, 'Halvek is stopping on the computer.'],
+};
+
+// Frames a viewing device gets; the rest go by their own rules below.
+const SCREEN_MESSAGES = new Set(['screen', 'cur', 'curimg', 'probed', 'focus', 'fitted', 'note']);
+const VIDEO_BACKLOG = 4 * 1024 * 1024;
+const SOUND_BACKLOG = 512 * 1024;
+
+class DeviceHub {
+  // host: { data, clients, hostbridge, output, shownName(), config }; presence: PresenceActions.
+  constructor(host, {
+    presence = null,
+    timers = { setTimeout, clearTimeout, setInterval, clearInterval },
+    now = () => Date.now(),
+    pingIntervalMs = 2000,
+    helloTimeoutMs = 10_000,
+  } = {}) {
+    this.host = host;
+    this.presence = presence;
+    this.timers = timers;
+    this.now = now;
+    this.pingIntervalMs = pingIntervalMs;
+    this.helloTimeoutMs = helloTimeoutMs;
+    this.sessions = new Set(); // authenticated sessions
+    this.order = []; // sessions in the order they last chose a screen mode
+    this.sent = {}; // the last command of each kind sent to hostbridge, as JSON
+    this.fitted = false; // an extra screen was asked for and not yet given back
+    this.view = 0; // the display the devices chose to view
+    this.cache = { displays: null, status: null, screen: null, curimg: null };
+    this.dropped = 0;
+    this.keyAskedAt = 0;
+    this.wss = new WebSocketServer({ noServer: true, maxPayload: MAX_MESSAGE });
+    this.pinger = null;
+  }
+
+  attach(httpServer) {
+    httpServer.on('upgrade', (req, socket, head) => {
+      let path;
+      try {
+        path = new URL(req.url, 'http://localhost').pathname;
+      } catch {
+        path = '';
+      }
+      if (path !== PATH) {
+        socket.destroy();
+        return;
+      }
+      this.wss.handleUpgrade(req, socket, head, (ws) => this.accept(ws, req));
+    });
+    const hb = this.host.hostbridge;
+    hb.on('message', (message) => this.fromHostbridge(message));
+    hb.on('frame', (type, payload) => { if (type !== 'M') this.relayBinary(type, payload); });
+    // A new hostbridge knows nothing of what the devices want: tell it again.
+    hb.on('start', () => {
+      this.sent = {};
+      this.fitted = false;
+      this.sync();
+    });
+    this.pinger = this.timers.setInterval(() => this.pingAll(), this.pingIntervalMs);
+    if (this.pinger.unref) this.pinger.unref();
+  }
+
+  // A new socket: it must say hello with its device and token first.
+  accept(ws, req) {
+    const address = req.socket.remoteAddress || '';
+    let session = null;
+    const helloTimer = this.timers.setTimeout(() => close(ws, CLOSE.protocol), this.helloTimeoutMs);
+    ws.on('error', () => { /* the close that follows ends it */ });
+    ws.on('message', (data, isBinary) => {
+      if (isBinary) {
+        this.drop(session, 'binary message');
+        return;
+      }
+      const read = readDeviceMessage(data.toString('utf8'));
+      if (!session) {
+        this.timers.clearTimeout(helloTimer);
+        if (read.error || read.message.t !== 'hello') {
+          close(ws, CLOSE.protocol);
+          return;
+        }
+        session = this.welcome(ws, read.message, address);
+        return;
+      }
+      if (read.error) {
+        this.drop(session, read.error);
+        return;
+      }
+      if (read.own) this.onOwn(session, read.message);
+      else this.onCommand(session, read.message);
+    });
+    ws.on('close', () => {
+      this.timers.clearTimeout(helloTimer);
+      if (session) this.leave(session);
+    });
+  }
+
+  welcome(ws, hello, address) {
+    const { data, clients, output } = this.host;
+    const device = data.device(hello.device);
+    if (!device || !tokenMatches(hello.token, device.tokenHash)) {
+      close(ws, CLOSE.unknown);
+      return null;
+    }
+    for (const other of this.sessions) {
+      if (other.device === device.id) close(other.ws, CLOSE.replaced);
+    }
+    const session = new DeviceSession(ws, device, hello, address);
+    session.side = device.side || 'right';
+    this.sessions.add(session);
+    if (session.viewing) this.order.push(session);
+    session.id = clients.add(session.clientFields(), {
+      close: () => close(ws, this.host.data.device(device.id) ? CLOSE.disconnected : CLOSE.removed),
+      side: (side) => {
+        session.side = side;
+        this.sync();
+      },
+    });
+    try {
+      data.updateDevice(device.id, { seen: new Date(this.now()).toISOString() });
+    } catch (err) {
+      output.line(`Could not note when a device was last seen: ${err.message}`);
+    }
+    const settings = data.settings;
+    session.sendJSON({
+      t: 'welcome',
+      name: this.host.shownName(),
+      connection: session.id,
+      device: { id: device.id, name: device.name },
+      settings: { clipboard: settings.clipboard, sound: settings.sound },
+      version: this.host.config.version,
+    });
+    for (const key of ['status', 'displays']) if (this.cache[key]) session.sendText(this.cache[key]);
+    if (this.presence) this.presence.connected(this.sessions.size);
+    this.joinStream(session);
+    return session;
+  }
+
+  leave(session) {
+    if (!this.sessions.delete(session)) return;
+    this.order = this.order.filter((s) => s !== session);
+    this.host.clients.remove(session.id);
+    try {
+      this.host.data.updateDevice(session.device, { seen: new Date(this.now()).toISOString() });
+    } catch { /* removed meanwhile, or the disk refused: nothing to keep */ }
+    this.sync();
+    if (this.presence) this.presence.left(this.sessions.size);
+  }
+
+  drop(session, why) {
+    this.dropped += 1;
+    if (!session) return;
+    session.dropped += 1;
+    // Once per connection is enough to see that a device sends nonsense.
+    // The connection's number rather than the device's name: the application looks for
+    // certain words anywhere in these lines, and a name is the device's to choose.
+    if (session.dropped === 1) this.host.output.line(`Dropped a message from connection ${session.id}: ${why}.`);
+  }
+
+  onOwn(session, message) {
+    switch (message.t) {
+      case 'hello':
+        this.drop(session, 'second hello');
+        return;
+      case 'mode': {
+        session.setMode(message);
+        this.order = this.order.filter((s) => s !== session);
+        if (session.viewing) this.order.push(session);
+        this.host.clients.update(session.id, session.clientFields());
+        // The page starts a new picture with every mode: it needs a key frame either way.
+        if (session.viewing) this.joinStream(session);
+        else this.sync();
+        return;
+      }
+      case 'view':
+        this.view = message.d;
+        this.sync();
+        return;
+      case 'sound':
+        session.sound = message.on;
+        this.sync();
+        return;
+      case 'idle':
+        session.idle = message.on;
+        this.host.clients.update(session.id, { idle: session.idle });
+        if (!session.idle && session.viewing) this.joinStream(session);
+        else this.sync();
+        return;
+      default:
+        this.drop(session, `unexpected "${message.t}"`);
+    }
+  }
+
+  onCommand(session, command) {
+    if (command.t === 'clip') {
+      const clipboard = this.host.data.settings.clipboard;
+      // Filtered by the setting, not malformed: nothing to report.
+      if (clipboard !== 'both' && clipboard !== 'toMac') return;
+    }
+    if (command.t === 'apps') session.wantsApps = true;
+    if (command.t === 'keyframe') session.needKey = true;
+    this.host.hostbridge.send(command);
+  }
+
+  // A device starts viewing: the stream may have to change for it, or it only needs
+  // a key frame and what the others already know.
+  joinStream(session) {
+    const changed = this.sync();
+    if (!session.viewing || session.idle) return;
+    session.needKey = true;
+    if (!changed.includes('stream')) {
+      for (const key of ['screen', 'curimg']) if (this.cache[key]) session.sendText(this.cache[key]);
+      if (this.streamOwner()) this.host.hostbridge.send({ t: 'keyframe' });
+    }
+  }
+
+  streamOwner() {
+    for (let i = this.order.length - 1; i >= 0; i--) {
+      if (!this.order[i].idle) return this.order[i];
+    }
+    return null;
+  }
+
+  fitOwner() {
+    for (let i = this.order.length - 1; i >= 0; i--) {
+      if (this.order[i].mode === 'extend') return this.order[i];
+    }
+    return null;
+  }
+
+  // What hostbridge should be doing now, in the order the commands are sent.
+  wanted() {
+    const settings = this.host.data.settings;
+    const sessions = [...this.sessions];
+    const owner = this.streamOwner();
+    const fitter = this.fitOwner();
+    const commands = {};
+    commands.clipwatch = { t: 'clipwatch', on: sessions.length > 0 && (settings.clipboard === 'both' || settings.clipboard === 'toTablet') };
+    commands.focuswatch = { t: 'focuswatch', on: sessions.some((s) => s.mode === 'screen' && !s.idle) };
+    commands.audio = { t: 'audio', on: settings.sound && sessions.some((s) => s.sound && !s.idle) };
+    // One stream for all: when any viewer can only show JPEG pictures, everyone gets those.
+    const jpeg = sessions.some((s) => s.viewing && !s.idle && s.codec === 'jpeg');
+    commands.stream = owner ? owner.streamCommand(fitter ? 0 : this.view, jpeg ? 'jpeg' : owner.codec) : { t: 'stream' };
+    if (fitter) commands.fit = fitter.fitCommand();
+    else if (this.fitted) commands.fit = { t: 'fit', aspect: 0 };
+    return commands;
+  }
+
+  // Sends the commands whose wanted form changed; gives their kinds.
+  sync() {
+    const changed = [];
+    for (const [kind, command] of Object.entries(this.wanted())) {
+      const text = JSON.stringify(command);
+      if (this.sent[kind] === text) continue;
+      // Nothing to stop in a fresh hostbridge.
+      if (this.sent[kind] === undefined && isOff(command)) {
+        this.sent[kind] = text;
+        continue;
+      }
+      if (!this.host.hostbridge.send(command)) continue;
+      this.sent[kind] = text;
+      changed.push(kind);
+      if (kind === 'fit') this.fitted = command.aspect > 0;
+      if (kind === 'stream') {
+        this.cache.screen = null;
+        for (const s of this.sessions) s.needKey = true;
+      }
+    }
+    return changed;
+  }
+
+  settingsChanged(keys) {
+    const settings = this.host.data.settings;
+    if (keys.some((k) => ['clipboard', 'sound', 'name'].includes(k))) {
+      this.broadcast(JSON.stringify({ t: 'settings', clipboard: settings.clipboard, sound: settings.sound, name: this.host.shownName() }));
+    }
+    this.sync();
+  }
+
+  broadcast(text, accepts = () => true) {
+    for (const s of this.sessions) if (accepts(s)) s.sendText(text);
+  }
+
+  fromHostbridge(message) {
+    const type = message.t;
+    const text = () => JSON.stringify(message);
+    if (type === 'status') {
+      this.cache.status = text();
+      this.broadcast(this.cache.status);
+      return;
+    }
+    if (type === 'displays') {
+      this.cache.displays = text();
+      this.broadcast(this.cache.displays);
+      return;
+    }
+    if (type === 'screen' || type === 'curimg') this.cache[type] = text();
+    if (SCREEN_MESSAGES.has(type)) {
+      this.broadcast(text(), (s) => s.viewing);
+      return;
+    }
+    if (type === 'error') {
+      const audio = message.code === 'audio';
+      this.broadcast(text(), (s) => (audio ? s.sound : s.viewing || !String(message.code).startsWith('screen')));
+      return;
+    }
+    if (type === 'audio') {
+      this.broadcast(text(), (s) => s.sound);
+      return;
+    }
+    if (type === 'clip') {
+      const clipboard = this.host.data.settings.clipboard;
+      if (clipboard === 'both' || clipboard === 'toTablet') this.broadcast(text());
+      return;
+    }
+    if (type === 'apps' || type === 'appicon') this.broadcast(text(), (s) => s.wantsApps);
+    // Anything else ("probed" aside, covered above) is hostbridge's own business.
+  }
+
+  relayBinary(type, payload) {
+    if (type === 'V' || type === 'J') {
+      const key = type === 'J' || (payload.length > 0 && (payload[0] & 1) === 1);
+      let frame = null;
+      let lagging = false;
+      for (const s of this.sessions) {
+        if (!s.viewing || s.idle) continue;
+        if (s.needKey && !key) continue;
+        if (s.ws.bufferedAmount > VIDEO_BACKLOG) {
+          // Too far behind: skip to the next key frame rather than queue without end.
+          s.needKey = true;
+          lagging = true;
+          continue;
+        }
+        s.needKey = false;
+        frame = frame || withType(type, payload);
+        s.ws.send(frame);
+      }
+      if (lagging && this.now() - this.keyAskedAt > 1000) {
+        this.keyAskedAt = this.now();
+        this.host.hostbridge.send({ t: 'keyframe' });
+      }
+      return;
+    }
+    if (type === 'A') {
+      if (!this.host.data.settings.sound) return;
+      let frame = null;
+      for (const s of this.sessions) {
+        if (!s.sound || s.idle || s.ws.bufferedAmount > SOUND_BACKLOG) continue;
+        frame = frame || withType(type, payload);
+        s.ws.send(frame);
+      }
+    }
+  }
+
+  pingAll() {
+    for (const s of this.sessions) {
+      if (s.pingSentAt && this.now() - s.pingSentAt > 3 * this.pingIntervalMs) {
+        s.ws.terminate();
+        continue;
+      }
+      if (s.pingSentAt) continue;
+      s.pingSentAt = this.now();
+      s.ws.once('pong', () => {
+        s.rtt = this.now() - s.pingSentAt;
+        s.pingSentAt = 0;
+        this.host.clients.update(s.id, { rtt: s.rtt });
+        s.sendJSON({ t: 'rtt', ms: s.rtt });
+      });
+      try {
+        s.ws.ping();
+      } catch { /* closing already */ }
+    }
+  }
+
+  // Ends every connection (the server stops); devices will try again.
+  close() {
+    if (this.pinger) this.timers.clearInterval(this.pinger);
+    this.pinger = null;
+    for (const s of this.sessions) close(s.ws, CLOSE.stopping);
+    for (const ws of this.wss.clients) ws.terminate();
+    this.wss.close();
+  }
+}
+
+function close(ws, [code, reason]) {
+  try {
+    ws.close(code, reason);
+  } catch { /* already closed */ }
+}
+
+function isOff(command) {
+  if (command.t === 'stream') return command.on !== true;
+  if (command.t === 'fit') return !(command.aspect > 0);
+  return command.on === false;
+}
+
+function withType(type, payload) {
+  const frame = Buffer.allocUnsafe(payload.length + 1);
+  frame[0] = type.charCodeAt(0);
+  payload.copy(frame, 1);
+  return frame;
+}
+
+module.exports = { DeviceHub, CLOSE, PATH };

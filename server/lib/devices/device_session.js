@@ -1,0 +1,84 @@
+'use strict';
+// One connected device: what it is, what it shows and what it wants from hostbridge.
+
+const MAX_STREAM_WIDTH = 3840;
+
+class DeviceSession {
+  constructor(ws, device, hello, address) {
+    this.ws = ws;
+    this.device = device.id;
+    this.name = device.name;
+    this.kind = device.kind || 'tablet';
+    this.address = address;
+    this.id = 0; // the connection's number in the clients list
+    this.mode = 'trackpad';
+    this.w = 0;
+    this.h = 0;
+    this.dpr = 1;
+    this.codec = 'h264';
+    this.fps = 60; // the device's own refresh rate
+    this.sound = hello.sound === true;
+    this.idle = hello.idle === true;
+    this.side = 'right';
+    this.wantsApps = false;
+    this.needKey = true;
+    this.dropped = 0;
+    this.rtt = null;
+    this.pingSentAt = 0;
+    this.setMode(hello);
+  }
+
+  get viewing() {
+    return this.mode === 'screen' || this.mode === 'extend';
+  }
+
+  // From "hello" or "mode": only the members given change.
+  setMode({ mode, w, h, dpr, codec, fps }) {
+    if (mode) this.mode = mode;
+    if (w !== undefined) this.w = w;
+    if (h !== undefined) this.h = h;
+    if (dpr !== undefined) this.dpr = Math.min(Math.max(dpr, 0.5), 4);
+    if (codec) this.codec = codec;
+    if (fps) this.fps = fps;
+  }
+
+  pixels() {
+    return { w: Math.round(this.w * this.dpr), h: Math.round(this.h * this.dpr) };
+  }
+
+  clientFields() {
+    const { w, h } = this.pixels();
+    return {
+      device: this.device, name: this.name, kind: this.kind, from: 'lan', relay: false,
+      idle: this.idle, screen: this.viewing, extend: this.mode === 'extend', side: this.side, w, h,
+    };
+  }
+
+  // The stream this device's screen asks for: its own width in pixels and refresh rate,
+  // video when it can decode it (JPEG pictures are too heavy for more than 30 a second).
+  streamCommand(display, codec = this.codec) {
+    const width = Math.min(this.pixels().w || 1280, MAX_STREAM_WIDTH);
+    const fps = codec === 'jpeg' ? Math.min(this.fps, 30) : this.fps;
+    return { t: 'stream', on: true, d: display, codec, w: width, fps, cur: true };
+  }
+
+  // An extra screen of exactly the device's size, on the side chosen on the computer.
+  fitCommand() {
+    const w = Math.max(this.w, 2);
+    const h = Math.max(this.h, 2);
+    return {
+      t: 'fit', aspect: w / h, width: w, pixels: this.pixels().w, vw: w, vh: h,
+      exact: true, extend: true, side: this.side, retina: this.dpr >= 1.5,
+    };
+  }
+
+  sendText(text) {
+    if (this.ws.readyState === 1) this.ws.send(text);
+  }
+
+  sendJSON(message) {
+    this.sendText(JSON.stringify(message));
+  }
+}
+
+module.exports = { DeviceSession };

@@ -1,0 +1,50 @@
+'use strict';
+// The web application's files, served as they are from one folder.
+
+const fs = require('node:fs');
+const path = require('node:path');
+const { HttpError } = require('./http_server');
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.json': 'application/manifest+json',
+  '.webmanifest': 'application/manifest+json',
+};
+
+// Routes every path under prefix to a file of root; "/" gives index.html.
+function addStaticRoutes(http, root, prefixes) {
+  const base = path.resolve(root);
+  const serve = (req, res, url) => {
+    if (req.method !== 'GET' && req.method !== 'HEAD') throw new HttpError(405, 'Use GET for this request.');
+    let relative;
+    try {
+      relative = decodeURIComponent(url.pathname === '/' ? '/index.html' : url.pathname);
+    } catch {
+      throw new HttpError(400, 'Bad request address.');
+    }
+    const file = path.resolve(base, '.' + relative);
+    // Only files inside the folder, whatever the address says.
+    if (!file.startsWith(base + path.sep) || !Object.hasOwn(TYPES, path.extname(file))) throw new HttpError(404, 'Not found.');
+    let body;
+    try {
+      body = fs.readFileSync(file);
+    } catch {
+      throw new HttpError(404, 'Not found.');
+    }
+    res.writeHead(200, {
+      'Content-Type': TYPES[path.extname(file)],
+      'Content-Length': body.length,
+      'Cache-Control': 'no-cache',
+      'X-Content-Type-Options': 'nosniff',
+    });
+    res.end(req.method === 'HEAD' ? undefined : body);
+  };
+  http.route('/', serve);
+  for (const prefix of prefixes) http.routePrefix(prefix, serve);
+}
+
+module.exports = { addStaticRoutes };

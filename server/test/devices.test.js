@@ -1,0 +1,331 @@
+'use strict';
+// The device side of the server: linking, the WebSocket per device, what reaches
+// hostbridge and what reaches the devices.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+const { startServer, request } = require('./support/helpers');
+const {
+  linkDevice, connectDevice, openSocket, bridgeCommands, waitForCommand,
+} = require('./support/devices');
+const { readDeviceMessage } = require('../lib/devices/device_messages');
+
+const PIN = '135790';
+
+function clock(start = 5_000_000) {
+  let now = start;
+  return { now: () => now, advance: (seconds) => { now += seconds * 1000; } };
+}
+
+test('linking with the PIN or a link code gives a token that opens a connection', async (t) => {
+  const { port, lines, dataDir, server } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
+
+  const byPin = await linkDevice(port, { pin: PIN, name: 'Anna’s phone', kind: 'phone', w: 1170, h: 2532 });
+  assert.equal(byPin.status, 200);
+  assert.equal(byPin.json.name, 'Test Computer');
+  assert.match(byPin.json.token, /^[A-Za-z0-9_-]{43}$/);
+
+  const code = (await request(port, '/link-code')).json.code;
+  const byCode = await linkDevice(port, { code: code.toLowerCase().replace('-', ' '), name: 'Tablet', kind: 'tablet' });
+  assert.equal(byCode.status, 200);
+  await lines.waitFor('Paired with the link code: Tablet');
+  assert.equal((await linkDevice(port, { code, name: 'Again' })).status, 403, 'a code links once');
+  assert.ok(!lines.all.some((l) => l.startsWith('Paired with the link code: Anna')), 'the PIN is no link code');
+
+  // Only a hash of each token is kept.
+  const stored = fs.readFileSync(path.join(dataDir, 'server.json'), 'utf8');
+  for (const linked of [byPin, byCode]) assert.ok(!stored.includes(linked.json.token));
+  const state = (await request(port, 'state')).json;
+  assert.deepEqual(state.devices.map((d) => [d.name, d.kind, d.connected]), [['Anna’s phone', 'phone', false], ['Tablet', 'tablet', false]]);
+  assert.ok(!JSON.stringify(state).includes('tokenHash'));
+
+  const socket = await openSocket(t, port, byPin.json, { mode: 'screen', w: 390, h: 844, dpr: 3 });
+  const welcome = await socket.waitFor('welcome');
+  assert.equal(welcome.name, 'Test Computer');
+  assert.deepEqual(welcome.device, { id: byPin.json.device, name: 'Anna’s phone' });
+  await lines.waitFor('Device connected: Anna’s phone');
+  const after = (await request(port, 'state')).json;
+  assert.equal(after.devices[0].connected, true);
+  assert.equal(typeof after.devices[0].seen, 'string');
+  const client = after.clients[0];
+  assert.deepEqual(
+    { name: client.name, device: client.device, screen: client.screen, extend: client.extend, w: client.w, h: client.h, idle: client.idle },
+    { name: 'Anna’s phone', device: byPin.json.device, screen: true, extend: false, w: 1170, h: 2532, idle: false },
+  );
+
+  // A wrong token and an unknown device are refused alike.
+  for (const credentials of [{ ...byPin.json, token: 'x'.repeat(43) }, { device: 'nobody', token: byPin.json.token }]) {
+    const refused = await openSocket(t, port, credentials);
+    const { code: closeCode, reason } = await refused.closed;
+    assert.equal(closeCode, 4001);
+    assert.match(reason, /not linked/);
+  }
+  socket.ws.close();
+  await lines.waitFor('Device disconnected: Anna’s phone');
+  assert.equal(server.clients.list().length, 0);
+});
+
+test('linking refusals say why', async (t) => {
+  const { port, server } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
+  const cases = [
+    ['no PIN and no code', { name: 'A' }, 400, /either the PIN or a link code/],
+    ['both', { pin: PIN, code: 'ABCD-EFGH' }, 400, /either/],
+    ['a PIN that is no text', { pin: 135790 }, 400, /PIN must be text/],
+    ['a name of two lines', { pin: PIN, name: 'a\nb' }, 400, /one line/],
+    ['not JSON', '{"pin":', 400, /not valid JSON/],
+    ['a wrong PIN', { pin: '000000' }, 403, /Wrong PIN/],
+    ['an unknown code', { code: 'ZZZZ-ZZZZ' }, 403, /not valid/],
+  ];
+  for (const [what, body, status, pattern] of cases) {
+    const reply = await linkDevice(port, body);
+    assert.equal(reply.status, status, what);
+    assert.match(reply.json.error, pattern, what);
+  }
+  assert.equal(server.data.devices.length, 0, 'nothing was linked');
+
+  await request(port, 'set', { body: { pinPairing: false } });
+  const off = await linkDevice(port, { pin: PIN, name: 'Phone' });
+  assert.equal(off.status, 403);
+  assert.match(off.json.error, /switched off/);
+  const code = (await request(port, '/link-code')).json.code;
+  assert.equal((await linkDevice(port, { code, name: 'Phone' })).status, 200, 'codes still link');
+  assert.equal((await (await fetch(`http://127.0.0.1:${port}/api/hello`)).json()).pinPairing, false);
+});
+
+test('wrong PINs are limited per address: five a minute, then 429 even for the right one', async (t) => {
+  const time = clock();
+  const { port, server } = await startServer(t, { env: { OSTRANE_PIN: PIN }, now: time.now });
+  for (let i = 0; i < 5; i++) assert.equal((await linkDevice(port, { pin: '111111' })).status, 403);
+  const limited = await linkDevice(port, { pin: PIN, name: 'Phone' });
+  assert.equal(limited.status, 429);
+  assert.match(limited.json.error, /Too many wrong tries/);
+  assert.equal(limited.headers.get('retry-after'), '60');
+  // Wrong link codes count too.
+  assert.equal((await linkDevice(port, { code: 'ABCD-EFGH' })).status, 429);
+
+  time.advance(30);
+  assert.equal((await linkDevice(port, { pin: PIN })).headers.get('retry-after'), '30');
+  time.advance(30.1);
+  assert.equal((await linkDevice(port, { pin: PIN, name: 'Phone' })).status, 200);
+  assert.equal(server.data.devices.length, 1);
+});
+
+test('wrong tries from many addresses are limited together: twenty a minute', async (t) => {
+  const time = clock();
+  const { port } = await startServer(t, { env: { OSTRANE_PIN: PIN }, now: time.now });
+  // Each loopback address is an address of its own.
+  const tryFrom = (localAddress, pin) => new Promise((resolve, reject) => {
+    const body = JSON.stringify({ pin, name: 'Phone' });
+    const req = http.request({ host: '127.0.0.1', port, path: '/api/link', method: 'POST', localAddress,
+      headers: { 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(body) } }, (res) => {
+      res.resume();
+      res.on('end', () => resolve(res.statusCode));
+    });
+    req.on('error', reject);
+    req.end(body);
+  });
+  for (let a = 2; a <= 6; a++) {
+    for (let i = 0; i < 4; i++) assert.equal(await tryFrom(`127.0.0.${a}`, '000000'), 403);
+  }
+  assert.equal(await tryFrom('127.0.0.9', PIN), 429, 'a fresh address waits too');
+  time.advance(61);
+  assert.equal(await tryFrom('127.0.0.9', PIN), 200);
+});
+
+test('removing a device ends its connection and revokes its token; disconnect keeps it linked', async (t) => {
+  const { port, lines } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
+  const phone = await connectDevice(t, port, { pin: PIN, name: 'Phone' });
+  const id = (await request(port, 'state')).json.clients[0].id;
+
+  assert.equal((await request(port, 'disconnect', { body: { id } })).status, 200);
+  assert.equal((await phone.socket.closed).code, 4000);
+  await lines.waitFor('Device disconnected: Phone');
+  assert.equal(lines.all.filter((l) => l === 'Device disconnected: Phone').length, 1);
+
+  // Still linked: it comes back with the same token.
+  const again = await openSocket(t, port, phone.credentials);
+  await again.waitFor('welcome');
+  const device = (await request(port, 'state')).json.devices[0].id;
+  assert.equal((await request(port, 'device', { body: { id: device, do: 'remove' } })).status, 200);
+  const closed = await again.closed;
+  assert.equal(closed.code, 4003);
+  assert.match(closed.reason, /removed/);
+
+  const refused = await openSocket(t, port, phone.credentials);
+  assert.equal((await refused.closed).code, 4001);
+});
+
+test('malformed and unknown device messages are dropped and counted, never passed on', async (t) => {
+  const { port, server, fixtureLog, lines } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
+  const { socket } = await connectDevice(t, port, { pin: PIN, name: 'Phone' });
+  const bad = [
+    'not json',
+    '[1,2]',
+    { dx: 1 },
+    { t: 'shell', cmd: 'rm -rf /' },
+    { t: 'stream', on: true },
+    { t: 'curtain', on: true },
+    { t: 'move', dx: '5', dy: 1 },
+    { t: 'move', dx: 1 },
+    { t: 'move', dx: 1, dy: 1, extra: true },
+    { t: 'click', b: 'middle-ish' },
+    { t: 'key', k: 'a', mods: ['cmd', 'hyper'] },
+    { t: 'text', s: '' },
+    { t: 'text', s: 'x'.repeat(10_001) },
+    { t: 'scroll', dx: 1, dy: 1, p: 1.5 },
+    { t: 'open', id: 7 },
+    { t: 'hello', device: 'a', token: 'b' },
+  ];
+  for (const message of bad) socket.send(message);
+  socket.ws.send(Buffer.from([1, 2, 3]));
+  socket.send({ t: 'move', dx: 3, dy: -4, q: 1, o: 9 });
+  socket.send({ t: 'key', k: 'c', mods: ['cmd'] });
+  await waitForCommand(fixtureLog, (c) => c.t === 'key');
+  const passed = bridgeCommands(fixtureLog).filter((c) => !['clipwatch', 'focuswatch', 'audio', 'stream'].includes(c.t));
+  assert.deepEqual(passed, [{ t: 'move', dx: 3, dy: -4, q: 1, o: 9 }, { t: 'key', k: 'c', mods: ['cmd'] }]);
+  assert.equal(server.devices.dropped, bad.length + 1);
+  const id = (await request(port, 'state')).json.clients[0].id;
+  await lines.waitFor(`Dropped a message from connection ${id}: `);
+  assert.ok(!lines.all.some((l) => l.includes('rm -rf')), 'what a device sent is not repeated');
+  assert.equal(lines.all.filter((l) => l.startsWith('Dropped a message')).length, 1, 'reported once per connection');
+
+  // The checks themselves, where a member's value decides.
+  const table = [
+    [{ t: 'clip', s: 'é'.repeat(100_000) }, true], // 200000 bytes
+    [{ t: 'clip', s: 'é'.repeat(100_000) + 'x' }, false],
+    [{ t: 'moveTo', x: 0.5, y: Infinity }, false],
+    [{ t: 'move', dx: 1, dy: 1, q: 2 ** 53 + 2 }, false],
+    [{ t: 'apps', px: 96, have: ['a', 'b'] }, true],
+    [{ t: 'apps', have: ['a', 3] }, false],
+    [{ t: 'mode', mode: 'screen', w: 390, h: 844, dpr: 3, codec: 'h264' }, true],
+    [{ t: 'mode', mode: 'cinema' }, false],
+    [{ t: 'view', d: 4294967296 }, false],
+  ];
+  for (const [message, ok] of table) {
+    assert.equal(!readDeviceMessage(JSON.stringify(message)).error, ok, JSON.stringify(message).slice(0, 80));
+  }
+});
+
+test('settings filter the traffic: clipboard directions, sound, and what hostbridge is asked to watch', async (t) => {
+  const { port, server, fixtureLog } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
+  const { socket } = await connectDevice(t, port, { pin: PIN, name: 'Phone', hello: { sound: true } });
+  const hb = server.hostbridge;
+  await waitForCommand(fixtureLog, (c) => c.t === 'clipwatch' && c.on === true);
+  await waitForCommand(fixtureLog, (c) => c.t === 'audio' && c.on === true);
+
+  // Both ways.
+  socket.send({ t: 'clip', s: 'from the device' });
+  await waitForCommand(fixtureLog, (c) => c.t === 'clip' && c.s === 'from the device');
+  hb.emit('message', { t: 'clip', s: 'from the computer' });
+  await socket.waitFor('clip', (m) => m.s === 'from the computer');
+
+  // Computer to device only: the device's text stays on the device.
+  await request(port, 'set', { body: { clipboard: 'toTablet' } });
+  await socket.waitFor('settings', (m) => m.clipboard === 'toTablet');
+  socket.send({ t: 'clip', s: 'kept back' });
+  hb.emit('message', { t: 'clip', s: 'still sent' });
+  await socket.waitFor('clip', (m) => m.s === 'still sent');
+
+  // Device to computer only: no watching, nothing relayed.
+  await request(port, 'set', { body: { clipboard: 'toMac' } });
+  await waitForCommand(fixtureLog, (c) => c.t === 'clipwatch' && c.on === false);
+  hb.emit('message', { t: 'clip', s: 'not for devices' });
+  socket.send({ t: 'clip', s: 'to the computer' });
+  await waitForCommand(fixtureLog, (c) => c.t === 'clip' && c.s === 'to the computer');
+  assert.ok(!bridgeCommands(fixtureLog).some((c) => c.s === 'kept back'));
+  assert.ok(!socket.messages.some((m) => m.s === 'not for devices'));
+
+  // Sound off stops it for every device, and no sound frame gets through.
+  hb.emit('frame', 'A', Buffer.alloc(16, 1));
+  await new Promise((resolve) => { const check = () => (socket.frames.length ? resolve() : setTimeout(check, 10)); check(); });
+  await request(port, 'set', { body: { sound: false } });
+  await waitForCommand(fixtureLog, (c) => c.t === 'audio' && c.on === false);
+  hb.emit('frame', 'A', Buffer.alloc(16, 2));
+  hb.emit('message', { t: 'clip', s: 'a marker after the sound' });
+  await request(port, 'set', { body: { clipboard: 'both' } });
+  hb.emit('message', { t: 'clip', s: 'marker' });
+  await socket.waitFor('clip', (m) => m.s === 'marker');
+  assert.deepEqual(socket.frames.map(([type, payload]) => [type, payload[0]]), [['A', 1]]);
+});
+
+test('a screen device decides the stream, gets pictures from a key frame on; an extra screen stands on the chosen side', async (t) => {
+  const { port, server, fixtureLog } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
+  const pad = await connectDevice(t, port, { pin: PIN, name: 'Pad' });
+  const viewer = await connectDevice(t, port, { pin: PIN, name: 'Viewer', hello: { mode: 'screen', w: 844, h: 390, dpr: 2, codec: 'h264', fps: 120 } });
+  await waitForCommand(fixtureLog, (c) => c.t === 'stream' && c.on === true);
+  const stream = bridgeCommands(fixtureLog).find((c) => c.t === 'stream');
+  assert.deepEqual(stream, { t: 'stream', on: true, d: 0, codec: 'h264', w: 1688, fps: 120, cur: true });
+  await waitForCommand(fixtureLog, (c) => c.t === 'focuswatch' && c.on === true);
+
+  const hb = server.hostbridge;
+  hb.emit('message', { t: 'cur', x: 0.5, y: 0.5, s: 0, o: 0 });
+  hb.emit('frame', 'V', Buffer.from([0, 0, 9])); // a delta frame before any key frame
+  hb.emit('frame', 'V', Buffer.from([1, 3, 7]));
+  hb.emit('frame', 'V', Buffer.from([0, 3, 8]));
+  hb.emit('message', { t: 'apps', list: [] });
+  await viewer.socket.waitFor('cur');
+  const until = Date.now() + 2000;
+  while (viewer.socket.frames.length < 2 && Date.now() < until) await new Promise((r) => setTimeout(r, 10));
+  assert.deepEqual(viewer.socket.frames.map(([type, p]) => [type, [...p]]), [['V', [1, 3, 7]], ['V', [0, 3, 8]]]);
+  assert.equal(pad.socket.frames.length, 0, 'a trackpad gets no pictures');
+  assert.ok(!pad.socket.messages.some((m) => m.t === 'cur'));
+  assert.ok(!viewer.socket.messages.some((m) => m.t === 'apps'), 'apps go to devices that asked');
+
+  // The trackpad turns into an extra screen: it now owns the stream and gets a virtual screen.
+  pad.socket.send({ t: 'mode', mode: 'extend', w: 1180, h: 820, dpr: 2, codec: 'h264' });
+  const fit = await waitForCommand(fixtureLog, (c) => c.t === 'fit');
+  assert.deepEqual(fit, { t: 'fit', aspect: 1180 / 820, width: 1180, pixels: 2360, vw: 1180, vh: 820, exact: true, extend: true, side: 'right', retina: true });
+  await waitForCommand(fixtureLog, (c) => c.t === 'stream' && c.w === 2360);
+  const client = (await request(port, 'state')).json.clients.find((c) => c.name === 'Pad');
+  assert.equal(client.extend, true);
+
+  assert.equal((await request(port, 'side', { body: { id: client.id, side: 'left' } })).status, 200);
+  await waitForCommand(fixtureLog, (c) => c.t === 'fit' && c.side === 'left');
+  assert.equal(server.data.devices.find((d) => d.name === 'Pad').side, 'left');
+
+  // Both leave: the virtual screen is given back and the stream stops.
+  pad.socket.ws.close();
+  await waitForCommand(fixtureLog, (c) => c.t === 'fit' && c.aspect === 0);
+  viewer.socket.ws.close();
+  await waitForCommand(fixtureLog, (c) => c.t === 'stream' && c.on === undefined);
+});
+
+test('the connection\'s round trip is measured by ping and shown in "clients"', async (t) => {
+  let tick = null;
+  const timers = {
+    setTimeout, clearTimeout,
+    setInterval: (fn) => { tick = fn; return { unref() {} }; },
+    clearInterval: () => {},
+  };
+  const { port } = await startServer(t, { env: { OSTRANE_PIN: PIN }, timers });
+  const { socket } = await connectDevice(t, port, { pin: PIN, name: 'Phone' });
+  tick();
+  const rtt = await socket.waitFor('rtt');
+  assert.ok(Number.isInteger(rtt.ms) && rtt.ms >= 0);
+  assert.equal((await request(port, 'state')).json.clients[0].rtt, rtt.ms);
+});
+
+test('the web application is served, and nothing outside its folder', async (t) => {
+  const { port } = await startServer(t);
+  const page = await fetch(`http://127.0.0.1:${port}/`);
+  assert.equal(page.status, 200);
+  assert.match(page.headers.get('content-type'), /text\/html/);
+  assert.match(await page.text(), /<script type="module" src="\/app\/main.js">/);
+  const script = await fetch(`http://127.0.0.1:${port}/app/main.js`);
+  assert.match(script.headers.get('content-type'), /javascript/);
+  for (const bad of ['/app/../package.json', '/app/%2e%2e/lib/server.js', '/app/missing.js', '/app/%E0%A4%A']) {
+    assert.ok([400, 404].includes((await fetch(`http://127.0.0.1:${port}${bad}`)).status), bad);
+  }
+});
+
+test('while any viewer can only show JPEG pictures, the one stream is JPEG', async (t) => {
+  const { port, fixtureLog } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
+  const old = await connectDevice(t, port, { pin: PIN, name: 'Old', hello: { mode: 'screen', w: 1024, h: 768, dpr: 1, codec: 'jpeg' } });
+  await waitForCommand(fixtureLog, (c) => c.t === 'stream' && c.codec === 'jpeg' && c.fps === 30);
+  await connectDevice(t, port, { pin: PIN, name: 'New', hello: { mode: 'screen', w: 844, h: 390, dpr: 3, codec: 'h264' } });
+  await waitForCommand(fixtureLog, (c) => c.t === 'stream' && c.w === 2532 && c.codec === 'jpeg');
+  old.socket.ws.close();
+  await waitForCommand(fixtureLog, (c) => c.t === 'stream' && c.w === 2532 && c.codec === 'h264' && c.fps === 60);
+});

@@ -1,0 +1,680 @@
+// Halvek on a device: link once, then use the computer as a trackpad, view and
+// control its screen, or extend it with this device's screen.
+
+import { Connection, storedLink, forgetLink, hello, link } from './connection.js';
+import { Trackpad } from './trackpad.js';
+import { ScreenView } from './screen_view.js';
+import { VideoSink } from './video.js';
+import { Sound } from './sound.js';
+import { Keyboard, keyName, modsOf } from './keyboard.js';
+import { capture } from './pointer_capture.js';
+
+const $ = (id) => document.getElementById(id);
+const MODE_KEY = 'halvek.mode';
+const SOUND_KEY = 'halvek.sound';
+
+// What tests and the curious can read: pictures decoded, their size, the codec in use.
+const stats = { video: 0, jpeg: 0, decoded: 0, width: 0, height: 0, codec: '', sound: 0, played: 0, dry: 0 };
+window.halvekStats = stats;
+
+const state = {
+  link: storedLink(),
+  mode: ['trackpad', 'screen', 'extend'].includes(localStorage.getItem(MODE_KEY)) ? localStorage.getItem(MODE_KEY) : 'trackpad',
+  sound: localStorage.getItem(SOUND_KEY) === 'on',
+  codec: VideoSink.canDecode() ? 'h264' : 'jpeg',
+  settings: { clipboard: 'both', sound: true },
+  status: { ax: true, screen: true },
+  displays: [],
+  view: 0,
+  computer: '',
+  connected: false,
+  everConnected: false,
+  apps: new Map(), // id -> icon, kept across listings
+  wakeLock: null,
+  probing: null,
+  rtt: null,
+};
+
+// ---------- messages on screen ----------
+
+let toastTimer = 0;
+function toast(text, ms = 4000) {
+  const el = $('toast');
+  el.textContent = text;
+  el.hidden = false;
+  clearTimeout(toastTimer);
+  toastTimer = setTimeout(() => { el.hidden = true; }, ms);
+}
+
+function banner(text) {
+  const el = $('banner');
+  el.textContent = text || '';
+  el.hidden = !text;
+}
+
+function showView(id) {
+  for (const view of ['link-view', 'ended-view', 'main-view']) $(view).hidden = view !== id;
+}
+
+// ---------- linking ----------
+
+function guessDevice() {
+  const ua = navigator.userAgent;
+  const touch = navigator.maxTouchPoints > 0;
+  const short = Math.min(screen.width, screen.height);
+  if (/iPad/.test(ua) || (/Macintosh/.test(ua) && touch)) return { kind: 'tablet', name: 'iPad' };
+  if (/iPhone/.test(ua)) return { kind: 'phone', name: 'iPhone' };
+  if (/Android/.test(ua)) return /Mobile/.test(ua) ? { kind: 'phone', name: 'Android phone' } : { kind: 'tablet', name: 'Android tablet' };
+  if (touch && short < 600) return { kind: 'phone', name: 'Phone' };
+  if (touch) return { kind: 'tablet', name: 'Tablet' };
+  return { kind: 'computer', name: 'Browser' };
+}
+
+let linkBy = 'pin';
+function setLinkBy(by) {
+  linkBy = by;
+  $('link-by-pin').setAttribute('aria-selected', String(by === 'pin'));
+  $('link-by-code').setAttribute('aria-selected', String(by === 'code'));
+  $('pin-field').hidden = by !== 'pin';
+  $('code-field').hidden = by !== 'code';
+  $('link-error').hidden = true;
+  (by === 'pin' ? $('pin-input') : $('code-input')).focus();
+}
+
+function showLink(reason) {
+  showView('link-view');
+  if (state.computer) $('link-computer').textContent = state.computer;
+  if (!$('name-input').value) $('name-input').value = localStorage.getItem('halvek.name') || guessDevice().name;
+  const error = $('link-error');
+  error.textContent = reason || '';
+  error.hidden = !reason;
+}
+
+async function submitLink(e) {
+  e.preventDefault();
+  const button = $('link-button');
+  const error = $('link-error');
+  const name = $('name-input').value.trim() || guessDevice().name;
+  const body = { name, kind: guessDevice().kind, w: Math.round(screen.width * devicePixelRatio), h: Math.round(screen.height * devicePixelRatio) };
+  if (linkBy === 'pin') {
+    const pin = $('pin-input').value.replace(/\D/g, '');
+    if (pin.length !== 6) {
+      error.textContent = 'The PIN has six digits.';
+      error.hidden = false;
+      return;
+    }
+    body.pin = pin;
+  } else {
+    const code = $('code-input').value.trim();
+    if (code.replace(/[^0-9a-z]/gi, '').length !== 8) {
+      error.textContent = 'A link code has eight letters and digits, like ABCD-EFGH.';
+      error.hidden = false;
+      return;
+    }
+    body.code = code;
+  }
+  button.disabled = true;
+  button.textContent = 'Linking…';
+  error.hidden = true;
+  try {
+    localStorage.setItem('halvek.name', name);
+    state.link = await link(body);
+    $('pin-input').value = '';
+    $('code-input').value = '';
+    startConnection();
+  } catch (err) {
+    error.textContent = err.message;
+    error.hidden = false;
+  } finally {
+    button.disabled = false;
+    button.textContent = 'Link';
+  }
+}
+
+// ---------- the connection ----------
+
+const connection = new Connection({
+  message: (m) => onMessage(m),
+  binary: (type, bytes) => onBinary(type, bytes),
+  state: (name, detail) => onConnectionState(name, detail),
+});
+const send = (message) => connection.send(message);
+
+// The display's refresh rate, from the animation frames of the first half second.
+const refresh = { fps: 60 };
+(function measureRefresh() {
+  let frames = 0;
+  const start = performance.now();
+  const step = (now) => {
+    frames += 1;
+    if (now - start < 500) {
+      requestAnimationFrame(step);
+      return;
+    }
+    const rate = (frames * 1000) / (now - start);
+    // The nearest common rate: a busy first second must not ask for 47 pictures.
+    refresh.fps = [30, 60, 90, 120, 144].reduce((best, r) => (Math.abs(r - rate) < Math.abs(best - rate) ? r : best), 60);
+  };
+  requestAnimationFrame(step);
+})();
+
+function modeFields() {
+  const dpr = Math.round(devicePixelRatio * 100) / 100;
+  const fps = refresh.fps;
+  if (state.mode === 'extend') {
+    return { mode: 'extend', w: Math.round(innerWidth), h: Math.round(innerHeight), dpr, codec: state.codec, fps };
+  }
+  // The desktop is wide: ask for the longer side so turning the device keeps it sharp.
+  const long = Math.max(screen.width, screen.height);
+  const short = Math.min(screen.width, screen.height);
+  return { mode: state.mode, w: Math.round(long), h: Math.round(short), dpr, codec: state.codec, fps };
+}
+
+function startConnection() {
+  showView('main-view');
+  $('host-name').textContent = state.link.name || state.computer || 'Computer';
+  applyMode(state.mode, false);
+  connection.start(state.link, () => ({ ...modeFields(), sound: state.sound, idle: document.hidden }));
+}
+
+function onConnectionState(name, detail) {
+  const dot = $('status-dot');
+  dot.className = 'status-dot' + (name === 'live' ? ' live' : name === 'retrying' || name === 'connecting' ? ' trying' : '');
+  state.connected = name === 'live';
+  if (name === 'live') {
+    banner('');
+    state.everConnected = true;
+    return;
+  }
+  if (name === 'retrying') {
+    banner(state.everConnected ? 'Connection lost. Reconnecting…' : 'Cannot reach the computer. Trying again…');
+    return;
+  }
+  if (name === 'forgotten') {
+    state.link = null;
+    video.reset();
+    showLink(detail.reason || 'This device is no longer linked. Link it again.');
+    return;
+  }
+  if (name === 'ended') {
+    video.reset();
+    showView('ended-view');
+    $('ended-title').textContent = detail.code === 4004 ? 'Open in another window' : 'Disconnected';
+    $('ended-text').textContent = detail.reason || 'The computer ended the connection.';
+  }
+}
+
+function onMessage(m) {
+  switch (m.t) {
+    case 'welcome':
+      state.computer = m.name;
+      $('host-name').textContent = m.name;
+      $('menu-title').textContent = m.name;
+      $('device-line').textContent = `Linked as “${m.device.name}”.`;
+      state.settings = m.settings;
+      state.link.name = m.name;
+      applySettings();
+      if (state.sound) sound.start().catch(() => {});
+      break;
+    case 'settings':
+      state.settings = { clipboard: m.clipboard, sound: m.sound };
+      state.computer = m.name;
+      $('host-name').textContent = m.name;
+      applySettings();
+      break;
+    case 'status':
+      state.status = { ax: m.ax, screen: m.screen };
+      if (!m.ax) toast('The computer does not let Halvek control the mouse and keyboard right now.');
+      updateWaiting();
+      break;
+    case 'displays':
+      state.displays = Array.isArray(m.list) ? m.list : [];
+      renderDisplays();
+      break;
+    case 'screen':
+      view.setScreen(m);
+      stats.codec = m.codec;
+      break;
+    case 'cur':
+      view.setCursor(m);
+      break;
+    case 'curimg':
+      view.setShape(m);
+      break;
+    case 'focus':
+      if (m.raise && (m.k === 'text' || m.k === 'secure') && state.mode === 'screen') keyboard.show(true);
+      break;
+    case 'probed':
+      probed(m);
+      break;
+    case 'fitted':
+      if (state.mode === 'extend' && !m.exact) toast('The computer could not make an extra screen of this size; showing its own screen instead.', 6000);
+      break;
+    case 'error':
+      toast(m.msg || 'Something failed on the computer.', 7000);
+      break;
+    case 'clip':
+      receiveClip(m.s);
+      break;
+    case 'apps':
+      renderApps(m.list);
+      break;
+    case 'appicon':
+      if (state.apps.has(m.id)) state.apps.set(m.id, m.icon);
+      break;
+    case 'rtt':
+      state.rtt = m.ms;
+      paintLatency();
+      break;
+    default:
+      break;
+  }
+}
+
+function onBinary(type, bytes) {
+  if (type === 'V') {
+    stats.video += 1;
+    if (state.codec === 'h264') video.video(bytes);
+  } else if (type === 'J') {
+    stats.jpeg += 1;
+    video.jpeg(bytes);
+  } else if (type === 'A') {
+    stats.sound += 1;
+    sound.play(bytes);
+  }
+}
+
+// ---------- modes ----------
+
+function applyMode(mode, tell = true) {
+  state.mode = mode;
+  localStorage.setItem(MODE_KEY, mode);
+  for (const b of document.querySelectorAll('.modes button')) b.setAttribute('aria-pressed', String(b.dataset.mode === mode));
+  const viewing = mode !== 'trackpad';
+  $('trackpad-pane').hidden = viewing;
+  $('screen-pane').hidden = !viewing;
+  document.body.classList.toggle('extend', mode === 'extend');
+  document.body.classList.remove('bar-shown');
+  $('extend-menu').hidden = mode !== 'extend';
+  $('latency-chip').hidden = !viewing;
+  if (viewing && state.codec === 'jpeg' && !state.toldJpeg) {
+    state.toldJpeg = true;
+    toast(window.isSecureContext
+      ? 'This browser cannot decode video: the screen comes as a series of pictures.'
+      : 'Over plain http this browser offers no video decoding: the screen comes as a series of pictures.', 6000);
+  }
+  if (viewing) {
+    video.reset();
+    $('screen-wait').hidden = false;
+    updateWaiting();
+    view.resetZoom();
+    holdWakeLock();
+  } else {
+    releaseWakeLock();
+  }
+  if (tell) send({ t: 'mode', ...modeFields() });
+}
+
+function updateWaiting() {
+  $('screen-wait-text').textContent = !state.status.screen
+    ? 'The computer does not allow Halvek to record its screen.'
+    : state.mode === 'extend' ? 'Making an extra screen on the computer…' : 'Waiting for the computer’s screen…';
+}
+
+async function holdWakeLock() {
+  try {
+    if (navigator.wakeLock && !state.wakeLock) {
+      state.wakeLock = await navigator.wakeLock.request('screen');
+      state.wakeLock.addEventListener('release', () => { state.wakeLock = null; });
+    }
+  } catch { /* not allowed here (plain http, or battery saver): the screen may dim */ }
+}
+
+function releaseWakeLock() {
+  if (state.wakeLock) state.wakeLock.release().catch(() => {});
+  state.wakeLock = null;
+}
+
+// ---------- screen ----------
+
+const view = new ScreenView({ viewport: $('viewport'), picture: $('picture'), canvas: $('screen-canvas'), cursor: $('cursor') }, send);
+const video = new VideoSink($('screen-canvas'), {
+  onSize: (w, h) => {
+    stats.width = w;
+    stats.height = h;
+    view.setPictureSize(w, h);
+  },
+  onPicture: () => {
+    stats.decoded += 1;
+    if (!$('screen-wait').hidden) $('screen-wait').hidden = true;
+  },
+  onFailure: (text) => {
+    if (state.codec === 'jpeg') return;
+    state.codec = 'jpeg';
+    toast(text, 6000);
+    send({ t: 'mode', ...modeFields() });
+  },
+  askKeyframe: () => send({ t: 'keyframe' }),
+});
+
+// Latency: the computer paints a square, notes when capture saw it and when the
+// encoder sent it; the network's share comes from the server's pings.
+function measureLatency() {
+  if (state.probing) return;
+  state.probing = { rounds: 0, out: [] };
+  $('latency-chip').textContent = 'Measuring…';
+  probeNext();
+}
+
+function probeNext() {
+  const p = state.probing;
+  if (!p) return;
+  if (p.rounds >= 4) {
+    send({ t: 'probe', hide: true });
+    state.probing = null;
+    const out = p.out.sort((a, b) => a - b)[Math.floor(p.out.length / 2)];
+    state.latency = out;
+    paintLatency();
+    return;
+  }
+  p.rounds += 1;
+  send({ t: 'probe', white: p.rounds % 2 === 1 });
+  p.timer = setTimeout(() => probeNext(), 1500);
+}
+
+function probed(m) {
+  const p = state.probing;
+  if (!p) return;
+  clearTimeout(p.timer);
+  p.out.push(m.out);
+  setTimeout(() => probeNext(), 250);
+}
+
+function paintLatency() {
+  if (state.probing) return;
+  const parts = [];
+  if (state.latency !== undefined) parts.push(`Screen ${Math.round(state.latency)} ms`);
+  if (state.rtt !== null) parts.push(`Network ${state.rtt} ms`);
+  $('latency-chip').textContent = parts.length ? parts.join(' · ') : 'Measure delay';
+}
+
+// ---------- trackpad and keyboard ----------
+
+new Trackpad($('pad'), send, {
+  onDrag: (on) => $('pad').classList.toggle('dragging', on),
+  haptic: () => navigator.vibrate && navigator.vibrate(10),
+});
+$('pad').addEventListener('pointerdown', () => $('pad-hint').classList.add('faded'), { once: true });
+
+function padButton(id, b) {
+  const el = $(id);
+  el.addEventListener('pointerdown', (e) => { e.preventDefault(); capture(el, e.pointerId); send({ t: 'down', b }); });
+  el.addEventListener('pointerup', () => send({ t: 'up', b }));
+  el.addEventListener('pointercancel', () => send({ t: 'up', b }));
+}
+padButton('pad-left', 'left');
+padButton('pad-right', 'right');
+for (const b of document.querySelectorAll('[data-media]')) b.addEventListener('click', () => send({ t: 'media', k: b.dataset.media }));
+
+const keyboard = new Keyboard({ bar: $('keyboard-bar'), input: $('type-input'), send });
+
+// A hardware keyboard on the device types on the computer while the screen is shown.
+document.addEventListener('keydown', (e) => {
+  if (state.mode === 'trackpad' || e.target instanceof HTMLInputElement || e.target instanceof HTMLTextAreaElement) return;
+  if (!$('main-view').hidden && sheetOpen()) return;
+  const name = keyName(e);
+  if (!name) return;
+  e.preventDefault();
+  const mods = modsOf(e);
+  if (name.length === 1 && !mods.some((m) => m !== 'shift')) send({ t: 'text', s: e.key });
+  else send(mods.length ? { t: 'key', k: name, mods } : { t: 'key', k: name });
+});
+
+// ---------- sheets: applications, clipboard, more ----------
+
+let openSheet = null;
+function sheetOpen() { return openSheet !== null; }
+
+function showSheet(id) {
+  if (openSheet) $(openSheet).hidden = true;
+  openSheet = id;
+  $(id).hidden = false;
+  $('sheet-backdrop').hidden = false;
+}
+
+function closeSheet() {
+  if (openSheet) $(openSheet).hidden = true;
+  openSheet = null;
+  $('sheet-backdrop').hidden = true;
+}
+
+$('sheet-backdrop').addEventListener('click', closeSheet);
+for (const b of document.querySelectorAll('[data-close]')) b.addEventListener('click', closeSheet);
+
+$('apps-button').addEventListener('click', () => {
+  showSheet('apps-sheet');
+  const have = [...state.apps.entries()].filter(([, icon]) => icon).map(([id]) => id);
+  send({ t: 'apps', px: 0, have });
+});
+
+function renderApps(list) {
+  const grid = $('apps-grid');
+  grid.replaceChildren();
+  if (!Array.isArray(list) || list.length === 0) {
+    grid.innerHTML = '<p class="empty">No applications to show.</p>';
+    return;
+  }
+  for (const app of list) {
+    if (typeof app.icon === 'string' && app.icon) state.apps.set(app.id, app.icon);
+    else if (!state.apps.has(app.id)) state.apps.set(app.id, '');
+    const tile = document.createElement('button');
+    tile.type = 'button';
+    tile.className = 'app-tile' + (app.running ? ' running' : '');
+    tile.title = app.name;
+    const icon = state.apps.get(app.id);
+    if (icon) {
+      const img = document.createElement('img');
+      img.alt = '';
+      img.src = `data:image/png;base64,${icon}`;
+      tile.append(img);
+    } else {
+      const none = document.createElement('span');
+      none.className = 'no-icon';
+      none.textContent = (app.name || '?').slice(0, 1).toUpperCase();
+      tile.append(none);
+    }
+    const name = document.createElement('span');
+    name.className = 'app-name';
+    name.textContent = app.name;
+    tile.append(name);
+    tile.addEventListener('click', () => {
+      send({ t: 'open', id: app.id });
+      toast(`Opening ${app.name}…`, 2000);
+      closeSheet();
+    });
+    if (app.running) {
+      const quit = document.createElement('span');
+      quit.className = 'app-quit';
+      quit.textContent = '×';
+      quit.setAttribute('role', 'button');
+      quit.setAttribute('aria-label', `Quit ${app.name}`);
+      quit.addEventListener('click', (e) => {
+        e.stopPropagation();
+        send({ t: 'quit', id: app.id });
+        toast(`Quitting ${app.name}…`, 2000);
+      });
+      tile.append(quit);
+    }
+    grid.append(tile);
+  }
+}
+
+$('clip-button').addEventListener('click', () => {
+  $('clip-badge').hidden = true;
+  showSheet('clip-sheet');
+});
+
+function applySettings() {
+  const c = state.settings.clipboard;
+  $('clip-off').hidden = c !== 'off';
+  $('clip-from-part').hidden = !(c === 'both' || c === 'toTablet');
+  $('clip-to-part').hidden = !(c === 'both' || c === 'toMac');
+  $('sound-button').disabled = !state.settings.sound;
+  $('sound-button').title = state.settings.sound ? 'Sound' : 'Sound is switched off on the computer';
+  paintSound();
+}
+
+function receiveClip(text) {
+  if (typeof text !== 'string') return;
+  $('clip-from').value = text;
+  if (openSheet !== 'clip-sheet') $('clip-badge').hidden = false;
+  // Straight onto this device's clipboard where the browser allows it (secure pages).
+  if (navigator.clipboard && window.isSecureContext && document.hasFocus()) navigator.clipboard.writeText(text).catch(() => {});
+}
+
+$('clip-copy').addEventListener('click', async () => {
+  const text = $('clip-from').value;
+  if (!text) return;
+  try {
+    await navigator.clipboard.writeText(text);
+    toast('Copied.', 1500);
+  } catch {
+    $('clip-from').select();
+    toast('Select the text and copy it by hand: this browser does not let the page copy here.', 5000);
+  }
+});
+
+$('clip-send').addEventListener('click', () => {
+  const text = $('clip-to').value;
+  if (!text) return;
+  if (new TextEncoder().encode(text).length > 200_000) {
+    toast('This text is too long to send: the computer takes at most 200 000 bytes.', 5000);
+    return;
+  }
+  send({ t: 'clip', s: text });
+  toast('Sent to the computer’s clipboard.', 2000);
+});
+
+$('menu-button').addEventListener('click', () => showSheet('menu-sheet'));
+$('menu-clip').addEventListener('click', () => {
+  $('clip-badge').hidden = true;
+  showSheet('clip-sheet');
+});
+
+function renderDisplays() {
+  const list = $('display-list');
+  list.replaceChildren();
+  if (!state.displays.length) {
+    list.innerHTML = '<p class="empty">No displays reported yet.</p>';
+    return;
+  }
+  const current = state.view || (state.displays.find((d) => d.main) || state.displays[0]).id;
+  for (const d of state.displays) {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.className = 'display-choice';
+    b.setAttribute('aria-pressed', String(d.id === current));
+    const label = document.createElement('span');
+    label.textContent = d.name + (d.main ? ' (main)' : '');
+    const size = document.createElement('small');
+    size.textContent = `${d.w} × ${d.h}`;
+    b.append(label, size);
+    b.addEventListener('click', () => {
+      state.view = d.id;
+      send({ t: 'view', d: d.id });
+      renderDisplays();
+      closeSheet();
+      if (state.mode === 'trackpad') applyMode('screen');
+    });
+    list.append(b);
+  }
+}
+
+$('unlink-button').addEventListener('click', () => {
+  if (!confirm('Forget this computer? You will need the PIN or a link code to use it again.')) return;
+  connection.stop();
+  forgetLink();
+  state.link = null;
+  closeSheet();
+  showLink('');
+});
+
+// ---------- sound ----------
+
+const sound = new Sound((figures) => {
+  stats.played = figures.played;
+  stats.dry = figures.dry;
+});
+
+function paintSound() {
+  const on = state.sound && state.settings.sound;
+  $('sound-button').setAttribute('aria-pressed', String(on));
+  $('sound-button').classList.toggle('on', on);
+}
+
+// After a reload the browser holds sound back until the user touches the page.
+document.addEventListener('pointerdown', () => {
+  if (state.sound && sound.context && sound.context.state === 'suspended') sound.context.resume().catch(() => {});
+}, { capture: true });
+
+$('sound-button').addEventListener('click', async () => {
+  state.sound = !state.sound;
+  localStorage.setItem(SOUND_KEY, state.sound ? 'on' : 'off');
+  paintSound();
+  if (state.sound) {
+    try {
+      await sound.start();
+    } catch (err) {
+      state.sound = false;
+      paintSound();
+      toast(`This browser cannot play the computer's sound here (${err.message}).`, 6000);
+      return;
+    }
+  } else {
+    sound.stop();
+  }
+  send({ t: 'sound', on: state.sound });
+});
+
+// ---------- wiring ----------
+
+for (const b of document.querySelectorAll('.modes button')) b.addEventListener('click', () => applyMode(b.dataset.mode));
+$('keyboard-button').addEventListener('click', () => {
+  if (keyboard.shown) keyboard.hide();
+  else keyboard.show(true);
+  $('keyboard-button').classList.toggle('on', keyboard.shown);
+});
+$('latency-chip').addEventListener('click', measureLatency);
+$('extend-menu').addEventListener('click', () => document.body.classList.toggle('bar-shown'));
+$('link-by-pin').addEventListener('click', () => setLinkBy('pin'));
+$('link-by-code').addEventListener('click', () => setLinkBy('code'));
+$('link-form').addEventListener('submit', submitLink);
+$('reconnect-button').addEventListener('click', () => {
+  if (state.link) startConnection();
+  else showLink('');
+});
+
+document.addEventListener('visibilitychange', () => {
+  send({ t: 'idle', on: document.hidden });
+  if (!document.hidden && state.mode !== 'trackpad') holdWakeLock();
+});
+
+// An extra screen follows the device's shape (turning it, resizing the window).
+let resizeTimer = 0;
+addEventListener('resize', () => {
+  clearTimeout(resizeTimer);
+  resizeTimer = setTimeout(() => { if (state.mode === 'extend') send({ t: 'mode', ...modeFields() }); }, 600);
+});
+
+async function boot() {
+  try {
+    const about = await hello();
+    state.computer = about.name;
+    $('pin-off-note').hidden = about.pinPairing !== false;
+    if (about.pinPairing === false) setLinkBy('code');
+  } catch { /* shown once linking or connecting fails */ }
+  if (state.link) startConnection();
+  else showLink('');
+}
+
+boot();

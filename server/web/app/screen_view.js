@@ -1,0 +1,259 @@
+// The computer's screen on the device: the picture fitted into the view, pinch to
+// zoom and pan it, touches and mouse turned into absolute pointer commands, and
+// the computer's pointer drawn where "cur" says.
+
+import { capture } from './pointer_capture.js';
+
+const TAP_MS = 300;
+const TAP_SLOP = 10;
+const HOLD_MS = 400;
+const MAX_ZOOM = 5;
+
+export class ScreenView {
+  constructor({ viewport, picture, canvas, cursor }, send) {
+    this.viewport = viewport;
+    this.picture = picture;
+    this.canvas = canvas;
+    this.cursor = cursor;
+    this.send = send;
+    this.size = { w: 16, h: 9 }; // picture pixels
+    this.points = { w: 0, h: 0 }; // the screen's size in points ("screen" message)
+    this.base = { x: 0, y: 0, w: 0, h: 0 }; // fitted picture in CSS px, unzoomed
+    this.zoom = 1;
+    this.pan = { x: 0, y: 0 };
+    this.touches = new Map();
+    this.pinch = null;
+    this.tap = null;
+    this.holdTimer = 0;
+    this.dragging = false;
+    this.hover = null;
+    this.frame = 0;
+    this.seq = 0;
+    this.owner = Math.floor(Math.random() * 1e9);
+    this.shape = null; // { w, h, hx, hy } in points
+    this.at = null; // last "cur" position
+    for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel']) {
+      viewport.addEventListener(type, (e) => this[type](e));
+    }
+    viewport.addEventListener('wheel', (e) => this.wheel(e), { passive: false });
+    viewport.addEventListener('contextmenu', (e) => e.preventDefault());
+    new ResizeObserver(() => this.layout()).observe(viewport);
+  }
+
+  setPictureSize(w, h) {
+    this.size = { w, h };
+    this.layout();
+  }
+
+  setScreen(message) {
+    if (message.pw > 0 && message.ph > 0) this.points = { w: message.pw, h: message.ph };
+    this.drawCursor();
+  }
+
+  layout() {
+    const vw = this.viewport.clientWidth;
+    const vh = this.viewport.clientHeight;
+    if (!vw || !vh) return;
+    const scale = Math.min(vw / this.size.w, vh / this.size.h);
+    const w = this.size.w * scale;
+    const h = this.size.h * scale;
+    this.base = { x: (vw - w) / 2, y: (vh - h) / 2, w, h };
+    this.picture.style.width = `${w}px`;
+    this.picture.style.height = `${h}px`;
+    this.applyZoom();
+  }
+
+  applyZoom() {
+    // Keep the zoomed picture covering the view where it can.
+    const vw = this.viewport.clientWidth;
+    const vh = this.viewport.clientHeight;
+    const w = this.base.w * this.zoom;
+    const h = this.base.h * this.zoom;
+    const limit = (pan, size, view, offset) => (size <= view ? (view - size) / 2 - offset : Math.min(-offset, Math.max(view - size - offset, pan)));
+    this.pan.x = limit(this.pan.x, w, vw, 0);
+    this.pan.y = limit(this.pan.y, h, vh, 0);
+    this.picture.style.transform = `translate(${this.pan.x}px, ${this.pan.y}px) scale(${this.zoom})`;
+    this.drawCursor();
+  }
+
+  resetZoom() {
+    this.zoom = 1;
+    this.pan = { x: 0, y: 0 };
+    this.applyZoom();
+  }
+
+  // A point of the page as a fraction of the computer's screen.
+  toScreen(clientX, clientY) {
+    const r = this.canvas.getBoundingClientRect();
+    return {
+      x: Math.min(1, Math.max(0, (clientX - r.left) / r.width)),
+      y: Math.min(1, Math.max(0, (clientY - r.top) / r.height)),
+    };
+  }
+
+  moveTo(p) {
+    this.seq += 1;
+    this.send({ t: 'moveTo', x: p.x, y: p.y, q: this.seq, o: this.owner });
+    // Show the pointer there at once; the computer's report follows.
+    this.showCursorAt(p.x, p.y);
+  }
+
+  pointerdown(e) {
+    e.preventDefault();
+    capture(this.viewport, e.pointerId);
+    if (e.pointerType === 'mouse') {
+      this.moveTo(this.toScreen(e.clientX, e.clientY));
+      this.send({ t: 'down', b: e.button === 2 ? 'right' : 'left', mods: modsOf(e) });
+      return;
+    }
+    this.touches.set(e.pointerId, { x: e.clientX, y: e.clientY });
+    if (this.touches.size === 1) {
+      this.tap = { x: e.clientX, y: e.clientY, at: performance.now(), moved: false, fingers: 1 };
+      clearTimeout(this.holdTimer);
+      this.holdTimer = setTimeout(() => this.hold(), HOLD_MS);
+    } else if (this.touches.size === 2) {
+      clearTimeout(this.holdTimer);
+      if (this.tap) this.tap.fingers = 2;
+      this.pinch = this.pinchState();
+    }
+  }
+
+  hold() {
+    if (!this.tap || this.tap.moved || this.touches.size !== 1) return;
+    this.dragging = true;
+    if (navigator.vibrate) navigator.vibrate(10);
+    this.moveTo(this.toScreen(this.tap.x, this.tap.y));
+    this.send({ t: 'down', b: 'left' });
+  }
+
+  pinchState() {
+    const [a, b] = [...this.touches.values()];
+    return {
+      distance: Math.hypot(a.x - b.x, a.y - b.y) || 1,
+      center: { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 },
+      zoom: this.zoom,
+      pan: { ...this.pan },
+    };
+  }
+
+  pointermove(e) {
+    if (e.pointerType === 'mouse') {
+      this.hover = { x: e.clientX, y: e.clientY };
+      if (!this.frame) {
+        this.frame = requestAnimationFrame(() => {
+          this.frame = 0;
+          if (this.hover) this.moveTo(this.toScreen(this.hover.x, this.hover.y));
+        });
+      }
+      return;
+    }
+    const touch = this.touches.get(e.pointerId);
+    if (!touch) return;
+    touch.x = e.clientX;
+    touch.y = e.clientY;
+    if (this.tap && Math.hypot(e.clientX - this.tap.x, e.clientY - this.tap.y) > TAP_SLOP) this.tap.moved = true;
+    if (this.touches.size >= 2 && this.pinch) {
+      const now = this.pinchState();
+      const zoom = Math.min(MAX_ZOOM, Math.max(1, this.pinch.zoom * (now.distance / this.pinch.distance)));
+      // The point under the fingers stays under them while zooming.
+      const vp = this.viewport.getBoundingClientRect();
+      const cx = this.pinch.center.x - vp.left;
+      const cy = this.pinch.center.y - vp.top;
+      const k = zoom / this.pinch.zoom;
+      this.zoom = zoom;
+      this.pan.x = cx - (cx - this.pinch.pan.x) * k + (now.center.x - this.pinch.center.x);
+      this.pan.y = cy - (cy - this.pinch.pan.y) * k + (now.center.y - this.pinch.center.y);
+      this.applyZoom();
+      return;
+    }
+    if (this.dragging || (this.tap && this.tap.moved && this.zoom === 1)) {
+      // A finger dragging across the picture leads the pointer (with the button while held).
+      clearTimeout(this.holdTimer);
+      this.moveTo(this.toScreen(e.clientX, e.clientY));
+    } else if (this.tap && this.tap.moved) {
+      // Zoomed in: one finger pans.
+      this.pan.x += e.movementX || 0;
+      this.pan.y += e.movementY || 0;
+      this.applyZoom();
+    }
+  }
+
+  pointerup(e) {
+    if (e.pointerType === 'mouse') {
+      this.send({ t: 'up', b: e.button === 2 ? 'right' : 'left' });
+      return;
+    }
+    if (!this.touches.delete(e.pointerId)) return;
+    if (this.touches.size === 1) {
+      this.pinch = null;
+      return;
+    }
+    if (this.touches.size > 0) return;
+    clearTimeout(this.holdTimer);
+    const tap = this.tap;
+    this.tap = null;
+    this.pinch = null;
+    if (this.dragging) {
+      this.dragging = false;
+      this.send({ t: 'up', b: 'left' });
+      return;
+    }
+    if (!tap || tap.moved || performance.now() - tap.at > TAP_MS) return;
+    this.moveTo(this.toScreen(tap.x, tap.y));
+    this.send({ t: 'click', b: tap.fingers === 2 ? 'right' : 'left' });
+  }
+
+  pointercancel(e) {
+    this.pointerup(e);
+  }
+
+  wheel(e) {
+    e.preventDefault();
+    if (e.ctrlKey) {
+      this.zoom = Math.min(MAX_ZOOM, Math.max(1, this.zoom * Math.exp(-e.deltaY / 200)));
+      this.applyZoom();
+      return;
+    }
+    const unit = e.deltaMode === 1 ? 16 : e.deltaMode === 2 ? 400 : 1;
+    this.send({ t: 'scroll', dx: -e.deltaX * unit, dy: -e.deltaY * unit });
+  }
+
+  setShape(message) {
+    this.shape = { w: message.w, h: message.h, hx: message.hx, hy: message.hy };
+    this.cursor.src = `data:image/png;base64,${message.png}`;
+    this.drawCursor();
+  }
+
+  setCursor(message) {
+    this.showCursorAt(message.x, message.y);
+  }
+
+  showCursorAt(x, y) {
+    this.at = { x, y };
+    this.drawCursor();
+  }
+
+  drawCursor() {
+    const at = this.at;
+    if (!at || !this.shape || !this.points.w || at.x < 0 || at.x > 1 || at.y < 0 || at.y > 1) {
+      this.cursor.hidden = true;
+      return;
+    }
+    // CSS px of the unzoomed picture per screen point; the picture's own transform zooms.
+    const k = this.base.w / this.points.w;
+    const { w, h, hx, hy } = this.shape;
+    this.cursor.hidden = false;
+    this.cursor.style.width = `${w * k}px`;
+    this.cursor.style.height = `${h * k}px`;
+    this.cursor.style.transform = `translate(${at.x * this.base.w - hx * k}px, ${at.y * this.base.h - hy * k}px)`;
+  }
+}
+
+function modsOf(e) {
+  const mods = [];
+  if (e.ctrlKey) mods.push('ctrl');
+  if (e.altKey) mods.push('alt');
+  if (e.metaKey) mods.push('cmd');
+  if (e.shiftKey) mods.push('shift');
+  return mods;
+}
