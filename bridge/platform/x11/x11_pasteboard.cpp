@@ -161,12 +161,14 @@ void X11Pasteboard::writeText(const std::string& text) {
 void X11Pasteboard::run() {
     while (!quit_) {
         takeOwnership();
+        // XPending also flushes what we wrote. Nothing may touch the connection between
+        // its last call and poll(): XFlush, for one, reads arriving events into Xlib's
+        // queue, where poll() cannot see them, and a paste would go unanswered.
         while (XPending(display_)) {
             XEvent event;
             XNextEvent(display_, &event);
             handle(event);
         }
-        XFlush(display_);
         int timeout = -1;
         if (stage_ != Stage::idle) {
             double left = fetchDeadline_ - seconds();

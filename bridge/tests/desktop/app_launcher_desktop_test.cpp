@@ -139,7 +139,7 @@ TEST(AppLauncherDesktop, ListsOpensAndQuitsDesktopEntries) {
     // stands in for a window manager that closes windows on _NET_CLOSE_WINDOW.
     ChildProgram first({tool, (dir / "first report").string(), "halvek-app-witness", "--wm"}, env);
     ASSERT_FALSE(linesOf(dir / "first report").empty());
-    for (int i = 0; i < 200 && x.run("xdotool search --name halvek-app-witness").empty(); ++i)
+    for (int i = 0; i < 200 && x.run("timeout 10 xdotool search --name halvek-app-witness").empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
 
     BridgeProcess bridge(env);

@@ -33,10 +33,11 @@ struct ClipboardTest : ::testing::Test {
         ASSERT_TRUE(bridge->waitFor("displays"));
     }
 
-    // Copies like a user would, with xclip keeping the selection in the background.
+    // Copies like a user would, with xclip keeping the selection in the background
+    // (the time-out ends only the foreground part if it gets stuck).
     void copy(const std::string& text) {
         std::string file = tempFile(text);
-        x.run("xclip -selection clipboard -i < " + file + " >/dev/null 2>&1");
+        x.run("timeout 10 xclip -selection clipboard -i < " + file + " >/dev/null 2>&1");
         std::remove(file.c_str());
     }
 
@@ -48,14 +49,16 @@ struct ClipboardTest : ::testing::Test {
         return pattern;
     }
 
-    // What xclip reads back, once it equals `expected` or after 5 seconds.
+    // What xclip reads back, once it equals `expected` or after 10 seconds. A read that
+    // gets no answer is cut off, so a stuck owner fails the test instead of hanging it.
     std::string readBack(const std::string& expected) {
         std::string got;
-        for (int i = 0; i < 50; ++i) {
-            got = x.run("xclip -selection clipboard -o 2>/dev/null");
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            got = x.run("timeout 10 xclip -selection clipboard -o 2>/dev/null");
             if (got == expected) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+        } while (std::chrono::steady_clock::now() < end);
         return got;
     }
 
@@ -106,13 +109,13 @@ TEST_F(ClipboardTest, ItemWithThePasswordManagerHintIsNotSent) {
     command(R"({"t":"clipwatch","on":true})");
     std::string tool = std::string(TEST_TOOLS_DIR) + "/clip_offer";
     {
-        std::unique_ptr<FILE, Pipe> secret(popen(("DISPLAY=" + x.name() + " " + tool + " --secret hunter2").c_str(), "r"));
+        std::unique_ptr<FILE, Pipe> secret(popen(("DISPLAY=" + x.name() + " timeout 30 " + tool + " --secret hunter2").c_str(), "r"));
         ASSERT_TRUE(secret);
         char line[16] = {};
         ASSERT_TRUE(fgets(line, sizeof line, secret.get()));
         EXPECT_TRUE(clips(2.0).empty());
         // The same witness without the hint is read normally, and takes the selection over.
-        std::unique_ptr<FILE, Pipe> plain(popen(("DISPLAY=" + x.name() + " " + tool + " visible").c_str(), "r"));
+        std::unique_ptr<FILE, Pipe> plain(popen(("DISPLAY=" + x.name() + " timeout 30 " + tool + " visible").c_str(), "r"));
         ASSERT_TRUE(plain);
         ASSERT_TRUE(fgets(line, sizeof line, plain.get()));
         EXPECT_EQ(clips(2.0), std::vector<std::string>{"visible"});
@@ -124,7 +127,7 @@ TEST_F(ClipboardTest, ItemWithThePasswordManagerHintIsNotSent) {
 TEST_F(ClipboardTest, CopiedPictureSendsNothing) {
     command(R"({"t":"clipwatch","on":true})");
     std::string file = tempFile(std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64, '\0'));
-    x.run("xclip -selection clipboard -t image/png -i < " + file + " >/dev/null 2>&1");
+    x.run("timeout 10 xclip -selection clipboard -t image/png -i < " + file + " >/dev/null 2>&1");
     std::remove(file.c_str());
     EXPECT_TRUE(clips(1.5).empty());
     copy("text after the picture");

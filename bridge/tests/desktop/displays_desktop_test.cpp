@@ -52,7 +52,7 @@ protected:
         if (!haveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
         server = std::make_unique<XServer>(XServer::Kind::dummy, 4096, 2160);
         ASSERT_TRUE(server->running());
-        server->run("xrandr --output DUMMY0 --mode 1920x1080 >/dev/null 2>&1");
+        server->run("timeout 10 xrandr --output DUMMY0 --mode 1920x1080 >/dev/null 2>&1");
         bridge = std::make_unique<BridgeProcess>(std::map<std::string, std::optional<std::string>>{
             {"HOSTBRIDGE_BACKEND", "x11"}, {"DISPLAY", server->name()}});
     }
@@ -77,16 +77,16 @@ TEST_F(DisplaysOnX, ListsOutputsAndFollowsChangesMirrorsAndVirtualMarks) {
                                        {"main", true}}));
 
     // A second output beside the first: reported about a second after the change, unasked.
-    server->run("xrandr --addmode DUMMY1 1280x800");
-    server->run("xrandr --output DUMMY1 --mode 1280x800 --right-of DUMMY0");
+    server->run("timeout 10 xrandr --addmode DUMMY1 1280x800");
+    server->run("timeout 10 xrandr --output DUMMY1 --mode 1280x800 --right-of DUMMY0");
     list = listOf(2);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1], nlohmann::json({{"id", ids["DUMMY1"]}, {"name", "DUMMY1"}, {"w", 1280}, {"h", 800},
                                        {"main", false}}));
 
     // A mirror of it is listed too.
-    server->run("xrandr --addmode DUMMY2 1280x800");
-    server->run("xrandr --output DUMMY2 --mode 1280x800 --same-as DUMMY1");
+    server->run("timeout 10 xrandr --addmode DUMMY2 1280x800");
+    server->run("timeout 10 xrandr --output DUMMY2 --mode 1280x800 --same-as DUMMY1");
     list = listOf(3);
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[2]["id"], ids["DUMMY2"]);
@@ -100,8 +100,8 @@ TEST_F(DisplaysOnX, ListsOutputsAndFollowsChangesMirrorsAndVirtualMarks) {
 }
 
 TEST_F(DisplaysOnX, PointerMovesBetweenOutputsAndAbsoluteMovesFollowTheViewedDisplay) {
-    server->run("xrandr --addmode DUMMY1 1280x800");
-    server->run("xrandr --output DUMMY1 --mode 1280x800 --right-of DUMMY0");
+    server->run("timeout 10 xrandr --addmode DUMMY1 1280x800");
+    server->run("timeout 10 xrandr --output DUMMY1 --mode 1280x800 --right-of DUMMY0");
     auto ids = outputIds(server->name());
     ASSERT_EQ(listOf(2).size(), 2u);
 
@@ -110,18 +110,18 @@ TEST_F(DisplaysOnX, PointerMovesBetweenOutputsAndAbsoluteMovesFollowTheViewedDis
     bridge->send(R"({"t":"moveTo","x":1,"y":1})");
     bridge->send(R"({"t":"displays"})");
     ASSERT_TRUE(bridge->waitFor("displays"));
-    EXPECT_EQ(server->run("xdotool getmouselocation --shell | head -2 | tr '\\n' ' '"), "X=3199 Y=799 ");
+    EXPECT_EQ(server->run("timeout 10 xdotool getmouselocation --shell | head -2 | tr '\\n' ' '"), "X=3199 Y=799 ");
 
     // Relative moves cross into the neighbour unclamped, and stop at the neighbour's edges.
     bridge->send(R"({"t":"moveTo","x":0,"y":0})");
     bridge->send(R"({"t":"move","dx":-200,"dy":900})");
     bridge->send(R"({"t":"displays"})");
     ASSERT_TRUE(bridge->waitFor("displays"));
-    EXPECT_EQ(server->run("xdotool getmouselocation --shell | head -2 | tr '\\n' ' '"), "X=1720 Y=900 ");
+    EXPECT_EQ(server->run("timeout 10 xdotool getmouselocation --shell | head -2 | tr '\\n' ' '"), "X=1720 Y=900 ");
     bridge->send(R"({"t":"move","dx":5000,"dy":-5000})");
     bridge->send(R"({"t":"displays"})");
     ASSERT_TRUE(bridge->waitFor("displays"));
-    EXPECT_EQ(server->run("xdotool getmouselocation --shell | head -2 | tr '\\n' ' '"), "X=1919 Y=0 ");
+    EXPECT_EQ(server->run("timeout 10 xdotool getmouselocation --shell | head -2 | tr '\\n' ' '"), "X=1919 Y=0 ");
 }
 
 } // namespace

@@ -36,7 +36,7 @@ std::ostream& operator<<(std::ostream& os, const Monitor& m) {
 // The monitors as `xrandr --listmonitors` reports them, in its order.
 std::vector<Monitor> monitors(const XServer& x) {
     std::vector<Monitor> found;
-    std::istringstream lines(x.run("xrandr --listmonitors"));
+    std::istringstream lines(x.run("timeout 10 xrandr --listmonitors"));
     std::regex line(R"(^\s*\d+: \S+ (\d+)/\d+x(\d+)/\d+\+(-?\d+)\+(-?\d+)\s+(\S+))");
     std::string text;
     std::smatch m;
@@ -101,7 +101,7 @@ protected:
         if (!haveProgram("Xorg") || !haveProgram("xrandr")) GTEST_SKIP() << "Xorg or xrandr is not installed";
         server = std::make_unique<XServer>(XServer::Kind::dummy, 4096, 2160);
         ASSERT_TRUE(server->running());
-        server->run("xrandr --output DUMMY0 --mode 1920x1080 >/dev/null 2>&1");
+        server->run("timeout 10 xrandr --output DUMMY0 --mode 1920x1080 >/dev/null 2>&1");
         bridge = std::make_unique<BridgeProcess>(
             Env{{"HOSTBRIDGE_BACKEND", "x11"}, {"DISPLAY", server->name()}, {"HELPER_NO_PROMPT", ""}});
         ASSERT_TRUE(bridge->waitFor("displays"));
@@ -114,7 +114,7 @@ protected:
         ASSERT_TRUE(bridge->waitFor("displays"));
     }
 
-    std::string pointer() { return server->run("xdotool getmouselocation --shell | head -2 | tr '\\n' ' '"); }
+    std::string pointer() { return server->run("timeout 10 xdotool getmouselocation --shell | head -2 | tr '\\n' ' '"); }
 };
 
 TEST_F(FitOnX, ClosestFitSwitchesTheModeAndPutsTheUsersModeBack) {
@@ -236,18 +236,18 @@ TEST_F(FitOnX, ExactFitWithoutExtendingIsMirroredOnTheHomeDisplay) {
 }
 
 TEST_F(FitOnX, OneScreenMirrorsEveryOutputAndAnUndoneMirrorIsRepaired) {
-    server->run("xrandr --addmode DUMMY1 1280x800");
-    server->run("xrandr --output DUMMY1 --mode 1280x800 --right-of DUMMY0");
+    server->run("timeout 10 xrandr --addmode DUMMY1 1280x800");
+    server->run("timeout 10 xrandr --output DUMMY1 --mode 1280x800 --right-of DUMMY0");
     bridge->send(R"({"t":"fit","aspect":1.43,"vw":1194,"vh":834,"exact":true,"one":true,"retina":false})");
     auto fitted = bridge->waitFor("fitted", 8);
     ASSERT_TRUE(fitted);
     ASSERT_EQ((*fitted)["exact"], true);
     auto seen = monitors(*server);
-    ASSERT_EQ(seen.size(), 3u) << server->run("xrandr --listmonitors; xrandr | grep -v '^ '");
+    ASSERT_EQ(seen.size(), 3u) << server->run("timeout 10 xrandr --listmonitors; timeout 10 xrandr | grep -v '^ '");
     for (auto& m : seen) EXPECT_EQ(std::make_pair(m.x, m.y), std::make_pair(0, 0)) << m;
 
     // Someone moves the home display away: about a second later the mirror is back.
-    server->run("xrandr --output DUMMY0 --pos 1194x0");
+    server->run("timeout 10 xrandr --output DUMMY0 --pos 1194x0");
     Monitor home;
     for (int i = 0; i < 50; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -265,7 +265,7 @@ TEST_F(FitOnX, OneScreenMirrorsEveryOutputAndAnUndoneMirrorIsRepaired) {
 }
 
 TEST_F(FitOnX, CurtainZeroesTheGammaRampsAndPutsThemBackExactly) {
-    server->run("xrandr --output DUMMY0 --gamma 0.8:0.9:1.1 >/dev/null 2>&1");
+    server->run("timeout 10 xrandr --output DUMMY0 --gamma 0.8:0.9:1.1 >/dev/null 2>&1");
     auto before = gammaRamps(server->name());
     ASSERT_EQ(before.size(), 1u);
     ASSERT_FALSE(before[0].empty());
@@ -299,12 +299,12 @@ TEST_F(FitOnX, EverythingChangedIsPutBackWhenTheProcessDies) {
     }
     EXPECT_EQ(seen, (std::vector<Monitor>{{"DUMMY0", 1920, 1080, 0, 0}}));
     EXPECT_EQ(gammaRamps(server->name()), before);
-    EXPECT_EQ(server->run("xrandr --verbose | grep -c HALVEK_VIRTUAL"), "0\n");
-    EXPECT_EQ(server->run("xrandr | grep -c halvek-"), "0\n");
+    EXPECT_EQ(server->run("timeout 10 xrandr --verbose | grep -c HALVEK_VIRTUAL"), "0\n");
+    EXPECT_EQ(server->run("timeout 10 xrandr | grep -c halvek-"), "0\n");
 }
 
 TEST_F(FitOnX, CaptureKeepsSeeingTheDesktopBehindTheCurtain) {
-    server->run("xsetroot -solid '#101010'");
+    server->run("timeout 10 xsetroot -solid '#101010'");
     bridge->send(R"({"t":"stream","on":true,"codec":"jpeg","w":960,"fps":10})");
     ASSERT_TRUE(bridge->waitFor("screen"));
     auto first = bridge->waitFrame([](const Frame& f) { return f.type == 'J'; });
@@ -314,7 +314,7 @@ TEST_F(FitOnX, CaptureKeepsSeeingTheDesktopBehindTheCurtain) {
         EXPECT_EQ(ramp, std::vector<unsigned short>(ramp.size(), 0));
 
     // What is drawn now still reaches the stream, untouched by the black-out.
-    server->run("xsetroot -solid '#f0f0f0'");
+    server->run("timeout 10 xsetroot -solid '#f0f0f0'");
     std::optional<Grey> bright;
     for (int i = 0; i < 50 && !bright; ++i) {
         auto jpeg = bridge->waitFrame([](const Frame& f) { return f.type == 'J'; }, 5);

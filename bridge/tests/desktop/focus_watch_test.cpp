@@ -49,7 +49,7 @@ TEST(FocusWatchDesktop, ReportsTextSecureAndNothingWithTheCaretLine) {
     bool answering = false;
     for (int i = 0; i < 200 && !answering; ++i) {
         answering = x.run("DBUS_SESSION_BUS_ADDRESS='" + bus.address() +
-                          "' dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus "
+                          "' timeout 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus "
                           "org.a11y.Bus.GetAddress 2>/dev/null")
                         .find("unix:") != std::string::npos;
         if (!answering) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -61,7 +61,7 @@ TEST(FocusWatchDesktop, ReportsTextSecureAndNothingWithTheCaretLine) {
     witnessEnv["NO_AT_BRIDGE"] = std::nullopt;
     ChildProgram witness({"/usr/bin/python3", TEST_SOURCE_DIR "/fixtures/focus_witness.py", witnessTitle}, witnessEnv);
     ASSERT_TRUE(witness.waitForLine("ready", 20));
-    x.run(std::string("xdotool search --name ") + witnessTitle + " windowfocus --sync");
+    x.run(std::string("timeout 10 xdotool search --name ") + witnessTitle + " windowfocus --sync");
     Frame entry = focus(witness, "entry");
 
     auto bridgeEnv = env;

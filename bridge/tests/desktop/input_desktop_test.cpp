@@ -38,7 +38,7 @@ protected:
     }
 
     std::string mouseLocation() {
-        std::istringstream in(server->run("xdotool getmouselocation"));
+        std::istringstream in(server->run("timeout 10 xdotool getmouselocation"));
         std::string x, y;
         in >> x >> y;
         return x + " " + y;
@@ -118,7 +118,7 @@ TEST_F(InputOnX, KeysArriveWithModifiersOnTheLayoutsKeys) {
 
 TEST_F(InputOnX, ShortcutsFollowTheActiveLayout) {
     // On a French keyboard "a" sits where a US keyboard has "q", and "w" where it has "z".
-    server->run("setxkbmap fr");
+    server->run("timeout 10 setxkbmap fr");
     bridge->send(R"({"t":"key","k":"a","mods":["cmd"]})");
     bridge->send(R"({"t":"key","k":"w"})");
     auto lines = linesUntil("key_release w w");

@@ -55,7 +55,7 @@ TEST_F(SoundTest, SineIntoTheSinkArrivesAsSoundFramesAndSilenceStopsAfterHalfASe
     // One second of a 1000 Hz sine at half scale into the default sink.
     std::unique_ptr<FILE, Pipe> player(
         popen(("sox -n -r 48000 -c 2 -b 16 -e signed-integer -t raw - synth 1.0 sine 1000 vol 0.5 2>/dev/null | "
-               "PULSE_SERVER=" + pulse.address() + " pacat --raw --latency-msec=20 --format=s16le --rate=48000 --channels=2")
+               "PULSE_SERVER=" + pulse.address() + " timeout 10 pacat --raw --latency-msec=20 --format=s16le --rate=48000 --channels=2")
                   .c_str(),
               "r"));
     ASSERT_TRUE(player);
@@ -105,7 +105,7 @@ TEST_F(SoundTest, OffStopsTheFrames) {
     bridge.send(R"({"t":"displays"})");
     ASSERT_TRUE(bridge.waitFor("displays"));
     ASSERT_EQ(pulse.run("sox -n -r 48000 -c 2 -b 16 -e signed-integer -t raw - synth 0.3 sine 440 vol 0.5 2>/dev/null"
-                        " | pacat --raw --latency-msec=20 --format=s16le --rate=48000 --channels=2"),
+                        " | timeout 10 pacat --raw --latency-msec=20 --format=s16le --rate=48000 --channels=2"),
               0);
     while (auto f = bridge.read(1.0)) EXPECT_TRUE(f->type != 'A' || peakOf(samplesOf(*f)) == 0);
 }

@@ -50,7 +50,7 @@ struct Desktop {
 TEST(StreamDesktop, H264StreamSendsTheScreenThenDecodableVideoThatFollowsTheDisplay) {
     Desktop d;
     NEED_X(d);
-    d.x.run("xsetroot -solid '#204080'");
+    d.x.run("timeout 10 xsetroot -solid '#204080'");
     d.bridge->send(R"({"t":"stream","on":true,"codec":"h264","w":1920,"fps":30})");
     auto screen = d.bridge->waitFor("screen");
     ASSERT_TRUE(screen);
@@ -73,7 +73,7 @@ TEST(StreamDesktop, H264StreamSendsTheScreenThenDecodableVideoThatFollowsTheDisp
     EXPECT_TRUE(d.videoFor(0.6).empty());
 
     // Drawing makes new pictures, and they show what was drawn.
-    d.x.run("xsetroot -solid '#f0f0f0'");
+    d.x.run("timeout 10 xsetroot -solid '#f0f0f0'");
     auto fresh = d.videoFor(1.0);
     ASSERT_FALSE(fresh.empty());
     std::optional<VideoDecoder::Picture> last;
@@ -109,7 +109,7 @@ TEST(StreamDesktop, JpegStreamSendsJpegPicturesOfTheCaptureSize) {
 TEST(StreamDesktop, AProbeFlipIsCapturedAndReportedOnce) {
     Desktop d;
     NEED_X(d);
-    d.x.run("xsetroot -solid '#808080'");
+    d.x.run("timeout 10 xsetroot -solid '#808080'");
     d.bridge->send(R"({"t":"stream","on":true,"codec":"h264","w":1280,"fps":60})");
     ASSERT_TRUE(d.bridge->waitFor("screen"));
     d.videoFor(0.8);
@@ -145,8 +145,8 @@ TEST(StreamDesktop, CurFollowsMoveToWithTheCommandsNumbersAndTheShapeIsSent) {
 TEST(StreamDesktop, ThePointerIsDrawnInUnlessTheStreamLeavesItOut) {
     Desktop d;
     NEED_X(d);
-    d.x.run("xsetroot -solid white");
-    d.x.run("xdotool mousemove 400 300");
+    d.x.run("timeout 10 xsetroot -solid white");
+    d.x.run("timeout 10 xdotool mousemove 400 300");
     // Dark pixels around the pointer's place in the first picture of a stream.
     auto darkNearPointer = [&](bool leaveOut) {
         d.bridge->send(std::string(R"({"t":"stream","on":true,"codec":"h264","w":1600,"fps":30,"cur":)") +

@@ -143,7 +143,7 @@ TEST_F(X11BackEnd, LayoutMapsFollowTheActiveXkbLayout) {
     EXPECT_EQ(layout.code("q", true), std::optional<uint16_t>(12));
 
     // On a French keyboard "a" and "q" trade places, and so do "z" and "w".
-    server->run("setxkbmap fr");
+    server->run("timeout 10 setxkbmap fr");
     auto fr = platform.currentSource();
     ASSERT_TRUE(fr);
     EXPECT_NE(fr->id, us->id);

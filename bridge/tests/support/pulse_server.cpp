@@ -51,7 +51,7 @@ PulseServer::PulseServer() {
             pid_ = -1;
             return;
         }
-        if (run("pactl info >/dev/null 2>&1") == 0) {
+        if (run("timeout 10 pactl info >/dev/null 2>&1") == 0) {
             ready_ = true;
             return;
         }
