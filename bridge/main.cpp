@@ -1,4 +1,5 @@
 #include "platform/environment.h"
+#include "platform/x11/x11_restore_guard.h"
 #include "runtime/host_bridge.h"
 #include "runtime/main_loop.h"
 #include "runtime/process_end.h"
@@ -6,9 +7,12 @@
 #include "runtime/signal_watcher.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <unistd.h>
 
 int main() {
+    // The same program, started by itself to put the X displays back after it ends.
+    if (std::getenv(hb::restoreGuardVariable)) return hb::runX11RestoreGuard();
     // A closed standard output must fail the write, not kill the process.
     std::signal(SIGPIPE, SIG_IGN);
     // Before any thread exists, so every thread inherits the mask.

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "platform/accessibility.h"
+#include "platform/color_transfer.h"
 #include "platform/cursor.h"
+#include "platform/display_configuration.h"
+#include "platform/display_modes.h"
 #include "platform/displays.h"
 #include "platform/environment.h"
 #include "platform/event_sink.h"
@@ -10,8 +13,10 @@
 #include "platform/permissions.h"
 #include "platform/probe_window.h"
 #include "platform/screen_capture.h"
+#include "platform/shielding_windows.h"
 #include "platform/sound_capture.h"
 #include "platform/video_compression.h"
+#include "platform/virtual_displays.h"
 #include "platform/workspace.h"
 #include "runtime/runtime.h"
 
@@ -26,12 +31,18 @@ struct Desktop {
     std::string backend; // "sim" or "x11"
     std::unique_ptr<Permissions> permissions;
     std::unique_ptr<DisplayServices> displays;
+    // Display modes, arrangement, virtual displays and the curtain's facilities.
+    std::unique_ptr<DisplayModes> modes;
+    std::unique_ptr<DisplayConfigurator> configurator;
+    std::unique_ptr<VirtualDisplays> virtualDisplays;
+    std::unique_ptr<ColorTransfer> colorTransfer;
+    std::unique_ptr<ShieldingWindows> shields;
+    std::unique_ptr<EventSink> eventSink;
+    std::unique_ptr<KeyboardLayout> keyboardLayout;
     std::unique_ptr<ScreenCapture> capture;
     std::unique_ptr<VideoCompression> compression;
     std::unique_ptr<Cursor> cursor;
     std::unique_ptr<ProbeWindows> probeWindows;
-    std::unique_ptr<EventSink> eventSink;
-    std::unique_ptr<KeyboardLayout> keyboardLayout;
     std::unique_ptr<SoundCapture> sound;
     std::unique_ptr<Pasteboard> pasteboard;
     std::unique_ptr<Accessibility> accessibility;

@@ -29,6 +29,8 @@ HostBridge::HostBridge(Runtime& runtime, const Environment& env, ProcessEnd& end
       outQueue_(runtime.makeQueue("out")),
       writer_(*outQueue_, out, [this] { lifecycle_.leaveSoon(lifecycle_.exitWith(0)); }),
       desktop_(chooseDesktop(runtime, env)),
+      virtualScreen_({*desktop_->displays, *desktop_->modes, *desktop_->configurator, *desktop_->virtualDisplays},
+                     displays_, shared_, fit_, lifecycle_, runtime.main, runtime.clock, env),
       displays_(*desktop_->displays, shared_, writer_, runtime.main),
       pointer_(*desktop_->eventSink, *desktop_->displays, runtime.clock),
       probe_(*desktop_->probeWindows, displays_, probeClock_, runtime.main),
@@ -40,19 +42,23 @@ HostBridge::HostBridge(Runtime& runtime, const Environment& env, ProcessEnd& end
       focusWatcher_(runtime, *desktop_->accessibility, *desktop_->permissions, displays_, writer_),
       pointerReports_(*desktop_->cursor, displays_, [this] { return pointer_.ownMoveAt(); }, writer_, runtime.main,
                       runtime.clock),
-      // No display mode changes until fitting is wired in.
       streamer_(runtime, Streamer::Services{*desktop_->capture, *desktop_->compression, *desktop_->permissions,
                                             displays_, shared_, writer_, probeClock_, pointerReports_,
-                                            [] { return 0.0; }, env.has("OSTRANE_DEBUG")}),
+                                            [this] { return fit_.modeChangedAt; }, env.has("OSTRANE_DEBUG")}),
       apps_(*desktop_->workspace, writer_, runtime.main),
-      ops_{pointer_, keyboard_, pointerReports_, probe_, streamer_, displays_, none_, clipboard_, focusWatcher_, audio_,
-           apps_},
+      curtains_(*desktop_->displays, *desktop_->colorTransfer, *desktop_->shields, shared_, virtualScreen_),
+      fitting_(*desktop_->modes, *desktop_->configurator, displays_, virtualScreen_, curtains_, fit_, writer_,
+               runtime.clock),
+      ops_{pointer_, keyboard_, pointerReports_, probe_,         streamer_, displays_,
+           fitting_, clipboard_, focusWatcher_,  audio_,         apps_},
       commands_(ops_, shared_, runtime.main),
       permissions_(*desktop_->permissions, shared_, writer_, ops_.stream),
       reader_(in, runtime.main, [this](const nlohmann::json& c) { commands_.handle(c); },
               [this] { lifecycle_.leaveSoon(lifecycle_.exitWith(0)); }) {
     shared_.prompt = !env.has("HELPER_NO_PROMPT");
-    displays_.attach(nullptr, &ops_.fitting);
+    displays_.attach(&virtualScreen_, &ops_.fitting);
+    virtualScreen_.setStream(&ops_.stream);
+    fitting_.setStream(&ops_.stream);
     lifecycle_.setButtons(&ops_.pointer);
     focusWatcher_.attach(&ops_.pointer);
     lifecycle_.setBeforeFinish([this] {

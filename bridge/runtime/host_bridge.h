@@ -1,6 +1,10 @@
 #pragma once
 
+#include "displays/curtain.h"
+#include "displays/display_fit.h"
 #include "displays/display_list.h"
+#include "displays/fit_state.h"
+#include "displays/virtual_screen.h"
 #include "input/keyboard.h"
 #include "input/layout.h"
 #include "input/pointer.h"
@@ -41,8 +45,8 @@ public:
     SharedState& shared() { return shared_; }
     Emitter& output() { return writer_; }
     Desktop& desktop() { return *desktop_; }
-    Streamer& streamer() { return streamer_; }
     Pointer& pointer() { return pointer_; }
+    Streamer& streamer() { return streamer_; }
 
 private:
     Runtime& runtime_;
@@ -52,11 +56,13 @@ private:
     SharedState shared_;
     std::unique_ptr<Desktop> desktop_;
     NoOperations none_;
+    VirtualScreen virtualScreen_;
     DisplayList displays_;
     Pointer pointer_;
     Probe probe_;
     Layout layout_;
     Keyboard keyboard_;
+    FitState fit_;
     ProbeClock probeClock_;
     AudioStreamer audio_;
     Clipboard clipboard_;
@@ -64,6 +70,8 @@ private:
     PointerReporter pointerReports_;
     Streamer streamer_;
     AppLauncher apps_;
+    Curtain curtains_;
+    DisplayFit fitting_;
     Operations ops_;
     Commands commands_;
     PermissionPoll permissions_;

@@ -4,6 +4,25 @@
 
 namespace hb {
 
+void addSimDisplayFacilities(SimDesktop& desktop) {
+    SimDisplays& displays = *desktop.simDisplays;
+    auto modes = std::make_unique<SimDisplayModes>(displays);
+    desktop.simModes = modes.get();
+    desktop.modes = std::move(modes);
+    auto configurator = std::make_unique<SimDisplayConfigurator>(displays);
+    desktop.simConfigurator = configurator.get();
+    desktop.configurator = std::move(configurator);
+    auto virtualDisplays = std::make_unique<SimVirtualDisplays>(displays);
+    desktop.simVirtualDisplays = virtualDisplays.get();
+    desktop.virtualDisplays = std::move(virtualDisplays);
+    auto colors = std::make_unique<SimColorTransfer>(displays);
+    desktop.simColors = colors.get();
+    desktop.colorTransfer = std::move(colors);
+    auto shields = std::make_unique<SimShieldingWindows>();
+    desktop.simShields = shields.get();
+    desktop.shields = std::move(shields);
+}
+
 std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted, bool screen) {
     auto desktop = std::make_unique<SimDesktop>();
     desktop->backend = "sim";
@@ -13,6 +32,12 @@ std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted, b
     auto displays = std::make_unique<SimDisplays>();
     desktop->simDisplays = displays.get();
     desktop->displays = std::move(displays);
+    auto events = std::make_unique<SimEventSink>();
+    desktop->simEvents = events.get();
+    desktop->eventSink = std::move(events);
+    auto layout = std::make_unique<SimKeyboardLayout>();
+    desktop->simLayout = layout.get();
+    desktop->keyboardLayout = std::move(layout);
     auto probes = std::make_unique<SimProbeWindows>();
     desktop->simProbeWindows = probes.get();
     auto capture = std::make_unique<SimScreenCapture>(runtime, *desktop->simDisplays, probes.get());
@@ -25,12 +50,6 @@ std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted, b
     auto cursor = std::make_unique<SimCursor>();
     desktop->simCursor = cursor.get();
     desktop->cursor = std::move(cursor);
-    auto events = std::make_unique<SimEventSink>();
-    desktop->simEvents = events.get();
-    desktop->eventSink = std::move(events);
-    auto layout = std::make_unique<SimKeyboardLayout>();
-    desktop->simLayout = layout.get();
-    desktop->keyboardLayout = std::move(layout);
     auto sound = std::make_unique<SimSoundCapture>();
     desktop->simSound = sound.get();
     desktop->sound = std::move(sound);
@@ -43,6 +62,7 @@ std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted, b
     auto workspace = std::make_unique<SimWorkspace>();
     desktop->simWorkspace = workspace.get();
     desktop->workspace = std::move(workspace);
+    addSimDisplayFacilities(*desktop);
     return desktop;
 }
 

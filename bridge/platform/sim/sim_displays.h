@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display_modes.h"
 #include "platform/displays.h"
 
 #include <map>
@@ -20,6 +21,9 @@ public:
         bool online = true;
         bool active = true;
         std::optional<std::string> screenName; // none: the window system shows no screen for it
+        // The modes it offers; the current one is its bounds' size at `scale` and `refresh`.
+        std::vector<DisplayMode> modes;
+        bool modeReadable = true;
     };
 
     // One 1920 x 1080 display, id 1, named "Built-in Display".

@@ -1,10 +1,11 @@
 #include "platform/x11/x11_desktop.h"
 
-#include "platform/linux/linux_video_compression.h"
 #include "platform/linux/atspi_accessibility.h"
+#include "platform/linux/linux_video_compression.h"
 #include "platform/linux/pulse_sound_capture.h"
 #include "platform/sim/sim_pasteboard.h"
 #include "platform/x11/x11_cursor.h"
+#include "platform/x11/x11_display_facilities.h"
 #include "platform/x11/x11_displays.h"
 #include "platform/x11/x11_event_sink.h"
 #include "platform/x11/x11_keyboard_layout.h"
@@ -28,13 +29,14 @@ std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env
     Display* display = desktop->connection->display();
     desktop->permissions = std::make_unique<X11Permissions>();
     desktop->displays = std::make_unique<X11Displays>(display, name, runtime.main);
-    desktop->capture = std::make_unique<X11ScreenCapture>(runtime, *desktop->displays, name);
-    desktop->compression = makeLinuxVideoCompression();
-    desktop->cursor = std::make_unique<X11Cursor>(*desktop->connection);
-    desktop->probeWindows = std::make_unique<X11ProbeWindows>(*desktop->connection);
+    addX11DisplayFacilities(*desktop, name);
     desktop->keymap = std::make_unique<X11Keymap>(display);
     desktop->eventSink = std::make_unique<X11EventSink>(display, *desktop->keymap, runtime.main, runtime.clock);
     desktop->keyboardLayout = std::make_unique<X11KeyboardLayout>(*desktop->keymap);
+    desktop->capture = std::make_unique<X11ScreenCapture>(runtime, *desktop->displays, env.get("DISPLAY").value_or(""));
+    desktop->compression = makeLinuxVideoCompression();
+    desktop->cursor = std::make_unique<X11Cursor>(*desktop->connection);
+    desktop->probeWindows = std::make_unique<X11ProbeWindows>(*desktop->connection);
     desktop->sound = std::make_unique<PulseSoundCapture>(runtime, *desktop->displays);
     desktop->pasteboard = X11Pasteboard::open(env.get("DISPLAY").value_or(""));
     if (!desktop->pasteboard) {

@@ -134,9 +134,18 @@ void X11Displays::read() {
         if (out.connected || out.active) outputs_.push_back(out);
     }
     XRRFreeScreenResources(res);
+    // A virtual display of ours is the master of every output placed at its origin: that
+    // is how it is mirrored, scaled where the server can and unscaled where it cannot.
+    for (const Output& v : outputs_) {
+        if (!v.active || v.vendor != virtualVendor) continue;
+        for (Output& o : outputs_)
+            if (o.active && o.id != v.id && o.vendor != virtualVendor && o.bounds.x == v.bounds.x &&
+                o.bounds.y == v.bounds.y)
+                o.mirrors = v.id;
+    }
     // Mirrors: an active output showing exactly the area of an earlier one.
     for (size_t i = 0; i < outputs_.size(); ++i) {
-        if (!outputs_[i].active) continue;
+        if (!outputs_[i].active || outputs_[i].mirrors || outputs_[i].vendor == virtualVendor) continue;
         for (size_t j = 0; j < i; ++j) {
             if (outputs_[j].active && !outputs_[j].mirrors && outputs_[j].bounds == outputs_[i].bounds) {
                 outputs_[i].mirrors = outputs_[j].id;

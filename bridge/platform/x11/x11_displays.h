@@ -14,7 +14,8 @@
 namespace hb {
 
 // Displays from XRandR: every output is a display, named by its XID. An output with a
-// CRTC is active; a second active output on the same area as an earlier one mirrors it.
+// CRTC is active; a second active output on the same area as an earlier one mirrors it,
+// and every output at the origin of one of our virtual displays mirrors that one.
 // Coordinates are the root window's. The main display is the primary output, else the
 // first active one. Names come from the EDID monitor name, else the output name; the
 // vendor from the EDID manufacturer id, or 7290 for outputs marked "HALVEK_VIRTUAL".
