@@ -64,10 +64,16 @@ test('a browser links, sees and controls the X desktop and shares its clipboard'
 
   await t.test('the screen mode decodes H.264 pictures of the X screen\'s size', skipUnless('stream'), async () => {
     await page.click('[data-mode="screen"]');
+    // A still screen gives only a short series of pictures, and the page draws one per
+    // refresh: keep the screen changing so that new pictures keep coming.
+    let shade = 0;
     const stats = await waitUntil(async () => {
       const s = await page.evaluate(() => ({ ...window.halvekStats }));
-      return s.decoded >= 3 ? s : null;
-    }, { what: 'decoded pictures' });
+      if (s.decoded >= 3) return s;
+      shade = (shade + 1) % 2;
+      await x.run('xsetroot', ['-solid', shade ? '#2f5d7d' : '#2f5d7c']);
+      return null;
+    }, { what: 'decoded pictures', intervalMs: 300 });
     assert.equal(stats.codec, 'h264');
     assert.deepEqual([stats.width, stats.height], [x.width, x.height]);
     assert.ok(stats.video >= stats.decoded);
