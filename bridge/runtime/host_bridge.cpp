@@ -69,8 +69,9 @@ HostBridge::HostBridge(Runtime& runtime, const Environment& env, ProcessEnd& end
 void HostBridge::start() {
     permissions_.checkAtStart();
     permissions_.emitStatus();
-    ops_.displays.emitDisplays();
+    // Watching first: a change between the first list and the subscription would be lost.
     ops_.displays.watchReconfiguration();
+    ops_.displays.emitDisplays();
     permissions_.schedule(runtime_.main);
     SignalWatcher::start([this](int sig) { lifecycle_.leaveSoon(lifecycle_.dieOf(sig)); });
     reader_.start();

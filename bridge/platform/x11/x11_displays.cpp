@@ -220,25 +220,26 @@ std::vector<ScreenInfo> X11Displays::screens() {
 void X11Displays::onReconfiguration(ReconfigurationHandler handler) {
     handlers_.push_back(std::move(handler));
     if (watcher_.joinable() || !randr_) return;
-    if (pipe2(wake_, O_CLOEXEC) != 0) return;
-    watcher_ = std::thread([this] { watch(); });
-}
-
-void X11Displays::watch() {
+    // Subscribed before returning: a change made right after start-up, while the
+    // watcher thread is still coming up, must not be missed.
     Display* events = XOpenDisplay(displayName_.empty() ? nullptr : displayName_.c_str());
     if (!events) {
         if (std::getenv("OSTRANE_DEBUG")) std::fprintf(stderr, "hostbridge: cannot watch display changes\n");
         return;
     }
     int eventBase = 0, errorBase = 0;
-    if (!XRRQueryExtension(events, &eventBase, &errorBase)) {
+    if (!XRRQueryExtension(events, &eventBase, &errorBase) || pipe2(wake_, O_CLOEXEC) != 0) {
         XCloseDisplay(events);
         return;
     }
     XRRSelectInput(events, DefaultRootWindow(events),
                    RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask |
                        RROutputPropertyNotifyMask);
-    XFlush(events);
+    XSync(events, False);
+    watcher_ = std::thread([this, events, eventBase] { watch(events, eventBase); });
+}
+
+void X11Displays::watch(Display* events, int eventBase) {
     std::weak_ptr<int> alive = alive_;
     for (;;) {
         pollfd fds[2] = {{ConnectionNumber(events), POLLIN, 0}, {wake_[0], POLLIN, 0}};

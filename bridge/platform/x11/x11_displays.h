@@ -59,7 +59,7 @@ public:
 private:
     const Output* find(DisplayID id);
     void read();
-    void watch();
+    void watch(Display* events, int eventBase); // on the watcher thread
 
     Display* display_;
     std::string displayName_;
