@@ -1,17 +1,15 @@
 #pragma once
 
 #include "platform/workspace.h"
+#include "runtime/base64.h"
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace hb {
 
 // PNG bytes of an RGBA picture, or nothing when it cannot be encoded.
 std::optional<std::vector<uint8_t>> encodePNG(const IconImage& image);
-// Standard alphabet, with padding, no line breaks.
-std::string base64(const std::vector<uint8_t>& bytes);
 
 } // namespace hb

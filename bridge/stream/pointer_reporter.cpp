@@ -1,6 +1,7 @@
 #include "stream/pointer_reporter.h"
 
 #include "platform/linux/image_files.h"
+#include "runtime/base64.h"
 
 #include <functional>
 #include <string_view>
@@ -8,25 +9,6 @@
 namespace hb {
 
 namespace {
-
-std::string base64(const std::vector<uint8_t>& bytes) {
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        uint32_t v = uint32_t(bytes[i]) << 16 | uint32_t(bytes[i + 1]) << 8 | bytes[i + 2];
-        for (int s = 18; s >= 0; s -= 6) out.push_back(alphabet[(v >> s) & 63]);
-    }
-    if (size_t rest = bytes.size() - i) {
-        uint32_t v = uint32_t(bytes[i]) << 16 | (rest == 2 ? uint32_t(bytes[i + 1]) << 8 : 0);
-        out.push_back(alphabet[(v >> 18) & 63]);
-        out.push_back(alphabet[(v >> 12) & 63]);
-        out.push_back(rest == 2 ? alphabet[(v >> 6) & 63] : '=');
-        out.push_back('=');
-    }
-    return out;
-}
 
 uint64_t shapeHash(const CursorImage& image) {
     std::string_view pixels(reinterpret_cast<const char*>(image.rgba.data()), image.rgba.size());

@@ -2,6 +2,7 @@
 #include "platform/sim/sim_desktop.h"
 #include "runtime/manual_loop.h"
 #include "services/focus_watcher.h"
+#include "support/recording_operations.h"
 
 #include <gtest/gtest.h>
 
@@ -26,20 +27,8 @@ private:
     std::vector<Json> messages_;
 };
 
-class PointerAt final : public PointerControl {
-public:
-    Point at;
-    Point pointerNow() override { return at; }
-    Point clamp(Point p, Point) override { return p; }
-    void moveMouse(Point, double, double) override {}
-    void mouseButton(const std::string&, bool, bool, const std::vector<std::string>&) override {}
-    void releaseButtons() override {}
-    void scroll(double, double, int, int) override {}
-    void magnify(double, int) override {}
-    void rotate(double, int) override {}
-    void smartZoom() override {}
-    void dock(const std::string&) override {}
-};
+// The pointer position is all the watcher reads of the pointer.
+using PointerAt = hbtest::RecordingOperations;
 
 using Element = SimAccessibility::Element;
 
@@ -214,7 +203,7 @@ TEST_F(FocusWatcherTest, ClicksRecheckTwiceAndRaiseOnlyInsideTheField) {
     for (auto c : std::vector<Case>{{"inside", {300, 115}, true},
                                     {"within the 8-point margin", {95, 135}, true},
                                     {"20 points outside", {300, 150}, false}}) {
-        pointer.at = c.at;
+        pointer.pointer = c.at;
         watcher.afterClick();
         loop.advance(0.119);
         EXPECT_TRUE(out.take().empty()) << c.what;
@@ -239,7 +228,7 @@ TEST_F(FocusWatcherTest, ClickOnAFieldWithoutReadableFrameRaises) {
     watcher.watch(true);
     loop.runReady();
     out.take();
-    pointer.at = {1500, 900};
+    pointer.pointer = {1500, 900};
     watcher.afterClick();
     auto messages = tick(0.5);
     ASSERT_EQ(messages.size(), 2u);
