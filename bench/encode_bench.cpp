@@ -1,6 +1,6 @@
 // Per-picture cost of the picture path's heavy steps: colour conversion, H.264 and
 // H.265 encoding at 1080p and 4K for the candidate presets, and JPEG at 1080p.
-#include "platform/linux/image_files.h"
+#include "media/jpeg_encoder.h"
 #include "platform/linux/x264_session.h"
 #include "platform/linux/x265_session.h"
 

@@ -1,6 +1,6 @@
 #include "services/icon_png.h"
 
-#include "platform/linux/image_files.h"
+#include "media/png_encoder.h"
 
 namespace hb {
 

@@ -1,7 +1,7 @@
 // The picture path of the Streamer: every captured picture and every still.
 #include "stream/streamer.h"
 
-#include "platform/linux/image_files.h"
+#include "media/jpeg_encoder.h"
 
 #include <algorithm>
 #include <cstdio>

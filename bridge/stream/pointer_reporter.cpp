@@ -1,6 +1,6 @@
 #include "stream/pointer_reporter.h"
 
-#include "platform/linux/image_files.h"
+#include "media/png_encoder.h"
 #include "runtime/base64.h"
 
 #include <functional>
