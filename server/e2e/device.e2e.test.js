@@ -5,8 +5,8 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const net = require('node:net');
-const WebSocket = require('ws');
 const { spawnServer, portOf, request, tempDir, FIXTURE_BRIDGE } = require('../test/support/helpers');
+const { linkCrypto, openSocket } = require('../test/support/devices');
 const {
   missingForDesktop, missingPart, hostbridgePath, witnessPath, waitUntil, startXvfb, startClient, openDevice,
 } = require('../test/support/desktop');
@@ -129,10 +129,9 @@ test('a browser links, sees and controls the X desktop and shares its clipboard'
     assert.match(await page.locator('#link-error').textContent(), /removed on the computer/);
     await server.lines.waitFor('Device disconnected: Test tablet');
 
-    const ws = new WebSocket(`ws://127.0.0.1:${port}/api/ws`);
-    await new Promise((resolve) => ws.once('open', resolve));
-    ws.send(JSON.stringify({ t: 'hello', device: stored.device, token: stored.token, mode: 'trackpad' }));
-    const [code, reason] = await new Promise((resolve) => ws.once('close', (c, r) => resolve([c, String(r)])));
+    const L = await linkCrypto;
+    const refused = await openSocket(t, port, { device: stored.device, secretKey: L.fromBase64url(stored.key) });
+    const { code, reason } = await refused.closed;
     assert.equal(code, 4001);
     assert.match(reason, /not linked/);
   });

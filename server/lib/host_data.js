@@ -29,6 +29,9 @@ class HostData {
       settings: settingsFrom(stored.settings),
       pin: typeof stored.pin === 'string' && PIN_PATTERN.test(stored.pin) ? stored.pin : newPin(),
       devices: devicesFrom(stored.devices),
+      // The computer's signing key: devices learn its public half when they link.
+      computerKey: typeof stored.computerKey === 'string' && /^[A-Za-z0-9_-]{43}$/.test(stored.computerKey)
+        ? stored.computerKey : crypto.randomBytes(32).toString('base64url'),
     };
     // Write the defaults and a new PIN at once, so the PIN printed now is the PIN after a crash.
     if (JSON.stringify(stored) !== JSON.stringify(this.doc)) this.store.save(this.doc);
@@ -38,6 +41,7 @@ class HostData {
   get pin() { return this.fixedPin || this.doc.pin; }
   get pinFixed() { return this.fixedPin !== ''; }
   get devices() { return this.doc.devices.map((d) => ({ ...d })); }
+  get computerSecretKey() { return Buffer.from(this.doc.computerKey, 'base64url'); }
 
   device(id) {
     const found = this.doc.devices.find((d) => d.id === id);

@@ -15,13 +15,16 @@ const { hostState } = require('./host_state');
 const { addLinkRoutes } = require('./devices/linking');
 const { DeviceHub } = require('./devices/device_hub');
 const { Presence } = require('./devices/presence');
-const { addStaticRoutes } = require('./static_files');
+const { addStaticRoutes, addVendorRoutes } = require('./static_files');
 const network = require('./network');
 const path = require('node:path');
+const { pathToFileURL } = require('node:url');
 
 // The address the application reaches; devices come in on every interface.
 const HOST = '127.0.0.1';
 const WEB_ROOT = path.resolve(__dirname, '..', 'web');
+// The linking and hello crypto, one module for the page and the server.
+const LINK_CRYPTO = pathToFileURL(path.join(WEB_ROOT, 'app', 'link_crypto.mjs')).href;
 
 class Server {
   // config: from readConfig. options: output, now (clock in ms), ownName, interfaces
@@ -46,6 +49,8 @@ class Server {
     this.hostbridge.on('start', (pid) => output.line(`hostbridge started (pid ${pid}).`));
     this.http = new HttpServer({ report: (line) => output.line(line) });
     this.data = null;
+    this.linkCrypto = null;
+    this.computerKeys = null;
     this.presence = presence || new Presence({ settings: () => this.data.settings, output, env: helperEnv });
     this.devices = new DeviceHub(this, { presence: this.presence, now, timers });
   }
@@ -54,6 +59,15 @@ class Server {
   settingsChanged(keys) {
     this.devices.settingsChanged(keys);
     this.presence.update();
+  }
+
+  // The computer's signing key pair (from the data folder).
+  computerKey() {
+    if (!this.computerKeys) {
+      const secretKey = new Uint8Array(this.data.computerSecretKey);
+      this.computerKeys = { secretKey, publicKey: this.linkCrypto.publicKeyOf(secretKey) };
+    }
+    return this.computerKeys;
   }
 
   shownName() {
@@ -87,10 +101,12 @@ class Server {
       output.line(`Could not use the data folder ${config.dataDir}: ${err.message}`);
       throw err;
     }
+    this.linkCrypto = await import(LINK_CRYPTO);
     if (!config.controlKey) output.line('No control key is set (OSTRANE_CONTROL): control requests are refused.');
     addControlRoutes(this.http, this, config.controlKey);
     addLinkRoutes(this.http, this, { now: this.now });
     addStaticRoutes(this.http, WEB_ROOT, ['/app/']);
+    addVendorRoutes(this.http);
     this.devices.attach(this.http.server);
 
     if (!Number.isInteger(config.port) || config.port < 0 || config.port > 65535) {

@@ -8,6 +8,7 @@ const { HttpError } = require('./http_server');
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
   '.svg': 'image/svg+xml',
   '.png': 'image/png',
@@ -15,14 +16,14 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// Routes every path under prefix to a file of root; "/" gives index.html.
-function addStaticRoutes(http, root, prefixes) {
+// Serves the files of folder `root` for addresses under `strip` ("/" gives index.html).
+function folderServer(root, strip = '') {
   const base = path.resolve(root);
-  const serve = (req, res, url) => {
+  return (req, res, url) => {
     if (req.method !== 'GET' && req.method !== 'HEAD') throw new HttpError(405, 'Use GET for this request.');
     let relative;
     try {
-      relative = decodeURIComponent(url.pathname === '/' ? '/index.html' : url.pathname);
+      relative = decodeURIComponent(url.pathname === '/' ? '/index.html' : (strip ? url.pathname.slice(strip.length - 1) : url.pathname));
     } catch {
       throw new HttpError(400, 'Bad request address.');
     }
@@ -43,8 +44,21 @@ function addStaticRoutes(http, root, prefixes) {
     });
     res.end(req.method === 'HEAD' ? undefined : body);
   };
+}
+
+// Routes every path under prefix to a file of root; "/" gives index.html.
+function addStaticRoutes(http, root, prefixes) {
+  const serve = folderServer(root);
   http.route('/', serve);
   for (const prefix of prefixes) http.routePrefix(prefix, serve);
 }
 
-module.exports = { addStaticRoutes };
+// The page's crypto libraries, as the ES modules their packages ship.
+function addVendorRoutes(http) {
+  for (const [prefix, entry] of [['/vendor/noble-curves/', '@noble/curves/nist.js'], ['/vendor/noble-hashes/', '@noble/hashes/sha2.js']]) {
+    const esm = path.join(path.dirname(require.resolve(entry)), 'esm');
+    http.routePrefix(prefix, folderServer(esm, prefix));
+  }
+}
+
+module.exports = { addStaticRoutes, addVendorRoutes };

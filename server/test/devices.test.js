@@ -8,7 +8,7 @@ const http = require('node:http');
 const path = require('node:path');
 const { startServer, request } = require('./support/helpers');
 const {
-  linkDevice, connectDevice, openSocket, bridgeCommands, waitForCommand,
+  linkCrypto, linkDevice, post, connectDevice, openSocket, DeviceSocket, bridgeCommands, waitForCommand,
 } = require('./support/devices');
 const { readDeviceMessage } = require('../lib/devices/device_messages');
 
@@ -19,13 +19,14 @@ function clock(start = 5_000_000) {
   return { now: () => now, advance: (seconds) => { now += seconds * 1000; } };
 }
 
-test('linking with the PIN or a link code gives a token that opens a connection', async (t) => {
+test('linking with the PIN or a link code gives the device a key that opens a connection', async (t) => {
   const { port, lines, dataDir, server } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
+  const L = await linkCrypto;
 
   const byPin = await linkDevice(port, { pin: PIN, name: 'Anna’s phone', kind: 'phone', w: 1170, h: 2532 });
   assert.equal(byPin.status, 200);
   assert.equal(byPin.json.name, 'Test Computer');
-  assert.match(byPin.json.token, /^[A-Za-z0-9_-]{43}$/);
+  assert.ok(L.sameBytes(byPin.json.computerKey, server.computerKey().publicKey), 'the device learnt the computer\'s key');
 
   const code = (await request(port, '/link-code')).json.code;
   const byCode = await linkDevice(port, { code: code.toLowerCase().replace('-', ' '), name: 'Tablet', kind: 'tablet' });
@@ -34,17 +35,22 @@ test('linking with the PIN or a link code gives a token that opens a connection'
   assert.equal((await linkDevice(port, { code, name: 'Again' })).status, 403, 'a code links once');
   assert.ok(!lines.all.some((l) => l.startsWith('Paired with the link code: Anna')), 'the PIN is no link code');
 
-  // Only a hash of each token is kept.
+  // The computer keeps public keys only; the state shows none.
   const stored = fs.readFileSync(path.join(dataDir, 'server.json'), 'utf8');
-  for (const linked of [byPin, byCode]) assert.ok(!stored.includes(linked.json.token));
+  for (const linked of [byPin, byCode]) {
+    assert.ok(stored.includes(L.toBase64url(L.publicKeyOf(linked.json.secretKey))));
+    assert.ok(!stored.includes(L.toBase64url(linked.json.secretKey)));
+  }
   const state = (await request(port, 'state')).json;
   assert.deepEqual(state.devices.map((d) => [d.name, d.kind, d.connected]), [['Anna’s phone', 'phone', false], ['Tablet', 'tablet', false]]);
-  assert.ok(!JSON.stringify(state).includes('tokenHash'));
+  assert.ok(!JSON.stringify(state).includes('publicKey') && !JSON.stringify(state).includes('computerKey'));
 
   const socket = await openSocket(t, port, byPin.json, { mode: 'screen', w: 390, h: 844, dpr: 3 });
   const welcome = await socket.waitFor('welcome');
   assert.equal(welcome.name, 'Test Computer');
   assert.deepEqual(welcome.device, { id: byPin.json.device, name: 'Anna’s phone' });
+  assert.ok(L.checkHello('computer', byPin.json.computerKey, byPin.json.device, socket.nonce, L.fromBase64url(socket.challenge),
+    L.fromBase64url(welcome.proof)), 'the computer answers the device\'s nonce');
   await lines.waitFor('Device connected: Anna’s phone');
   const after = (await request(port, 'state')).json;
   assert.equal(after.devices[0].connected, true);
@@ -55,35 +61,67 @@ test('linking with the PIN or a link code gives a token that opens a connection'
     { name: 'Anna’s phone', device: byPin.json.device, screen: true, extend: false, w: 1170, h: 2532, idle: false },
   );
 
-  // A wrong token and an unknown device are refused alike.
-  for (const credentials of [{ ...byPin.json, token: 'x'.repeat(43) }, { device: 'nobody', token: byPin.json.token }]) {
-    const refused = await openSocket(t, port, credentials);
+  // Another device's key, an unknown device and a replayed hello are refused alike.
+  const replay = (s) => s.send({ t: 'hello', device: byPin.json.device, nonce: L.toBase64url(socket.nonce), proof: socket.sentProof });
+  for (const [what, open] of [
+    ['another key', () => openSocket(t, port, { ...byPin.json, secretKey: byCode.json.secretKey })],
+    ['an unknown device', () => openSocket(t, port, { ...byPin.json, device: 'nobody' })],
+    ['a replayed hello', async () => {
+      const s = new DeviceSocket(t, port);
+      await s.opened;
+      await s.waitFor('challenge');
+      replay(s);
+      return s;
+    }],
+  ]) {
+    const refused = await open();
     const { code: closeCode, reason } = await refused.closed;
-    assert.equal(closeCode, 4001);
-    assert.match(reason, /not linked/);
+    assert.equal(closeCode, 4001, what);
+    assert.match(reason, /not linked/, what);
   }
   socket.ws.close();
   await lines.waitFor('Device disconnected: Anna’s phone');
   assert.equal(server.clients.list().length, 0);
 });
 
-test('linking refusals say why', async (t) => {
+test('linking refusals say why, and a finished or recorded exchange opens nothing', async (t) => {
   const { port, server } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
-  const cases = [
-    ['no PIN and no code', { name: 'A' }, 400, /either the PIN or a link code/],
-    ['both', { pin: PIN, code: 'ABCD-EFGH' }, 400, /either/],
-    ['a PIN that is no text', { pin: 135790 }, 400, /PIN must be text/],
-    ['a name of two lines', { pin: PIN, name: 'a\nb' }, 400, /one line/],
+  const L = await linkCrypto;
+  const key = L.toBase64url(L.newSigningKey().publicKey);
+  const share = L.toBase64url(L.spakeStart('A', L.passwordScalar(PIN)).share);
+  const notAPoint = L.toBase64url(Uint8Array.from({ length: 65 }, (_, i) => (i === 0 ? 4 : 7)));
+  const started = [
+    ['no way of linking', { share, key }, 400, /PIN or a link code/],
+    ['no share', { via: 'pin', key }, 400, /first message/],
+    ['a share that is no point', { via: 'pin', share: notAPoint, key }, 400, /not a valid point/],
+    ['no key', { via: 'pin', share }, 400, /public key/],
+    ['a name of two lines', { via: 'pin', share, key, name: 'a\nb' }, 400, /one line/],
     ['not JSON', '{"pin":', 400, /not valid JSON/],
-    ['a wrong PIN', { pin: '000000' }, 403, /Wrong PIN/],
-    ['an unknown code', { code: 'ZZZZ-ZZZZ' }, 403, /not valid/],
   ];
-  for (const [what, body, status, pattern] of cases) {
-    const reply = await linkDevice(port, body);
+  for (const [what, body, status, pattern] of started) {
+    const reply = await post(port, '/api/link/start', body);
     assert.equal(reply.status, status, what);
     assert.match(reply.json.error, pattern, what);
   }
+  for (const [what, body, pattern] of [['a wrong PIN', { pin: '000000' }, /Wrong PIN/], ['an unknown code', { code: 'ZZZZ-ZZZZ' }, /not valid/]]) {
+    const reply = await linkDevice(port, body);
+    assert.equal(reply.status, 403, what);
+    assert.match(reply.json.error, pattern, what);
+  }
+  assert.equal((await post(port, '/api/link/finish', { exchange: 'nothing', confirm: 'AAAA' })).status, 403, 'an unknown exchange');
   assert.equal(server.data.devices.length, 0, 'nothing was linked');
+
+  // Sending a linking's recorded messages again links nothing: the computer's share is new
+  // every time, and a finished exchange is gone.
+  const linked = await linkDevice(port, { pin: PIN, name: 'Phone' });
+  assert.equal(linked.status, 200);
+  const again = await post(port, '/api/link/finish', { exchange: linked.exchange.started.exchange, confirm: L.toBase64url(linked.exchange.confirm) });
+  assert.equal(again.status, 403);
+  assert.match(again.json.error, /run out/);
+  const restarted = await post(port, '/api/link/start', { via: 'pin', share, key, name: 'Replay' });
+  const replayed = await post(port, '/api/link/finish', { exchange: restarted.json.exchange, confirm: L.toBase64url(linked.exchange.confirm) });
+  assert.equal(replayed.status, 403);
+  assert.equal(server.data.devices.length, 1);
 
   await request(port, 'set', { body: { pinPairing: false } });
   const off = await linkDevice(port, { pin: PIN, name: 'Phone' });
@@ -112,29 +150,32 @@ test('wrong PINs are limited per address: five a minute, then 429 even for the r
   assert.equal(server.data.devices.length, 1);
 });
 
+test('guesses sent all at once are counted before any is evaluated', async (t) => {
+  const { port, server } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
+  const L = await linkCrypto;
+  const key = L.toBase64url(L.newSigningKey().publicKey);
+  const starts = await Promise.all(Array.from({ length: 40 }, (_, i) => post(port, '/api/link/start', {
+    via: 'pin', key, share: L.toBase64url(L.spakeStart('A', L.passwordScalar(String(100000 + i))).share),
+  })));
+  const statuses = starts.map((r) => r.status);
+  assert.equal(statuses.filter((s) => s === 200).length, 3, 'at most three exchanges per address at once');
+  assert.ok(statuses.every((s) => s === 200 || s === 429), JSON.stringify(statuses));
+  assert.equal(server.data.devices.length, 0);
+});
+
 test('wrong tries from many addresses are limited together: twenty a minute', async (t) => {
   const time = clock();
   const { port } = await startServer(t, { env: { OSTRANE_PIN: PIN }, now: time.now });
   // Each loopback address is an address of its own.
-  const tryFrom = (localAddress, pin) => new Promise((resolve, reject) => {
-    const body = JSON.stringify({ pin, name: 'Phone' });
-    const req = http.request({ host: '127.0.0.1', port, path: '/api/link', method: 'POST', localAddress,
-      headers: { 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(body) } }, (res) => {
-      res.resume();
-      res.on('end', () => resolve(res.statusCode));
-    });
-    req.on('error', reject);
-    req.end(body);
-  });
   for (let a = 2; a <= 6; a++) {
-    for (let i = 0; i < 4; i++) assert.equal(await tryFrom(`127.0.0.${a}`, '000000'), 403);
+    for (let i = 0; i < 4; i++) assert.equal((await linkDevice(port, { pin: '000000', name: 'Phone' }, { from: `127.0.0.${a}` })).status, 403);
   }
-  assert.equal(await tryFrom('127.0.0.9', PIN), 429, 'a fresh address waits too');
+  assert.equal((await linkDevice(port, { pin: PIN, name: 'Phone' }, { from: '127.0.0.9' })).status, 429, 'a fresh address waits too');
   time.advance(61);
-  assert.equal(await tryFrom('127.0.0.9', PIN), 200);
+  assert.equal((await linkDevice(port, { pin: PIN, name: 'Phone' }, { from: '127.0.0.9' })).status, 200);
 });
 
-test('removing a device ends its connection and revokes its token; disconnect keeps it linked', async (t) => {
+test('removing a device ends its connection and revokes its key; disconnect keeps it linked', async (t) => {
   const { port, lines } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
   const phone = await connectDevice(t, port, { pin: PIN, name: 'Phone' });
   const id = (await request(port, 'state')).json.clients[0].id;
@@ -144,7 +185,7 @@ test('removing a device ends its connection and revokes its token; disconnect ke
   await lines.waitFor('Device disconnected: Phone');
   assert.equal(lines.all.filter((l) => l === 'Device disconnected: Phone').length, 1);
 
-  // Still linked: it comes back with the same token.
+  // Still linked: it comes back with the same key.
   const again = await openSocket(t, port, phone.credentials);
   await again.waitFor('welcome');
   const device = (await request(port, 'state')).json.devices[0].id;
@@ -176,7 +217,7 @@ test('malformed and unknown device messages are dropped and counted, never passe
     { t: 'text', s: 'x'.repeat(10_001) },
     { t: 'scroll', dx: 1, dy: 1, p: 1.5 },
     { t: 'open', id: 7 },
-    { t: 'hello', device: 'a', token: 'b' },
+    { t: 'hello', device: 'a', nonce: 'n'.repeat(43), proof: 'p'.repeat(86) },
   ];
   for (const message of bad) socket.send(message);
   socket.ws.send(Buffer.from([1, 2, 3]));

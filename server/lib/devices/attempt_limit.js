@@ -25,10 +25,20 @@ class AttemptLimit {
     return Math.max(1, Math.ceil((times[times.length - this.limit] + this.windowMs - this.now()) / 1000));
   }
 
+  // Gives the attempt's time, for forgive().
   fail(address) {
     const times = this.recent(address);
-    times.push(this.now());
+    const at = this.now();
+    times.push(at);
     this.failures.set(address, times);
+    return at;
+  }
+
+  // Takes back one attempt made at `at` (an attempt that turned out right).
+  forgive(address, at) {
+    const times = this.failures.get(address);
+    const index = times ? times.indexOf(at) : -1;
+    if (index >= 0) times.splice(index, 1);
   }
 }
 

@@ -1,12 +1,12 @@
 'use strict';
-// The connected devices: one WebSocket each, authenticated with the device's
-// token. One hostbridge serves them all; the hub decides what it runs (stream,
+// The connected devices: one WebSocket each, on which the device proves itself by
+// signing a fresh challenge with the key it made when it linked. One hostbridge serves them all; the hub decides what it runs (stream,
 // extra screen, sound, clipboard and focus watching) from what the devices want
 // and the settings, and passes each device the frames it asked for.
 
 const { WebSocketServer } = require('ws');
 const { readDeviceMessage } = require('./device_messages');
-const { tokenMatches } = require('./tokens');
+const crypto = require('node:crypto');
 const { DeviceSession } = require('./device_session');
 
 const PATH = '/api/ws';
@@ -81,10 +81,12 @@ class DeviceHub {
     if (this.pinger.unref) this.pinger.unref();
   }
 
-  // A new socket: it must say hello with its device and token first.
+  // A new socket: it gets a fresh challenge and must answer it in its hello.
   accept(ws, req) {
     const address = req.socket.remoteAddress || '';
     let session = null;
+    const challenge = crypto.randomBytes(32);
+    ws.send(JSON.stringify({ t: 'challenge', nonce: challenge.toString('base64url') }));
     const helloTimer = this.timers.setTimeout(() => close(ws, CLOSE.protocol), this.helloTimeoutMs);
     ws.on('error', () => { /* the close that follows ends it */ });
     ws.on('message', (data, isBinary) => {
@@ -99,7 +101,7 @@ class DeviceHub {
           close(ws, CLOSE.protocol);
           return;
         }
-        session = this.welcome(ws, read.message, address);
+        session = this.welcome(ws, read.message, address, challenge);
         return;
       }
       if (read.error) {
@@ -115,10 +117,16 @@ class DeviceHub {
     });
   }
 
-  welcome(ws, hello, address) {
+  welcome(ws, hello, address, challenge) {
     const { data, clients, output } = this.host;
+    const L = this.host.linkCrypto;
     const device = data.device(hello.device);
-    if (!device || !tokenMatches(hello.token, device.tokenHash)) {
+    const publicKey = device && L.fromBase64url(device.publicKey || '');
+    const deviceNonce = L.fromBase64url(hello.nonce);
+    const proof = L.fromBase64url(hello.proof);
+    // Devices linked with a bearer token before keys existed cannot prove themselves: they link again.
+    if (!publicKey || publicKey.length !== 32 || !deviceNonce || !proof
+        || !L.checkHello('device', publicKey, device.id, deviceNonce, challenge, proof)) {
       close(ws, CLOSE.unknown);
       return null;
     }
@@ -149,6 +157,8 @@ class DeviceHub {
       device: { id: device.id, name: device.name },
       settings: { clipboard: settings.clipboard, sound: settings.sound },
       version: this.host.config.version,
+      // The computer answers the device's nonce in turn, with the key the device learnt when it linked.
+      proof: L.toBase64url(L.signHello('computer', this.host.computerKey().secretKey, device.id, deviceNonce, challenge)),
     });
     for (const key of ['status', 'displays']) if (this.cache[key]) session.sendText(this.cache[key]);
     if (this.presence) this.presence.connected(this.sessions.size);

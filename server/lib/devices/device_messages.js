@@ -48,7 +48,7 @@ const COMMANDS = {
 // Messages for the server itself: how the device wants to be served.
 const OWN = {
   hello: {
-    device: req(text(1, 64)), token: req(text(1, 256)),
+    device: req(text(1, 64)), nonce: req(text(43, 43)), proof: req(text(86, 86)),
     mode: oneOf(['trackpad', 'screen', 'extend']), w: integer(0, 100000), h: integer(0, 100000), dpr: number,
     codec: oneOf(['h264', 'jpeg']), fps: integer(1, 240), sound: boolean, idle: boolean,
   },

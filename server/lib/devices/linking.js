@@ -1,12 +1,13 @@
 'use strict';
-// Linking a device: with the PIN (same network, when allowed) or a one-use link
-// code. The device gets an identifier and a token; only the token's hash is kept.
+// Linking a device with the PIN (same network, when allowed) or a one-use link code,
+// without either travelling: a password-authenticated key exchange in two requests
+// (see link_crypto.mjs). The device ends up with its own signing key, known to the
+// computer by its public half only, and with the computer's public key.
 
 const { HttpError, sendJson, readJsonObject } = require('../http_server');
-const { sameSecret } = require('../random');
 const { checkName } = require('../settings');
-const { newToken, hashToken } = require('./tokens');
 const { AttemptLimit } = require('./attempt_limit');
+const { LinkExchanges } = require('./link_exchanges');
 
 const KINDS = ['phone', 'tablet', 'computer'];
 const LINK_BODY_LIMIT = 4096;
@@ -15,11 +16,13 @@ function screenSide(value) {
   return Number.isInteger(value) && value >= 0 && value <= 100000 ? value : 0;
 }
 
-// host: { data, linkCodes, output, shownName(), config }
+// host: { data, linkCodes, output, shownName(), config, linkCrypto, computerKey() }
 function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
   const attempts = new AttemptLimit({ now });
   // Many addresses (an IPv6 prefix holds plenty) must not add up to a PIN search either.
   const everyone = new AttemptLimit({ now, limit: 20 });
+  const exchanges = new LinkExchanges({ now });
+  const crypto = () => host.linkCrypto;
 
   http.route('/api/hello', (req, res) => {
     if (req.method !== 'GET') throw new HttpError(405, 'Use GET for this request.');
@@ -30,49 +33,92 @@ function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
     });
   });
 
-  http.route('/api/link', async (req, res) => {
+  // First step: the device's share of the exchange and its public key. Every start counts
+  // as an attempt before anything is evaluated, so parallel guesses gain nothing.
+  http.route('/api/link/start', async (req, res) => {
     if (req.method !== 'POST') throw new HttpError(405, 'Use POST for this request.');
     const address = req.socket.remoteAddress || '';
+    const body = await readJsonObject(req, LINK_BODY_LIMIT);
+    const named = checkName(body.name === undefined ? '' : body.name);
+    if (named.error) throw new HttpError(400, named.error);
+    if (body.via !== 'pin' && body.via !== 'code') throw new HttpError(400, 'Say whether this links with the PIN or a link code.');
+    const L = crypto();
+    const share = L.fromBase64url(body.share);
+    const deviceKey = L.fromBase64url(body.key);
+    if (!share || share.length !== 65) throw new HttpError(400, 'The exchange\'s first message is missing or malformed.');
+    if (!deviceKey || deviceKey.length !== 32) throw new HttpError(400, 'The device\'s public key is missing or malformed.');
+
     const wait = Math.max(attempts.waitSeconds(address), everyone.waitSeconds('*'));
     if (wait > 0) {
       res.setHeader('Retry-After', String(wait));
       throw new HttpError(429, `Too many wrong tries. Try again in ${wait} seconds.`);
     }
-    const body = await readJsonObject(req, LINK_BODY_LIMIT);
-    const named = checkName(body.name === undefined ? '' : body.name);
-    if (named.error) throw new HttpError(400, named.error);
-    const pin = body.pin;
-    const code = body.code;
-    if ((pin === undefined) === (code === undefined)) throw new HttpError(400, 'Send either the PIN or a link code.');
-    if (pin !== undefined && typeof pin !== 'string') throw new HttpError(400, 'The PIN must be text.');
-    if (code !== undefined && typeof code !== 'string') throw new HttpError(400, 'The link code must be text.');
-
-    if (pin !== undefined) {
-      if (!host.data.settings.pinPairing) {
-        throw new HttpError(403, 'Linking with the PIN is switched off on the computer. Use a link code instead.');
-      }
-      if (!sameSecret(pin.trim(), host.data.pin)) {
-        attempts.fail(address);
-        everyone.fail('*');
-        throw new HttpError(403, 'Wrong PIN. Check the PIN shown on the computer.');
-      }
-    } else if (!host.linkCodes.use(code)) {
-      attempts.fail(address);
-      everyone.fail('*');
-      throw new HttpError(403, 'This link code is not valid: it was used already or has run out. Ask the computer for a new one.');
+    if (!exchanges.roomFor(address)) {
+      res.setHeader('Retry-After', '5');
+      throw new HttpError(429, 'Too many links are being made at once. Try again in a few seconds.');
     }
+    if (body.via === 'pin' && !host.data.settings.pinPairing) {
+      throw new HttpError(403, 'Linking with the PIN is switched off on the computer. Use a link code instead.');
+    }
+    const reserved = { address, mine: attempts.fail(address), all: everyone.fail('*') };
 
-    const token = newToken();
-    const device = host.data.addDevice({
+    let secret;
+    let code = null;
+    if (body.via === 'pin') {
+      secret = host.data.pin;
+    } else {
+      code = host.linkCodes.live();
+      if (!code) throw new HttpError(403, 'This link code is not valid: it was used already or has run out. Ask the computer for a new one.');
+      secret = code.text;
+    }
+    const computerKey = host.computerKey();
+    const state = L.spakeStart('B', L.passwordScalar(secret));
+    const keys = L.spakeFinish(state, share, { aad: L.linkAad(body.via, deviceKey, computerKey.publicKey) });
+    if (!keys) throw new HttpError(400, 'The exchange\'s first message is not a valid point.');
+    const id = exchanges.add(address, {
+      via: body.via,
+      code,
+      keys,
+      deviceKey,
       name: named.value || 'Device',
       kind: KINDS.includes(body.kind) ? body.kind : 'tablet',
       w: screenSide(body.w),
       h: screenSide(body.h),
-      tokenHash: hashToken(token),
-      via: pin !== undefined ? 'pin' : 'code',
+      reserved,
     });
-    if (code !== undefined) host.output.pairedWithCode(device.name);
-    sendJson(res, 200, { device: device.id, token, name: host.shownName() });
+    sendJson(res, 200, { exchange: id, share: L.toBase64url(state.share), computer: L.toBase64url(computerKey.publicKey) });
+  });
+
+  // Second step: the device's key confirmation. Only a device that knew the PIN or code
+  // can make it; the answer carries the computer's confirmation, so the device knows the
+  // same of the computer.
+  http.route('/api/link/finish', async (req, res) => {
+    if (req.method !== 'POST') throw new HttpError(405, 'Use POST for this request.');
+    const body = await readJsonObject(req, LINK_BODY_LIMIT);
+    const L = crypto();
+    const pending = exchanges.take(body.exchange);
+    if (!pending) throw new HttpError(403, 'This linking attempt has run out. Start again.');
+    const confirm = L.fromBase64url(body.confirm);
+    const wrong = pending.via === 'pin'
+      ? 'Wrong PIN. Check the PIN shown on the computer.'
+      : 'This link code is not valid: it was used already or has run out. Ask the computer for a new one.';
+    if (!confirm || !L.sameBytes(confirm, pending.keys.confirmA)) throw new HttpError(403, wrong);
+    // The code is used up only by a confirmed link, and only if it is still the live one.
+    if (pending.code && !host.linkCodes.use(pending.code.text)) throw new HttpError(403, wrong);
+
+    const device = host.data.addDevice({
+      name: pending.name,
+      kind: pending.kind,
+      w: pending.w,
+      h: pending.h,
+      publicKey: L.toBase64url(pending.deviceKey),
+      via: pending.via,
+    });
+    // A right answer does not count against the limits.
+    attempts.forgive(pending.reserved.address, pending.reserved.mine);
+    everyone.forgive('*', pending.reserved.all);
+    if (pending.via === 'code') host.output.pairedWithCode(device.name);
+    sendJson(res, 200, { device: device.id, name: host.shownName(), confirm: L.toBase64url(pending.keys.confirmB) });
   });
 }
 

@@ -1,5 +1,8 @@
-// The link to the computer: linking over HTTP, then one WebSocket that comes back
-// by itself after a dropped connection, without linking again.
+// The link to the computer: linking over HTTP by a key exchange on the PIN or link
+// code, then one WebSocket that comes back by itself after a dropped connection, on
+// which the device proves itself with its own key, without linking again.
+
+import * as L from './link_crypto.mjs';
 
 const STORE = 'halvek.link';
 // Codes after which trying again is pointless: the computer said why.
@@ -9,7 +12,11 @@ const FORGOTTEN = new Set([4001, 4003]);
 export function storedLink() {
   try {
     const link = JSON.parse(localStorage.getItem(STORE) || 'null');
-    return link && typeof link.device === 'string' && typeof link.token === 'string' ? link : null;
+    if (!link || typeof link.device !== 'string') return null;
+    const secretKey = L.fromBase64url(link.key);
+    const computerKey = L.fromBase64url(link.computer);
+    if (!secretKey || secretKey.length !== 32 || !computerKey || computerKey.length !== 32) return null;
+    return { ...link, secretKey, computerKey };
   } catch {
     return null;
   }
@@ -25,11 +32,10 @@ export async function hello() {
   return reply.json();
 }
 
-// Gives the stored link, or throws an Error whose message is the computer's reason.
-export async function link(body) {
+async function post(route, body) {
   let reply;
   try {
-    reply = await fetch('/api/link', {
+    reply = await fetch(route, {
       method: 'POST',
       headers: { 'Content-Type': 'application/json' },
       body: JSON.stringify(body),
@@ -39,12 +45,38 @@ export async function link(body) {
   }
   let answer = null;
   try { answer = await reply.json(); } catch { /* reported below */ }
-  if (!reply.ok || !answer || typeof answer.token !== 'string') {
-    throw new Error(answer && answer.error ? answer.error : `Linking failed (the computer answered ${reply.status}).`);
+  if (!reply.ok || !answer) {
+    const error = new Error(answer && answer.error ? answer.error : `Linking failed (the computer answered ${reply.status}).`);
+    error.status = reply.status;
+    error.retryAfter = Number(reply.headers.get('Retry-After')) || 0;
+    throw error;
   }
-  const stored = { device: answer.device, token: answer.token, name: answer.name };
+  return answer;
+}
+
+// Links with { pin } or { code } (plus name, kind, w, h). Neither the PIN nor the code
+// leaves the page: both sides prove they know it. Gives the stored link, or throws an
+// Error whose message is the computer's reason.
+export async function link({ pin, code, ...about }) {
+  const via = pin !== undefined ? 'pin' : 'code';
+  const key = L.newSigningKey();
+  const state = L.spakeStart('A', L.passwordScalar(pin !== undefined ? pin : code));
+  const started = await post('/api/link/start', {
+    via, share: L.toBase64url(state.share), key: L.toBase64url(key.publicKey), ...about,
+  });
+  const computerKey = L.fromBase64url(started.computer);
+  const share = L.fromBase64url(started.share);
+  const keys = computerKey && computerKey.length === 32 && share
+    ? L.spakeFinish(state, share, { aad: L.linkAad(via, key.publicKey, computerKey) }) : null;
+  if (!keys) throw new Error('The computer\'s answer was not understood. Try again.');
+  const finished = await post('/api/link/finish', { exchange: started.exchange, confirm: L.toBase64url(keys.confirmA) });
+  // Only the real computer, which knows the PIN or code too, can confirm in turn.
+  if (!L.sameBytes(L.fromBase64url(finished.confirm), keys.confirmB) || typeof finished.device !== 'string') {
+    throw new Error('The answer did not come from the computer that shows this PIN. Check that this page comes from your computer.');
+  }
+  const stored = { device: finished.device, name: finished.name, key: L.toBase64url(key.secretKey), computer: started.computer };
   localStorage.setItem(STORE, JSON.stringify(stored));
-  return stored;
+  return { ...stored, secretKey: key.secretKey, computerKey };
 }
 
 export class Connection {
@@ -75,14 +107,32 @@ export class Connection {
     ws.binaryType = 'arraybuffer';
     this.ws = ws;
     this.handlers.state(this.retries ? 'retrying' : 'connecting');
-    ws.onopen = () => {
-      ws.send(JSON.stringify({ t: 'hello', device: this.credentials.device, token: this.credentials.token, ...this.helloFields() }));
-    };
+    let nonce = null;
+    let challenge = null;
     ws.onmessage = (event) => {
       if (typeof event.data === 'string') {
         let message;
         try { message = JSON.parse(event.data); } catch { return; }
+        if (message.t === 'challenge') {
+          // Sign the computer's fresh challenge together with a nonce of ours.
+          challenge = L.fromBase64url(message.nonce);
+          if (!challenge || challenge.length !== 32) return;
+          nonce = L.randomBytes(32);
+          const { secretKey, device } = this.credentials;
+          const proof = L.signHello('device', secretKey, device, nonce, challenge);
+          ws.send(JSON.stringify({ t: 'hello', device, nonce: L.toBase64url(nonce), proof: L.toBase64url(proof), ...this.helloFields() }));
+          return;
+        }
         if (message.t === 'welcome') {
+          // A welcome must answer our nonce with the key the computer showed when we linked.
+          const proof = L.fromBase64url(message.proof);
+          if (!nonce || !proof || !L.checkHello('computer', this.credentials.computerKey, this.credentials.device, nonce, challenge, proof)) {
+            ws.onclose = null;
+            ws.close();
+            this.ws = null;
+            this.handlers.state('ended', { code: 4005, reason: 'This is not the computer this device linked with.' });
+            return;
+          }
           this.retries = 0;
           this.live = true;
           this.handlers.state('live');
