@@ -8,6 +8,11 @@ const STORE = 'halvek.link';
 // Codes after which trying again is pointless: the computer said why.
 const FINAL = new Set([4000, 4001, 4003, 4004]);
 const FORGOTTEN = new Set([4001, 4003]);
+// The computer pings every 2 seconds and reports each round trip: silence longer than
+// this means the connection is gone, whatever the socket still claims.
+const SILENCE_MS = 3200;
+// On a LAN a computer is back within a second or two; never wait longer between tries.
+const MAX_PAUSE_MS = 2000;
 
 export function storedLink() {
   try {
@@ -89,7 +94,30 @@ export class Connection {
     this.retries = 0;
     this.retryTimer = 0;
     this.live = false;
-    window.addEventListener('online', () => this.retrySoon(0));
+    this.heardAt = 0;
+    this.watchdog = 0;
+    window.addEventListener('online', () => this.retryNow());
+    window.addEventListener('focus', () => this.retryNow());
+  }
+
+  // A touch, focus or the network coming back: try at once rather than after the pause.
+  retryNow() {
+    if (!this.credentials || this.live) return;
+    // A try that has only just begun is left to finish.
+    if (this.ws && performance.now() - this.openedAt < 1000) return;
+    this.retrySoon(0);
+  }
+
+  watch() {
+    clearInterval(this.watchdog);
+    this.watchdog = setInterval(() => {
+      if (!this.live || performance.now() - this.heardAt < SILENCE_MS) return;
+      // Dead: drop the socket without waiting for its close, and start over.
+      this.live = false;
+      this.drop();
+      this.handlers.state('stalled');
+      this.retrySoon(0);
+    }, 250);
   }
 
   start(credentials, helloFields) {
@@ -99,17 +127,35 @@ export class Connection {
     this.open();
   }
 
+  // Drops the current socket, if any, without hearing its close.
+  drop() {
+    const ws = this.ws;
+    this.ws = null;
+    if (!ws) return;
+    ws.onclose = null;
+    ws.onmessage = null;
+    try { ws.close(); } catch { /* already closing */ }
+  }
+
   open() {
     clearTimeout(this.retryTimer);
-    if (this.ws) this.ws.onclose = null;
+    this.drop();
     const scheme = location.protocol === 'https:' ? 'wss' : 'ws';
     const ws = new WebSocket(`${scheme}://${location.host}/api/ws`);
     ws.binaryType = 'arraybuffer';
     this.ws = ws;
+    this.openedAt = performance.now();
+    // A connection that does not get going is as dead as one that falls silent.
+    setTimeout(() => {
+      if (this.ws !== ws || this.live) return;
+      this.drop();
+      this.retrySoon();
+    }, SILENCE_MS);
     this.handlers.state(this.retries ? 'retrying' : 'connecting');
     let nonce = null;
     let challenge = null;
     ws.onmessage = (event) => {
+      this.heardAt = performance.now();
       if (typeof event.data === 'string') {
         let message;
         try { message = JSON.parse(event.data); } catch { return; }
@@ -124,6 +170,7 @@ export class Connection {
           return;
         }
         if (message.t === 'welcome') {
+          this.watch();
           // A welcome must answer our nonce with the key the computer showed when we linked.
           const proof = L.fromBase64url(message.proof);
           if (!nonce || !proof || !L.checkHello('computer', this.credentials.computerKey, this.credentials.device, nonce, challenge, proof)) {
@@ -159,7 +206,7 @@ export class Connection {
   retrySoon(delay) {
     if (!this.credentials || this.live || (this.ws && this.ws.readyState <= 1 && delay !== 0)) return;
     clearTimeout(this.retryTimer);
-    const wait = delay ?? Math.min(8000, 500 * 2 ** Math.min(this.retries, 4));
+    const wait = delay ?? Math.min(MAX_PAUSE_MS, 250 * 2 ** Math.min(this.retries, 3));
     this.retries += 1;
     this.handlers.state('retrying', { wait });
     this.retryTimer = setTimeout(() => this.open(), wait);
@@ -171,12 +218,9 @@ export class Connection {
 
   stop() {
     clearTimeout(this.retryTimer);
+    clearInterval(this.watchdog);
     this.credentials = null;
-    if (this.ws) {
-      this.ws.onclose = null;
-      this.ws.close();
-      this.ws = null;
-    }
+    this.drop();
     this.live = false;
   }
 }

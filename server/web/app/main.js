@@ -181,9 +181,20 @@ function onConnectionState(name, detail) {
   const dot = $('status-dot');
   dot.className = 'status-dot' + (name === 'live' ? ' live' : name === 'retrying' || name === 'connecting' ? ' trying' : '');
   state.connected = name === 'live';
+  // Without a connection the picture is stale and the figures mean nothing.
+  document.body.classList.toggle('offline', name !== 'live');
+  if (name !== 'live') {
+    state.rtt = null;
+    state.latency = undefined;
+    paintLatency();
+  }
   if (name === 'live') {
     banner('');
     state.everConnected = true;
+    return;
+  }
+  if (name === 'stalled') {
+    banner('Nothing arrives from the computer. Reconnecting…');
     return;
   }
   if (name === 'retrying') {
@@ -395,7 +406,7 @@ function paintLatency() {
   const parts = [];
   if (state.latency !== undefined) parts.push(`Screen ${Math.round(state.latency)} ms`);
   if (state.rtt !== null) parts.push(`Network ${state.rtt} ms`);
-  $('latency-chip').textContent = parts.length ? parts.join(' · ') : 'Measure delay';
+  $('latency-chip').textContent = !state.connected ? '—' : parts.length ? parts.join(' · ') : 'Measure delay';
 }
 
 // ---------- trackpad and keyboard ----------
@@ -611,6 +622,11 @@ function paintSound() {
   $('sound-button').setAttribute('aria-pressed', String(on));
   $('sound-button').classList.toggle('on', on);
 }
+
+// A touch while the connection is down is not lost in silence: it tries again at once.
+document.addEventListener('pointerdown', () => {
+  if (!state.connected && state.link) connection.retryNow();
+}, { capture: true });
 
 // After a reload the browser holds sound back until the user touches the page.
 document.addEventListener('pointerdown', () => {
