@@ -11,6 +11,7 @@ uint64_t modifierFlags(const std::vector<std::string>& names) {
         else if (name == "alt") mask |= eventflag::alternate;
         else if (name == "ctrl") mask |= eventflag::control;
         else if (name == "shift") mask |= eventflag::shift;
+        else if (name == "super") mask |= eventflag::super;
     }
     return mask;
 }

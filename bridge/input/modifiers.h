@@ -6,8 +6,8 @@
 
 namespace hb {
 
-// The modifier mask of a list of names: "cmd", "alt", "ctrl", "shift" (exact, case
-// matters); other names add nothing.
+// The modifier mask of a list of names: "cmd", "alt", "ctrl", "shift", "super" (exact,
+// case matters); other names add nothing.
 uint64_t modifierFlags(const std::vector<std::string>& names);
 
 } // namespace hb

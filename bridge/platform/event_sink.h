@@ -49,7 +49,9 @@ constexpr uint64_t alternate = 0x80000;
 constexpr uint64_t command = 0x100000;
 constexpr uint64_t numericPad = 0x200000;
 constexpr uint64_t function = 0x800000;
-constexpr uint64_t modifiers = shift | control | alternate | command;
+// The Super (Windows) key of Linux desktops; no Mac key sends it.
+constexpr uint64_t super = 0x1000000;
+constexpr uint64_t modifiers = shift | control | alternate | command | super;
 } // namespace eventflag
 
 // One synthetic input event, as it is handed to the system's event stream.

@@ -74,6 +74,12 @@ test('in screen mode a computer text field raises the keyboard; the display pick
   await page.click('.app-tile >> nth=0');
   await waitForCommand(log, (c) => c.t === 'open' && c.id === 'org.example.Files');
   assert.equal(await page.locator('#apps-sheet').isHidden(), true);
+  // The toast that says so takes no touch: a tap where it shows reaches what is under it.
+  await page.locator('#toast').waitFor();
+  const toast = await page.locator('#toast').boundingBox();
+  const under = await page.evaluate(([x, y]) => document.elementFromPoint(x, y).id, [toast.x + toast.width / 2, toast.y + toast.height / 2]);
+  assert.notEqual(under, 'toast');
+  assert.ok(toast.y < 820 / 3, 'the toast sits at the top, clear of the bottom controls');
 });
 
 test('pinching zooms the picture about the fingers, and taps then land on what is under them', { skip: missing || false, timeout: 60_000 }, async (t) => {
@@ -122,4 +128,38 @@ test('pinching zooms the picture about the fingers, and taps then land on what i
   // 80 px now cover what 40 px covered before the zoom.
   assert.ok(Math.abs(right.x - before.x) < 0.002, `${right.x} against ${before.x}`);
   assert.ok(Math.abs(right.y - before.y) < 0.002);
+});
+
+test('the keyboard row fits a phone, names the modifiers as this computer does and reaches every key', { skip: missing || false, timeout: 60_000 }, async (t) => {
+  const dir = tempDir(t);
+  const log = path.join(dir, 'bridge.log');
+  const server = spawnServer(t, { OSTRANE_DATA: dir, OSTRANE_HELPER: FIXTURE_BRIDGE, OSTRANE_PIN: '112233', FIXTURE_LOG: log });
+  const port = await portOf(server.lines);
+  const { page } = await openDevice(t, { width: 390, height: 844, touch: true });
+  await page.goto(`http://127.0.0.1:${port}/`);
+  await page.fill('#pin-input', '112233');
+  await page.click('#link-button');
+  await page.waitForFunction(() => document.getElementById('status-dot').classList.contains('live'));
+  await page.click('#keyboard-button');
+  await page.locator('#keyboard-bar').waitFor();
+
+  const expected = process.platform === 'darwin' ? ['⌃', '⌥', '⌘', '⇧'] : ['Ctrl', 'Alt', 'Super', 'Shift'];
+  assert.deepEqual(await page.locator('.mod-keys .key').allTextContents(), expected);
+  const keys = await page.locator('.more-keys .key').evaluateAll((els) => els.map((e) => e.dataset.key));
+  for (const k of ['escape', 'tab', 'left', 'up', 'down', 'right', 'home', 'end', 'pageup', 'pagedown', 'forwarddelete', 'f1', 'f12']) {
+    assert.ok(keys.includes(k), `the row has ${k}`);
+  }
+  // Nothing sticks out of a 390-point screen: the modifiers stay, the rest scrolls.
+  const row = await page.locator('.key-row').boundingBox();
+  assert.ok(row.x >= 0 && row.x + row.width <= 390, JSON.stringify(row));
+  const mods = await page.locator('.mod-keys').boundingBox();
+  assert.ok(mods.x + mods.width < 390 / 2 + 30, 'the modifiers leave room for the keys');
+
+  await page.locator('.mod-keys .key').nth(2).click();
+  const f12 = page.locator('.more-keys [data-key="f12"]');
+  await f12.scrollIntoViewIfNeeded();
+  await f12.click();
+  const third = process.platform === 'darwin' ? 'cmd' : 'super';
+  await waitForCommand(log, (c) => c.t === 'key' && c.k === 'f12' && JSON.stringify(c.mods) === JSON.stringify([third]));
+  assert.deepEqual(await page.locator('.mod-keys .key[aria-pressed="true"]').count(), 0, 'a modifier holds for one key');
 });

@@ -32,6 +32,7 @@ const std::pair<uint64_t, KeySym> modifierKeys[] = {
     {eventflag::control, XK_Control_L},
     {eventflag::alternate, XK_Alt_L},
     {eventflag::command, XK_Control_L},
+    {eventflag::super, XK_Super_L},
 };
 
 KeySym mediaKeysym(int code) {

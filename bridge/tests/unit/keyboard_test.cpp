@@ -91,6 +91,7 @@ TEST_F(KeyboardTest, FindsKeysInLayoutThenTableThenTypesTheNameAsText) {
         {"letter on another key", swapped, "c", {"cmd"}, 1, presses("9", 1, "+100000")},
         {"command map first", commandDiffers, "c", {"cmd"}, 1, presses("20", 1, "+100000")},
         {"plain map without command", commandDiffers, "c", {"ctrl"}, 1, presses("8", 1, "+40000")},
+        {"the Super key of Linux desktops", us, "x", {"super"}, 1, presses("7", 1, "+1000000")},
         {"shifted character pressed without shift", us, "@", {}, 1, presses("19", 1)},
         {"one space comes from the table", us, " ", {}, 2, presses("49", 2)},
         {"repeat count is limited to 200", us, "x", {}, 500, presses("7", 200)},

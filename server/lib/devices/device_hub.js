@@ -157,6 +157,8 @@ class DeviceHub {
       device: { id: device.id, name: device.name },
       settings: { clipboard: settings.clipboard, sound: settings.sound },
       version: this.host.config.version,
+      // The page names the modifier keys as this computer's keyboard does.
+      platform: process.platform,
       // The computer answers the device's nonce in turn, with the key the device learnt when it linked.
       proof: L.toBase64url(L.signHello('computer', this.host.computerKey().secretKey, device.id, deviceNonce, challenge)),
     });

@@ -4,7 +4,7 @@
 // device sends reaches hostbridge unchecked.
 
 const BUTTONS = ['left', 'right'];
-const MODIFIERS = ['cmd', 'alt', 'ctrl', 'shift'];
+const MODIFIERS = ['cmd', 'alt', 'ctrl', 'shift', 'super'];
 const MAX_CLIP_BYTES = 200_000;
 
 const number = { check: (v) => typeof v === 'number' && Number.isFinite(v) };

@@ -60,6 +60,23 @@ export class Keyboard {
     this.input.focus({ preventScroll: true });
   }
 
+  // The modifier keys as the computer's keyboard names them.
+  nameModifiers(platform) {
+    const mac = platform === 'darwin';
+    const names = mac
+      ? { ctrl: ['⌃', 'Control'], alt: ['⌥', 'Option'], cmd: ['⌘', 'Command'], shift: ['⇧', 'Shift'] }
+      : { ctrl: ['Ctrl', 'Control'], alt: ['Alt', 'Alt'], super: ['Super', 'Super'], shift: ['Shift', 'Shift'] };
+    for (const button of this.modButtons) {
+      // The third key: Command on a Mac, Super elsewhere.
+      if (button.dataset.mod === 'super' || button.dataset.mod === 'cmd') button.dataset.mod = mac ? 'cmd' : 'super';
+      const [label, spoken] = names[button.dataset.mod];
+      button.textContent = label;
+      button.setAttribute('aria-label', spoken);
+    }
+    this.mods.clear();
+    this.paintMods();
+  }
+
   paintMods() {
     for (const b of this.modButtons) b.setAttribute('aria-pressed', String(this.mods.has(b.dataset.mod)));
   }

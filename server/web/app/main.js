@@ -224,6 +224,7 @@ function onMessage(m) {
       $('device-line').textContent = `Linked as “${m.device.name}”.`;
       state.settings = m.settings;
       state.link.name = m.name;
+      keyboard.nameModifiers(m.platform);
       applySettings();
       if (state.sound) sound.start().catch(() => {});
       break;
