@@ -163,3 +163,40 @@ test('the keyboard row fits a phone, names the modifiers as this computer does a
   await waitForCommand(log, (c) => c.t === 'key' && c.k === 'f12' && JSON.stringify(c.mods) === JSON.stringify([third]));
   assert.deepEqual(await page.locator('.mod-keys .key[aria-pressed="true"]').count(), 0, 'a modifier holds for one key');
 });
+
+test('the link page counts a refusal\'s wait down, offers no PIN-like hint, and follows the light or dark appearance', { skip: missing || false, timeout: 60_000 }, async (t) => {
+  const server = spawnServer(t, { OSTRANE_DATA: tempDir(t), OSTRANE_HELPER: FIXTURE_BRIDGE, OSTRANE_PIN: '112233' });
+  const port = await portOf(server.lines);
+  const { page } = await openDevice(t, { width: 390, height: 844, touch: true });
+  await page.emulateMedia({ colorScheme: 'light' });
+  await page.goto(`http://127.0.0.1:${port}/`);
+  await page.locator('#link-view').waitFor();
+  assert.doesNotMatch(await page.getAttribute('#pin-input', 'placeholder'), /^\s*\d{4,}\s*$/);
+  const light = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+  await page.emulateMedia({ colorScheme: 'dark' });
+  const dark = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+  assert.notEqual(light, dark);
+  assert.equal(light, 'rgb(243, 245, 247)');
+
+  for (let i = 0; i < 5; i++) {
+    await page.fill('#pin-input', '999999');
+    await page.click('#link-button');
+    await page.waitForFunction(() => /Wrong PIN/.test(document.getElementById('link-error').textContent) && !document.getElementById('link-button').disabled);
+    await page.evaluate(() => { document.getElementById('link-error').textContent = ''; });
+  }
+  await page.fill('#pin-input', '112233');
+  await page.click('#link-button');
+  await page.waitForFunction(() => /Try again in \d+ seconds/.test(document.getElementById('link-error').textContent));
+  const first = Number((await page.locator('#link-error').textContent()).match(/in (\d+)/)[1]);
+  assert.equal(await page.locator('#link-button').isDisabled(), true, 'no tries while the computer refuses them');
+  await page.waitForFunction((n) => Number((document.getElementById('link-error').textContent.match(/in (\d+)/) || [])[1]) < n, first);
+});
+
+test('sound on this device and the computer\'s Mute key look different', { skip: missing || false, timeout: 30_000 }, async (t) => {
+  const server = spawnServer(t, { OSTRANE_DATA: tempDir(t), OSTRANE_HELPER: FIXTURE_BRIDGE, OSTRANE_PIN: '112233' });
+  const port = await portOf(server.lines);
+  const { page } = await openDevice(t, { width: 390, height: 844, touch: true });
+  await page.goto(`http://127.0.0.1:${port}/`);
+  const shapes = await page.evaluate(() => ['#sound-button', '[data-media="mute"]'].map((s) => document.querySelector(s).querySelector('svg').innerHTML));
+  assert.notEqual(shapes[0], shapes[1]);
+});

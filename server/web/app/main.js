@@ -125,10 +125,41 @@ async function submitLink(e) {
   } catch (err) {
     error.textContent = err.message;
     error.hidden = false;
+    if (err.status === 429 && err.retryAfter > 0) {
+      countDown(err.retryAfter);
+      return;
+    }
   } finally {
-    button.disabled = false;
-    button.textContent = 'Link';
+    if (!linkWait) {
+      button.disabled = false;
+      button.textContent = 'Link';
+    }
   }
+}
+
+// After too many tries the computer names a wait: count it down, then allow the next try.
+let linkWait = 0;
+function countDown(seconds) {
+  const button = $('link-button');
+  const error = $('link-error');
+  const until = Date.now() + seconds * 1000;
+  clearInterval(linkWait);
+  const paint = () => {
+    const left = Math.ceil((until - Date.now()) / 1000);
+    if (left <= 0) {
+      clearInterval(linkWait);
+      linkWait = 0;
+      button.disabled = false;
+      button.textContent = 'Link';
+      error.textContent = 'You can try again now.';
+      return;
+    }
+    button.disabled = true;
+    button.textContent = `Wait ${left} s`;
+    error.textContent = `Too many tries. Try again in ${left} second${left === 1 ? '' : 's'}.`;
+  };
+  paint();
+  linkWait = setInterval(paint, 250);
 }
 
 // ---------- the connection ----------
