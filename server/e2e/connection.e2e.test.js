@@ -44,7 +44,7 @@ test('a cut connection is shown within seconds and mended soon after the network
   const server = spawnServer(t, { OSTRANE_DATA: tempDir(t), OSTRANE_HELPER: FIXTURE_BRIDGE, OSTRANE_PIN: '246810' });
   const port = await portOf(server.lines);
   const proxy = await cuttableProxy(t, port);
-  const { page } = await openDevice(t, { width: 390, height: 844, touch: true, extraArgs: ['--host-resolver-rules=MAP halvek.test 127.0.0.1'] });
+  const { page } = await openDevice(t, { width: 390, height: 844, touch: true, args: ['--host-resolver-rules=MAP halvek.test 127.0.0.1'] });
   await page.goto(`http://halvek.test:${proxy.port}/`);
   await page.fill('#pin-input', '246810');
   await page.click('#link-button');

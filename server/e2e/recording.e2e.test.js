@@ -61,7 +61,7 @@ test('a recording of linking and connecting gives a listener nothing to use', { 
   const port = await portOf(server.lines);
   const proxy = await recordingProxy(t, port);
 
-  const { page } = await openDevice(t, { width: 390, height: 844, touch: true, extraArgs: ['--host-resolver-rules=MAP halvek.test 127.0.0.1'] });
+  const { page } = await openDevice(t, { width: 390, height: 844, touch: true, args: ['--host-resolver-rules=MAP halvek.test 127.0.0.1'] });
   await page.goto(`http://halvek.test:${proxy.port}/`);
   assert.equal(await page.evaluate(() => window.isSecureContext), false, 'an insecure origin, as on a LAN');
   await page.locator('#link-view').waitFor();

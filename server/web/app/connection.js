@@ -177,7 +177,7 @@ export class Connection {
             ws.onclose = null;
             ws.close();
             this.ws = null;
-            this.handlers.state('ended', { code: 4005, reason: 'This is not the computer this device linked with.' });
+            this.handlers.state('ended', { code: 0, reason: 'This is not the computer this device linked with.' });
             return;
           }
           this.retries = 0;
