@@ -5,6 +5,7 @@ import { Connection, storedLink, forgetLink, hello, link } from './connection.js
 import { Trackpad } from './trackpad.js';
 import { ScreenView } from './screen_view.js';
 import { VideoSink } from './video.js';
+import { RtcLink } from './rtc.js';
 import { Sound } from './sound.js';
 import { Keyboard, keyName, modsOf } from './keyboard.js';
 import { capture } from './pointer_capture.js';
@@ -14,14 +15,16 @@ const MODE_KEY = 'halvek.mode';
 const SOUND_KEY = 'halvek.sound';
 
 // What tests and the curious can read: pictures decoded, their size, the codec in use.
-const stats = { video: 0, jpeg: 0, decoded: 0, width: 0, height: 0, codec: '', sound: 0, played: 0, dry: 0 };
+// rtc: the peer connection's state; fallback: why pictures come over the WebSocket instead.
+const stats = { video: 0, jpeg: 0, decoded: 0, width: 0, height: 0, codec: '', sound: 0, played: 0, dry: 0, rtc: '', fallback: '' };
 window.halvekStats = stats;
 
 const state = {
   link: storedLink(),
   mode: ['trackpad', 'screen', 'extend'].includes(localStorage.getItem(MODE_KEY)) ? localStorage.getItem(MODE_KEY) : 'trackpad',
   sound: localStorage.getItem(SOUND_KEY) === 'on',
-  codec: VideoSink.canDecode() ? 'h264' : 'jpeg',
+  // H.264 over WebRTC (plain http too), else through WebCodecs over the WebSocket, else JPEG pictures.
+  codec: RtcLink.available() || VideoSink.canDecode() ? 'h264' : 'jpeg',
   settings: { clipboard: 'both', sound: true },
   status: { ax: true, screen: true },
   displays: [],
@@ -187,6 +190,7 @@ function onConnectionState(name, detail) {
     return;
   }
   if (name === 'retrying') {
+    rtc.lost();
     banner(state.everConnected ? 'Connection lost. Reconnecting…' : 'Cannot reach the computer. Trying again…');
     return;
   }
@@ -215,6 +219,13 @@ function onMessage(m) {
       state.link.name = m.name;
       applySettings();
       if (state.sound) sound.start().catch(() => {});
+      // A new connection: the computer knows no peer connection of this page any more.
+      rtc.lost();
+      startRtc();
+      view.forgetShown();
+      break;
+    case 'rtcOffer':
+      rtc.offer(m);
       break;
     case 'settings':
       state.settings = { clipboard: m.clipboard, sound: m.sound };
@@ -274,7 +285,7 @@ function onMessage(m) {
 function onBinary(type, bytes) {
   if (type === 'V') {
     stats.video += 1;
-    if (state.codec === 'h264') video.video(bytes);
+    if (state.codec === 'h264' && !rtc.wanted) video.video(bytes);
   } else if (type === 'J') {
     stats.jpeg += 1;
     video.jpeg(bytes);
@@ -297,11 +308,9 @@ function applyMode(mode, tell = true) {
   document.body.classList.remove('bar-shown');
   $('extend-menu').hidden = mode !== 'extend';
   $('latency-chip').hidden = !viewing;
-  if (viewing && state.codec === 'jpeg' && !state.toldJpeg) {
+  if (viewing && state.codec === 'jpeg' && !state.toldJpeg && !stats.fallback) {
     state.toldJpeg = true;
-    toast(window.isSecureContext
-      ? 'This browser cannot decode video: the screen comes as a series of pictures.'
-      : 'Over plain http this browser offers no video decoding: the screen comes as a series of pictures.', 6000);
+    toast('This browser has no WebRTC: the screen comes as a series of pictures.', 6000);
   }
   if (viewing) {
     video.reset();
@@ -311,8 +320,10 @@ function applyMode(mode, tell = true) {
     holdWakeLock();
   } else {
     releaseWakeLock();
+    rtc.close();
   }
   if (tell) send({ t: 'mode', ...modeFields() });
+  if (viewing) startRtc();
 }
 
 function updateWaiting() {
@@ -346,7 +357,7 @@ const video = new VideoSink($('screen-canvas'), {
   },
   onPicture: () => {
     stats.decoded += 1;
-    if (!$('screen-wait').hidden) $('screen-wait').hidden = true;
+    showPicture('canvas');
   },
   onFailure: (text) => {
     if (state.codec === 'jpeg') return;
@@ -356,6 +367,56 @@ const video = new VideoSink($('screen-canvas'), {
   },
   askKeyframe: () => send({ t: 'keyframe' }),
 });
+
+// The picture in the <video> element (WebRTC) or on the canvas (JPEG, WebCodecs): whichever came last.
+function showPicture(where) {
+  $('screen-video').hidden = where !== 'video';
+  if (!$('screen-wait').hidden) $('screen-wait').hidden = true;
+}
+
+// ---------- WebRTC ----------
+
+const rtc = new RtcLink({
+  video: $('screen-video'),
+  audio: $('sound-out'),
+  send,
+  onSize: (w, h) => {
+    stats.width = w;
+    stats.height = h;
+    view.setPictureSize(w, h);
+  },
+  onPicture: () => {
+    stats.decoded += 1;
+    showPicture('video');
+  },
+  onState: (name, why) => {
+    stats.rtc = name;
+    paintVideoLine();
+    if (name !== 'failed') return;
+    // Pictures over the WebSocket from now on: decoded here where WebCodecs exists, else JPEG.
+    stats.fallback = why;
+    state.codec = VideoSink.canDecode() ? 'h264' : 'jpeg';
+    paintVideoLine();
+    toast(`No video connection: ${why}. The screen comes as ${state.codec === 'jpeg' ? 'a series of pictures' : 'video over the page\'s connection'}.`, 7000);
+    send({ t: 'mode', ...modeFields() });
+  },
+});
+
+// For tests and benchmarks: the received video's figures.
+window.halvekInbound = () => rtc.inboundVideo();
+paintVideoLine();
+
+function startRtc() {
+  if (state.mode === 'trackpad' || !state.connected || !RtcLink.available() || stats.fallback || rtc.wanted) return;
+  rtc.open();
+}
+
+function paintVideoLine() {
+  const line = $('video-line');
+  if (stats.fallback) line.textContent = `Video: ${state.codec === 'jpeg' ? 'still pictures' : 'WebCodecs'}, because ${stats.fallback}.`;
+  else if (!RtcLink.available()) line.textContent = 'Video: still pictures, because this browser has no WebRTC.';
+  else line.textContent = stats.rtc === 'connected' ? 'Video: WebRTC (H.264).' : 'Video: WebRTC, connecting…';
+}
 
 // Latency: the computer paints a square, notes when capture saw it and when the
 // encoder sent it; the network's share comes from the server's pings.
@@ -615,12 +676,14 @@ function paintSound() {
 // After a reload the browser holds sound back until the user touches the page.
 document.addEventListener('pointerdown', () => {
   if (state.sound && sound.context && sound.context.state === 'suspended') sound.context.resume().catch(() => {});
+  if (state.sound) rtc.playSound(true);
 }, { capture: true });
 
 $('sound-button').addEventListener('click', async () => {
   state.sound = !state.sound;
   localStorage.setItem(SOUND_KEY, state.sound ? 'on' : 'off');
   paintSound();
+  rtc.playSound(state.sound);
   if (state.sound) {
     try {
       await sound.start();
