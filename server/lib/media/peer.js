@@ -26,6 +26,17 @@ function ndc() {
   return library;
 }
 
+// The library's threads and callbacks keep node's loop alive after the last connection
+// closed: with none left, they are let go (the next connection starts them again).
+let live = 0;
+function released() {
+  live -= 1;
+  if (live > 0) return;
+  setImmediate(() => {
+    if (live === 0 && library) library.cleanup();
+  });
+}
+
 function randomSsrc() {
   return crypto.randomBytes(4).readUInt32BE(0) || 1;
 }
@@ -50,6 +61,7 @@ class DevicePeer {
     this.offered = false;
 
     const lib = ndc();
+    live += 1;
     this.pc = new lib.PeerConnection(`${name}-${id}`, { iceServers: [], disableAutoNegotiation: true });
     const cname = `halvek-${crypto.randomBytes(4).toString('hex')}`;
 
@@ -196,6 +208,7 @@ class DevicePeer {
     for (const close of [() => this.videoTrack.close(), () => this.audioTrack.close(), () => this.pc.close()]) {
       try { close(); } catch { /* closed already */ }
     }
+    released();
   }
 }
 

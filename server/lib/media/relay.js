@@ -28,7 +28,7 @@ class MediaRelay {
   // soundAllowed(): the "sound" setting; changed(): what hostbridge should do may have changed.
   constructor({
     hostbridge, soundAllowed = () => true, changed = () => {}, makePeer = null,
-    now = () => Date.now(), timers = { setTimeout, clearTimeout }, keyIntervalMs = 500,
+    now = () => Date.now(), monotonic = () => performance.now(), timers = { setTimeout, clearTimeout }, keyIntervalMs = 500,
   }) {
     this.hostbridge = hostbridge;
     this.soundAllowed = soundAllowed;
@@ -47,7 +47,7 @@ class MediaRelay {
       this.counts.keyAsked += 1;
       this.hostbridge.send({ t: 'keyframe' });
     }, { intervalMs: keyIntervalMs, now, timers });
-    this.pacer = new OpusPacer((packet, timestamp) => this.sendSound(packet, timestamp), { timers });
+    this.pacer = new OpusPacer((packet, timestamp) => this.sendSound(packet, timestamp), { now: monotonic, timers });
   }
 
   attach() {
