@@ -9,12 +9,13 @@
 // the two give each picture's delay. One run measures, one after the other:
 //   webrtc     plain http (halvek.test): H.264 over the peer connection into <video>
 //   jpeg       plain http, a page without WebRTC: JPEG pictures over the WebSocket
-//   webcodecs  http://127.0.0.1 (a secure page) without WebRTC: H.264 through WebCodecs
 // and prints median and 90th percentile delay, pictures shown per second, and the CPU of
 // the server and of hostbridge (% of one core) side by side.
 //
 // Usage (from the checkout, after building hostbridge and g2g_counter):
 //   node bench/glass_to_glass.js [--seconds 10] [--build build] [--size 1920x1080] [--only webrtc,jpeg]
+// (The page once decoded H.264 with WebCodecs on secure pages too; measured here against
+// WebRTC, it was several times slower and went.)
 
 const fs = require('node:fs');
 const os = require('node:os');
@@ -29,7 +30,7 @@ const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, a, i, all) 
 const SECONDS = Number(args.seconds || 10);
 const BUILD = path.resolve(args.build || path.join(ROOT, 'build'));
 const [WIDTH, HEIGHT] = (args.size || '1920x1080').split('x').map(Number);
-const ONLY = (args.only || 'webrtc,jpeg,webcodecs').split(',');
+const ONLY = (args.only || 'webrtc,jpeg').split(',');
 const PIN = '864200';
 const BITS = 12;
 const CELL = 48;
@@ -122,7 +123,7 @@ window.g2gRead = async (source, at) => {
     if (own) frame.close();
   }
 };
-// Pictures drawn on the page's canvas (JPEG, WebCodecs): read what is handed to drawImage.
+// Pictures drawn on the page's canvas (JPEG): read what is handed to drawImage.
 const draw = CanvasRenderingContext2D.prototype.drawImage;
 CanvasRenderingContext2D.prototype.drawImage = function (image, ...rest) {
   if (this.canvas && this.canvas.id === 'screen-canvas' && window.g2g.on) {
@@ -177,12 +178,11 @@ async function main() {
 
   const results = {};
   for (const kind of ONLY) {
-    const secure = kind === 'webcodecs';
     const context = await browser.newContext({ viewport: { width: WIDTH, height: HEIGHT + 60 }, screen: { width: WIDTH, height: HEIGHT } });
     const page = await context.newPage();
     await page.addInitScript(READER);
     if (kind !== 'webrtc') await page.addInitScript(() => { delete window.RTCPeerConnection; });
-    await page.goto(secure ? `http://127.0.0.1:${port}/` : `http://halvek.test:${port}/`);
+    await page.goto(`http://halvek.test:${port}/`);
     await page.fill('#pin-input', PIN);
     await page.click('#link-button');
     await page.waitForFunction(() => document.getElementById('status-dot').classList.contains('live'));

@@ -23,8 +23,8 @@ const state = {
   link: storedLink(),
   mode: ['trackpad', 'screen', 'extend'].includes(localStorage.getItem(MODE_KEY)) ? localStorage.getItem(MODE_KEY) : 'trackpad',
   sound: localStorage.getItem(SOUND_KEY) === 'on',
-  // H.264 over WebRTC (plain http too), else through WebCodecs over the WebSocket, else JPEG pictures.
-  codec: RtcLink.available() || VideoSink.canDecode() ? 'h264' : 'jpeg',
+  // H.264 over WebRTC (plain http too), else JPEG pictures over the WebSocket.
+  codec: RtcLink.available() ? 'h264' : 'jpeg',
   settings: { clipboard: 'both', sound: true },
   status: { ax: true, screen: true },
   displays: [],
@@ -284,8 +284,8 @@ function onMessage(m) {
 
 function onBinary(type, bytes) {
   if (type === 'V') {
+    // H.264 over the WebSocket is for device apps that decode it; this page takes it over WebRTC.
     stats.video += 1;
-    if (state.codec === 'h264' && !rtc.wanted) video.video(bytes);
   } else if (type === 'J') {
     stats.jpeg += 1;
     video.jpeg(bytes);
@@ -359,16 +359,9 @@ const video = new VideoSink($('screen-canvas'), {
     stats.decoded += 1;
     showPicture('canvas');
   },
-  onFailure: (text) => {
-    if (state.codec === 'jpeg') return;
-    state.codec = 'jpeg';
-    toast(text, 6000);
-    send({ t: 'mode', ...modeFields() });
-  },
-  askKeyframe: () => send({ t: 'keyframe' }),
 });
 
-// The picture in the <video> element (WebRTC) or on the canvas (JPEG, WebCodecs): whichever came last.
+// The picture in the <video> element (WebRTC) or on the canvas (JPEG): whichever came last.
 function showPicture(where) {
   $('screen-video').hidden = where !== 'video';
   if (!$('screen-wait').hidden) $('screen-wait').hidden = true;
@@ -393,11 +386,11 @@ const rtc = new RtcLink({
     stats.rtc = name;
     paintVideoLine();
     if (name !== 'failed') return;
-    // Pictures over the WebSocket from now on: decoded here where WebCodecs exists, else JPEG.
+    // JPEG pictures over the WebSocket from now on.
     stats.fallback = why;
-    state.codec = VideoSink.canDecode() ? 'h264' : 'jpeg';
+    state.codec = 'jpeg';
     paintVideoLine();
-    toast(`No video connection: ${why}. The screen comes as ${state.codec === 'jpeg' ? 'a series of pictures' : 'video over the page\'s connection'}.`, 7000);
+    toast(`No video connection: ${why}. The screen comes as a series of pictures.`, 7000);
     send({ t: 'mode', ...modeFields() });
   },
 });
@@ -413,7 +406,7 @@ function startRtc() {
 
 function paintVideoLine() {
   const line = $('video-line');
-  if (stats.fallback) line.textContent = `Video: ${state.codec === 'jpeg' ? 'still pictures' : 'WebCodecs'}, because ${stats.fallback}.`;
+  if (stats.fallback) line.textContent = `Video: still pictures, because ${stats.fallback}.`;
   else if (!RtcLink.available()) line.textContent = 'Video: still pictures, because this browser has no WebRTC.';
   else line.textContent = stats.rtc === 'connected' ? 'Video: WebRTC (H.264).' : 'Video: WebRTC, connecting…';
 }
