@@ -408,7 +408,9 @@ function paintVideoLine() {
   const line = $('video-line');
   if (stats.fallback) line.textContent = `Video: still pictures, because ${stats.fallback}.`;
   else if (!RtcLink.available()) line.textContent = 'Video: still pictures, because this browser has no WebRTC.';
-  else line.textContent = stats.rtc === 'connected' ? 'Video: WebRTC (H.264).' : 'Video: WebRTC, connecting…';
+  else if (stats.rtc === 'connected') line.textContent = 'Video: WebRTC (H.264).';
+  else if (stats.rtc === 'connecting') line.textContent = 'Video: WebRTC, connecting…';
+  else line.textContent = 'Video: WebRTC (H.264) while the screen is shown.';
 }
 
 // Latency: the computer paints a square, notes when capture saw it and when the
