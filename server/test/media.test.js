@@ -411,3 +411,19 @@ test('a real peer connection offers send-only H.264 of the given profile with ze
   assert.match(sdp, /a=candidate:/, 'the candidates come in the offer');
   assert.equal(fingerprintOf(sdp).algorithm, 'sha-256');
 });
+
+test('the stream is no wider than the device shows the picture, and small changes keep it', () => {
+  const { DeviceSession } = require('../lib/devices/device_session');
+  // A portrait phone: 390 × 844 points at 3 pixels a point; its longer side is 2532 pixels.
+  const phone = new DeviceSession({}, { id: 'p', name: 'Phone' }, { mode: 'screen', w: 844, h: 390, dpr: 3 }, '');
+  assert.equal(phone.streamCommand(0).w, 2532);
+  assert.equal(phone.setShown({ w: 1170, h: 731 }), true);
+  assert.equal(phone.streamCommand(0).w, 1184, 'rounded up to 32 pixels');
+  assert.equal(phone.setShown({ w: 1200 }), false, 'a change of a few percent keeps the stream');
+  assert.equal(phone.setShown({ w: 3510 }), true, 'zoomed in three times');
+  assert.equal(phone.streamCommand(0).w, 2532, 'never wider than the screen');
+  assert.equal(phone.setShown({ w: 10 }), true);
+  assert.equal(phone.streamCommand(0).w, 320);
+  const trackpad = new DeviceSession({}, { id: 't', name: 'Pad' }, { mode: 'trackpad', w: 844, h: 390, dpr: 3 }, '');
+  assert.equal(trackpad.setShown({ w: 1170 }), false, 'a device not viewing changes no stream');
+});
