@@ -212,5 +212,10 @@ test('a PulseAudio test tone arrives as Opus over the peer connection', { skip: 
     return f;
   }, { what: 'the tone in the page', timeoutMs: 20000, intervalMs: 200 });
   assert.ok(Math.abs(peak - 440) < 10, `the loudest frequency is ${peak} Hz`);
-  await sleep(10);
+  await sleep(3000);
+  const audio = await page.evaluate(() => window.halvekInbound('audio'));
+  const buffered = audio.jitterBufferEmittedCount ? (1000 * audio.jitterBufferDelay) / audio.jitterBufferEmittedCount : NaN;
+  t.diagnostic(`sound: ${audio.packetsReceived} packets, ${audio.packetsLost} lost, jitter buffer ${buffered.toFixed(1)} ms on average, `
+    + `${audio.concealedSamples} of ${audio.totalSamplesReceived} samples concealed`);
+  assert.ok(audio.packetsReceived > 100);
 });

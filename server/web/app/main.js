@@ -395,8 +395,8 @@ const rtc = new RtcLink({
   },
 });
 
-// For tests and benchmarks: the received video's figures.
-window.halvekInbound = () => rtc.inboundVideo();
+// For tests and benchmarks: the received video's (or sound's) figures.
+window.halvekInbound = (kind) => rtc.inbound(kind);
 paintVideoLine();
 
 function startRtc() {

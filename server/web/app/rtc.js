@@ -161,12 +161,13 @@ export class RtcLink {
     this.onSize(w, h);
   }
 
-  // The received video's figures (getStats "inbound-rtp"): packets, losses, NACKs, freezes.
-  async inboundVideo() {
+  // The received video's or sound's figures (getStats "inbound-rtp"): packets, losses,
+  // NACKs, freezes, the jitter buffer.
+  async inbound(kind = 'video') {
     if (!this.pc) return null;
     const report = await this.pc.getStats();
     for (const entry of report.values()) {
-      if (entry.type === 'inbound-rtp' && entry.kind === 'video') return { ...entry };
+      if (entry.type === 'inbound-rtp' && entry.kind === kind) return { ...entry };
     }
     return null;
   }
