@@ -219,3 +219,35 @@ test('a PulseAudio test tone arrives as Opus over the peer connection', { skip: 
     + `${audio.concealedSamples} of ${audio.totalSamplesReceived} samples concealed`);
   assert.ok(audio.packetsReceived > 100);
 });
+
+test('a page whose peer connection does not come up falls back to JPEG pictures and says why', { skip: missing || false, timeout: 120_000 }, async (t) => {
+  const { x, url } = await desktopWithServer(t);
+  startClient(t, x, ANIMATE, ['30']);
+  // The offer loses its candidates on the way: the browser has nowhere to send its checks.
+  const page = await linkedDevice(t, url, {
+    route: (ws) => {
+      const server = ws.connectToServer();
+      ws.onMessage((m) => server.send(m));
+      server.onMessage((m) => {
+        if (typeof m === 'string' && m.includes('"rtcOffer"')) {
+          const offer = JSON.parse(m);
+          offer.sdp = offer.sdp.split('\r\n').filter((l) => !l.startsWith('a=candidate:')).join('\r\n');
+          ws.send(JSON.stringify(offer));
+          return;
+        }
+        ws.send(m);
+      });
+    },
+  });
+  await page.click('[data-mode="screen"]');
+  const s = await waitUntil(async () => {
+    const now = await stats(page);
+    return now.fallback && now.jpeg >= 3 && now.decoded >= 3 ? now : null;
+  }, { what: 'JPEG pictures after the peer connection gave up', timeoutMs: 30000 });
+  assert.equal(s.codec, 'jpeg');
+  assert.match(s.fallback, /no direct connection/);
+  assert.deepEqual([s.width, s.height], [x.width, x.height]);
+  assert.equal(await page.locator('#screen-video').isHidden(), true);
+  assert.match(await page.locator('#toast').textContent(), /No video connection: no direct connection to the computer came up/);
+  assert.match(await page.locator('#video-line').textContent(), /still pictures, because no direct connection/);
+});
