@@ -127,6 +127,22 @@ test('over plain http the X screen comes as WebRTC video and a tap moves the X p
     await page.waitForFunction(() => !document.getElementById('cursor').hidden);
   });
 
+  await t.test('a second device joins the same stream and gets its pictures from a key frame', async () => {
+    const before = (await stats(page)).decoded;
+    const second = await linkedDevice(t, url, { width: 1440, height: 900 });
+    await second.click('[data-mode="screen"]');
+    const s = await waitUntil(async () => {
+      const now = await stats(second);
+      return now.rtc === 'connected' && now.decoded >= 10 ? now : null;
+    }, { what: 'pictures on the second device', timeoutMs: 20000 });
+    assert.deepEqual([s.width, s.height], [x.width, x.height]);
+    const inbound = await second.evaluate(() => window.halvekInbound());
+    assert.ok(inbound.keyFramesDecoded >= 1);
+    // The first device kept its pictures coming meanwhile.
+    assert.ok((await stats(page)).decoded > before + 10);
+    await second.click('[data-mode="trackpad"]');
+  });
+
   await t.test('back in trackpad mode the peer connection closes', async () => {
     await page.click('[data-mode="trackpad"]');
     await page.waitForFunction(() => window.halvekStats.rtc === 'closed');
