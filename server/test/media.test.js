@@ -305,7 +305,7 @@ test('the relay offers with the stream\'s own profile, fans pictures out from a 
 
   // An answer for another connection number, or without a fingerprint, is refused.
   assert.match(relay.fromDevice(tablet, { t: 'rtcAnswer', pc: 1, sdp: 'x', nonce: 'c'.repeat(22) }), /another peer connection/);
-  assert.match(relay.fromDevice(tablet, { t: 'rtcAnswer', pc: 2, sdp: 'no', nonce: 'c'.repeat(22) }), /refused answer/);
+  assert.match(relay.fromDevice(tablet, { t: 'rtcAnswer', pc: 2, sdp: 'no', nonce: 'c'.repeat(22) }), /answer the peer connection refused/);
   assert.equal(relay.carriesVideo(tablet), false, 'a refused answer leaves the device to the WebSocket');
 
   // A stream beyond what an offer declared (a higher level) is offered again on a new connection.

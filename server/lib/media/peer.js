@@ -43,7 +43,7 @@ function randomSsrc() {
 
 class DevicePeer {
   // id: the peer's number in the signalling; nonce: the device's (from "rtcOpen").
-  // events: signal(message), state(name), open(kind), rtcp(items, kind), error(text).
+  // events: signal(message), state(name), open(kind), rtcp(items, kind).
   constructor({ id, deviceNonce, profileLevelId, events, name = 'halvek' }) {
     this.id = id;
     this.deviceNonce = deviceNonce;
@@ -62,6 +62,17 @@ class DevicePeer {
 
     const lib = ndc();
     live += 1;
+    try {
+      this.setUp(lib, name);
+    } catch (err) {
+      this.close();
+      throw err;
+    }
+  }
+
+  // The connection, its two send-only tracks and their handler chains.
+  setUp(lib, name) {
+    const { id, profileLevelId } = this;
     this.pc = new lib.PeerConnection(`${name}-${id}`, { iceServers: [], disableAutoNegotiation: true });
     const cname = `halvek-${crypto.randomBytes(4).toString('hex')}`;
 
@@ -205,7 +216,7 @@ class DevicePeer {
     if (this.closed) return;
     this.closed = true;
     clearTimeout(this.offerTimer);
-    for (const close of [() => this.videoTrack.close(), () => this.audioTrack.close(), () => this.pc.close()]) {
+    for (const close of [() => this.videoTrack && this.videoTrack.close(), () => this.audioTrack && this.audioTrack.close(), () => this.pc && this.pc.close()]) {
       try { close(); } catch { /* closed already */ }
     }
     released();

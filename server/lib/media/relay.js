@@ -99,9 +99,10 @@ class MediaRelay {
         if (!current) return 'an answer for another peer connection';
         try {
           entry.peer.answer(message.sdp);
-        } catch (err) {
+        } catch {
           this.fail(session, entry);
-          return `a refused answer (${String(err.message).slice(0, 80)})`;
+          // Not the library's words: they may quote the device's description, and reasons end up in the lines.
+          return 'an answer the peer connection refused';
         }
         return null;
       case 'rtcCandidate':
