@@ -81,6 +81,7 @@ void Commands::handle(const nlohmann::json& c) {
         state_.curtainOn = boolean(c, "on", false);
         ops_.fitting.applyCurtain();
     } else if (t == "audio") {
+        ops_.audio.setOpus(boolean(c, "opus", false));
         ops_.audio.set(boolean(c, "on", false));
     } else if (t == "keyframe") {
         ops_.stream.requestKeyframe();

@@ -15,6 +15,7 @@ constexpr uint8_t message = 'M'; // JSON message
 constexpr uint8_t video = 'V';   // encoded picture
 constexpr uint8_t jpeg = 'J';    // JPEG picture
 constexpr uint8_t sound = 'A';   // sound block
+constexpr uint8_t opus = 'O';    // one Opus packet of the sound
 } // namespace frame
 
 // Where every part of hostbridge sends what the server should receive.

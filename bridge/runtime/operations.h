@@ -143,6 +143,8 @@ class AudioControl {
 public:
     virtual ~AudioControl() = default;
     virtual void set(bool on) = 0;
+    // Opus packets (`O` frames) besides the `A` samples, for devices on WebRTC.
+    virtual void setOpus(bool) {}
 };
 
 class AppControl {

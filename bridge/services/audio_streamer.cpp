@@ -113,9 +113,16 @@ void AudioStreamer::handleBuffer(const SoundBuffer& buffer) {
     if (!peak) return;
     if (*peak < silenceLevel) {
         silentFrames_ += int64_t(buffer.frames);
-        if (silentFrames_ > silenceLimit) return;
+        if (silentFrames_ > silenceLimit) {
+            if (packets_) packets_->reset();
+            return;
+        }
     } else {
         silentFrames_ = 0;
+    }
+    if (opus_) {
+        if (!packets_) packets_ = std::make_unique<OpusPackets>(10);
+        for (auto& packet : packets_->push(payload)) out_.emit(frame::opus, std::move(packet));
     }
     out_.emit(frame::sound, std::move(payload));
 }

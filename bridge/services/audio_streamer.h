@@ -7,7 +7,9 @@
 #include "runtime/operations.h"
 #include "runtime/runtime.h"
 #include "runtime/shared_state.h"
+#include "services/opus_packets.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -25,6 +27,8 @@ public:
     AudioStreamer& operator=(const AudioStreamer&) = delete;
 
     void set(bool on) override;
+    // Also Opus packets of 10 ms as `O` frames (the `A` frames go on as they are).
+    void setOpus(bool on) override { opus_ = on; }
     // Begins a capture; nothing while one runs or is being started.
     void start();
 
@@ -59,6 +63,8 @@ private:
     bool starting_ = false;
     bool wanted_ = false;
     int64_t silentFrames_ = 0; // "audio" queue only
+    std::atomic<bool> opus_{false};
+    std::unique_ptr<OpusPackets> packets_; // "audio" queue only, made when first needed
     Timer restart_;
 };
 

@@ -1,6 +1,6 @@
 'use strict';
 // The whole chain in a real browser: Chromium links with the PIN, shows the X
-// screen decoded with WebCodecs, moves the X pointer, types into an X window and
+// screen as H.264 over WebRTC, moves the X pointer, types into an X window and
 // receives what is copied there; a removed device is refused.
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -76,7 +76,7 @@ test('a browser links, sees and controls the X desktop and shares its clipboard'
     }, { what: 'decoded pictures', intervalMs: 300 });
     assert.equal(stats.codec, 'h264');
     assert.deepEqual([stats.width, stats.height], [x.width, x.height]);
-    assert.ok(stats.video >= stats.decoded);
+    assert.equal(stats.rtc, 'connected');
     const client = (await request(port, 'state')).json.clients[0];
     assert.equal(client.screen, true);
   });
@@ -136,9 +136,9 @@ test('a browser links, sees and controls the X desktop and shares its clipboard'
     assert.match(reason, /not linked/);
   });
 
-  await t.test('a browser without WebCodecs gets JPEG pictures drawn as they come', skipUnless('stream'), async () => {
+  await t.test('a browser without WebRTC gets JPEG pictures drawn as they come, and says why', skipUnless('stream'), async () => {
     const { page: plain } = await openDevice(t, { width: 1440, height: 900, touch: false });
-    await plain.addInitScript(() => { delete window.VideoDecoder; });
+    await plain.addInitScript(() => { delete window.RTCPeerConnection; delete window.VideoDecoder; });
     await linkWithPin(plain, url, 'Old browser');
     await plain.click('[data-mode="screen"]');
     const stats = await waitUntil(async () => {
@@ -149,6 +149,7 @@ test('a browser links, sees and controls the X desktop and shares its clipboard'
     assert.equal(stats.video, 0);
     assert.ok(stats.jpeg >= 1);
     assert.deepEqual([stats.width, stats.height], [x.width, x.height]);
+    assert.match(await plain.locator('#video-line').textContent(), /still pictures, because this browser has no WebRTC/);
   });
 });
 

@@ -37,3 +37,21 @@ TEST(AudioProcess, WithoutScreenRecordingTheErrorIsSent) {
                                       {"msg", "Sound needs the Screen Recording permission on the Mac (System Settings "
                                               "→ Privacy & Security)."}}));
 }
+
+TEST(AudioProcess, OpusOnSendsOpusFramesBesideTheSoundFrames) {
+    BridgeProcess bridge;
+    bridge.send(R"({"t":"audio","on":true,"opus":true})");
+    ASSERT_TRUE(bridge.waitFor("audio"));
+    auto opus = bridge.waitFrame([](const Frame& f) { return f.type == 'O'; });
+    ASSERT_TRUE(opus);
+    EXPECT_EQ(opus->payload.at(0), 0xf4); // CELT, full band, 10 ms, stereo
+    EXPECT_TRUE(bridge.waitFrame([](const Frame& f) { return f.type == 'A'; }));
+
+    // The same command without "opus": the sound goes on, the Opus packets stop.
+    bridge.send(R"({"t":"audio","on":true})");
+    bridge.send(R"({"t":"displays"})");
+    ASSERT_TRUE(bridge.waitFor("displays"));
+    bridge.waitFrame([](const Frame&) { return false; }, 0.3);
+    EXPECT_FALSE(bridge.waitFrame([](const Frame& f) { return f.type == 'O'; }, 0.5));
+    EXPECT_TRUE(bridge.waitFrame([](const Frame& f) { return f.type == 'A'; }));
+}

@@ -5,6 +5,7 @@
 #include "support/recording_emitter.h"
 
 #include <gtest/gtest.h>
+#include <opus/opus.h>
 
 using namespace hb;
 
@@ -244,4 +245,33 @@ TEST_F(AudioStreamerTest, SilenceCounterCountsFramesNotBuffers) {
     stream()->deliver(simSoundBuffer(0, 1)); // 24001: not
     loop.runReady();
     EXPECT_EQ(soundFramesOf(out), 2u);
+}
+
+TEST_F(AudioStreamerTest, WithOpusEachTenMillisecondsAlsoLeaveAsOneOpusPacket) {
+    audio.setOpus(true);
+    turnOn();
+    out.clear();
+    // 3 × 240 frames: one packet of 480 after the second buffer, the rest waits for more.
+    for (int i = 0; i < 3; ++i) stream()->deliver(simSoundBuffer(0.25f, 240));
+    loop.runReady();
+    std::vector<Bytes> packets;
+    for (auto& f : out.frames())
+        if (f.type == frame::opus) packets.push_back(f.payload);
+    EXPECT_EQ(soundFramesOf(out), 3u) << "the A frames go on as they are";
+    ASSERT_EQ(packets.size(), 1u);
+    // TOC: CELT only, full band, 10 ms, stereo, one frame.
+    EXPECT_EQ(packets[0][0], 0xf4);
+    int error = 0;
+    OpusDecoder* decoder = opus_decoder_create(48000, 2, &error);
+    ASSERT_EQ(error, OPUS_OK);
+    int16_t pcm[960 * 2];
+    EXPECT_EQ(opus_decode(decoder, packets[0].data(), opus_int32(packets[0].size()), pcm, 960, 0), 480);
+    opus_decoder_destroy(decoder);
+
+    audio.setOpus(false);
+    out.clear();
+    for (int i = 0; i < 4; ++i) stream()->deliver(simSoundBuffer(0.25f, 480));
+    loop.runReady();
+    EXPECT_EQ(soundFramesOf(out), 4u);
+    EXPECT_EQ(out.frames().size(), 4u) << "no Opus once it is off";
 }

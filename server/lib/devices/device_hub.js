@@ -8,6 +8,7 @@ const { WebSocketServer } = require('ws');
 const { readDeviceMessage } = require('./device_messages');
 const crypto = require('node:crypto');
 const { DeviceSession } = require('./device_session');
+const { MediaRelay } = require('../media/relay');
 
 const PATH = '/api/ws';
 const MAX_MESSAGE = 1024 * 1024;
@@ -52,6 +53,10 @@ class DeviceHub {
     this.keyAskedAt = 0;
     this.wss = new WebSocketServer({ noServer: true, maxPayload: MAX_MESSAGE });
     this.pinger = null;
+    // Pictures and sound over WebRTC for the devices that set up a peer connection.
+    this.media = new MediaRelay({
+      hostbridge: host.hostbridge, soundAllowed: () => this.host.data.settings.sound, changed: () => this.sync(), now, timers,
+    });
   }
 
   attach(httpServer) {
@@ -79,6 +84,7 @@ class DeviceHub {
     });
     this.pinger = this.timers.setInterval(() => this.pingAll(), this.pingIntervalMs);
     if (this.pinger.unref) this.pinger.unref();
+    this.media.attach();
   }
 
   // A new socket: it gets a fresh challenge and must answer it in its hello.
@@ -171,6 +177,7 @@ class DeviceHub {
   leave(session) {
     if (!this.sessions.delete(session)) return;
     this.order = this.order.filter((s) => s !== session);
+    this.media.leave(session);
     this.host.clients.remove(session.id);
     try {
       this.host.data.updateDevice(session.device, { seen: new Date(this.now()).toISOString() });
@@ -218,8 +225,13 @@ class DeviceHub {
         if (!session.idle && session.viewing) this.joinStream(session);
         else this.sync();
         return;
-      default:
-        this.drop(session, `unexpected "${message.t}"`);
+      case 'shows':
+        if (session.setShown(message)) this.sync();
+        return;
+      default: {
+        const why = MediaRelay.handles(message.t) ? this.media.fromDevice(session, message) : `unexpected "${message.t}"`;
+        if (why) this.drop(session, why);
+      }
     }
   }
 
@@ -270,6 +282,8 @@ class DeviceHub {
     commands.clipwatch = { t: 'clipwatch', on: sessions.length > 0 && (settings.clipboard === 'both' || settings.clipboard === 'toTablet') };
     commands.focuswatch = { t: 'focuswatch', on: sessions.some((s) => s.mode === 'screen' && !s.idle) };
     commands.audio = { t: 'audio', on: settings.sound && sessions.some((s) => s.sound && !s.idle) };
+    // Opus as well for the devices that take their sound over WebRTC.
+    if (commands.audio.on && this.media.wantsOpus()) commands.audio.opus = true;
     // One stream for all: when any viewer can only show JPEG pictures, everyone gets those.
     const jpeg = sessions.some((s) => s.viewing && !s.idle && s.codec === 'jpeg');
     commands.stream = owner ? owner.streamCommand(fitter ? 0 : this.view, jpeg ? 'jpeg' : owner.codec) : { t: 'stream' };
@@ -356,6 +370,7 @@ class DeviceHub {
       let lagging = false;
       for (const s of this.sessions) {
         if (!s.viewing || s.idle) continue;
+        if (type === 'V' && this.media.carriesVideo(s)) continue;
         if (s.needKey && !key) continue;
         if (s.ws.bufferedAmount > VIDEO_BACKLOG) {
           // Too far behind: skip to the next key frame rather than queue without end.
@@ -377,7 +392,7 @@ class DeviceHub {
       if (!this.host.data.settings.sound) return;
       let frame = null;
       for (const s of this.sessions) {
-        if (!s.sound || s.idle || s.ws.bufferedAmount > SOUND_BACKLOG) continue;
+        if (!s.sound || s.idle || s.ws.bufferedAmount > SOUND_BACKLOG || this.media.carriesSound(s)) continue;
         frame = frame || withType(type, payload);
         s.ws.send(frame);
       }
@@ -408,6 +423,7 @@ class DeviceHub {
   close() {
     if (this.pinger) this.timers.clearInterval(this.pinger);
     this.pinger = null;
+    this.media.close();
     for (const s of this.sessions) close(s.ws, CLOSE.stopping);
     for (const ws of this.wss.clients) ws.terminate();
     this.wss.close();

@@ -18,6 +18,9 @@ const texts = (maxItems, maxLength) => ({
 const modifiers = { check: (v) => Array.isArray(v) && v.length <= MODIFIERS.length && v.every((m) => MODIFIERS.includes(m)) };
 const clipText = { check: (v) => typeof v === 'string' && v.length > 0 && Buffer.byteLength(v) <= MAX_CLIP_BYTES };
 
+const nonce = { check: (v) => typeof v === 'string' && /^[A-Za-z0-9_-]{16,64}$/.test(v) };
+const peerId = integer(1, 2 ** 31);
+
 const COUNTED = 2 ** 53;
 const seq = integer(-COUNTED, COUNTED);
 const req = (type) => ({ ...type, required: true });
@@ -59,6 +62,13 @@ const OWN = {
   view: { d: req(integer(0, 4294967295)) },
   sound: { on: req(boolean) },
   idle: { on: req(boolean) },
+  // The picture's size on the device's screen in its pixels (zoom included): the stream's width follows it.
+  shows: { w: req(integer(0, 100000)), h: integer(0, 100000) },
+  // WebRTC signalling (lib/media/relay.js): nonces are fresh per exchange, for checking the fingerprints later.
+  rtcOpen: { nonce: req(nonce) },
+  rtcAnswer: { pc: req(peerId), sdp: req(text(1, 65536)), nonce: req(nonce) },
+  rtcCandidate: { pc: req(peerId), c: req(text(0, 1024)), mid: text(0, 64) },
+  rtcClose: { pc: req(integer(0, 2 ** 31)), why: text(0, 200) },
 };
 
 // Gives { own: true|false, message } for an acceptable message, or { error } saying why not.

@@ -2,6 +2,7 @@
 // One connected device: what it is, what it shows and what it wants from hostbridge.
 
 const MAX_STREAM_WIDTH = 3840;
+const MIN_SHOWN_WIDTH = 320;
 
 class DeviceSession {
   constructor(ws, device, hello, address) {
@@ -25,6 +26,7 @@ class DeviceSession {
     this.dropped = 0;
     this.rtt = null;
     this.pingSentAt = 0;
+    this.shown = 0; // the picture's width on the device in its pixels ("shows"), 0 while unknown
     this.setMode(hello);
   }
 
@@ -42,6 +44,15 @@ class DeviceSession {
     if (fps) this.fps = fps;
   }
 
+  // From "shows": gives whether the stream should change for it. Small changes (a few
+  // percent, such as a bar appearing) keep the stream as it is.
+  setShown({ w }) {
+    const width = Math.max(MIN_SHOWN_WIDTH, Math.ceil(w / 32) * 32);
+    if (this.shown && Math.abs(width - this.shown) / this.shown < 0.08) return false;
+    this.shown = width;
+    return this.viewing;
+  }
+
   pixels() {
     return { w: Math.round(this.w * this.dpr), h: Math.round(this.h * this.dpr) };
   }
@@ -57,7 +68,10 @@ class DeviceSession {
   // The stream this device's screen asks for: its own width in pixels and refresh rate,
   // video when it can decode it (JPEG pictures are too heavy for more than 30 a second).
   streamCommand(display, codec = this.codec) {
-    const width = Math.min(this.pixels().w || 1280, MAX_STREAM_WIDTH);
+    // As wide as the picture really is on the device (a portrait phone shows a wide
+    // screen in its short side), never wider than its screen.
+    const screenWidth = this.pixels().w || 1280;
+    const width = Math.min(this.shown ? Math.min(this.shown, screenWidth) : screenWidth, MAX_STREAM_WIDTH);
     const fps = codec === 'jpeg' ? Math.min(this.fps, 30) : this.fps;
     return { t: 'stream', on: true, d: display, codec, w: width, fps, cur: true };
   }

@@ -5,6 +5,7 @@ import { Connection, storedLink, forgetLink, hello, link } from './connection.js
 import { Trackpad } from './trackpad.js';
 import { ScreenView } from './screen_view.js';
 import { VideoSink } from './video.js';
+import { RtcLink } from './rtc.js';
 import { Sound } from './sound.js';
 import { Keyboard, keyName, modsOf } from './keyboard.js';
 import { capture } from './pointer_capture.js';
@@ -14,14 +15,16 @@ const MODE_KEY = 'halvek.mode';
 const SOUND_KEY = 'halvek.sound';
 
 // What tests and the curious can read: pictures decoded, their size, the codec in use.
-const stats = { video: 0, jpeg: 0, decoded: 0, width: 0, height: 0, codec: '', sound: 0, played: 0, dry: 0 };
+// rtc: the peer connection's state; fallback: why pictures come over the WebSocket instead.
+const stats = { video: 0, jpeg: 0, decoded: 0, width: 0, height: 0, codec: '', sound: 0, played: 0, dry: 0, rtc: '', fallback: '' };
 window.halvekStats = stats;
 
 const state = {
   link: storedLink(),
   mode: ['trackpad', 'screen', 'extend'].includes(localStorage.getItem(MODE_KEY)) ? localStorage.getItem(MODE_KEY) : 'trackpad',
   sound: localStorage.getItem(SOUND_KEY) === 'on',
-  codec: VideoSink.canDecode() ? 'h264' : 'jpeg',
+  // H.264 over WebRTC (plain http too), else JPEG pictures over the WebSocket.
+  codec: RtcLink.available() ? 'h264' : 'jpeg',
   settings: { clipboard: 'both', sound: true },
   status: { ax: true, screen: true },
   displays: [],
@@ -229,6 +232,7 @@ function onConnectionState(name, detail) {
     return;
   }
   if (name === 'retrying') {
+    rtc.lost();
     banner(state.everConnected ? 'Connection lost. Reconnecting…' : 'Cannot reach the computer. Trying again…');
     return;
   }
@@ -258,6 +262,13 @@ function onMessage(m) {
       keyboard.nameModifiers(m.platform);
       applySettings();
       if (state.sound) sound.start().catch(() => {});
+      // A new connection: the computer knows no peer connection of this page any more.
+      rtc.lost();
+      startRtc();
+      view.forgetShown();
+      break;
+    case 'rtcOffer':
+      rtc.offer(m);
       break;
     case 'settings':
       state.settings = { clipboard: m.clipboard, sound: m.sound };
@@ -316,8 +327,8 @@ function onMessage(m) {
 
 function onBinary(type, bytes) {
   if (type === 'V') {
+    // H.264 over the WebSocket is for device apps that decode it; this page takes it over WebRTC.
     stats.video += 1;
-    if (state.codec === 'h264') video.video(bytes);
   } else if (type === 'J') {
     stats.jpeg += 1;
     video.jpeg(bytes);
@@ -340,11 +351,9 @@ function applyMode(mode, tell = true) {
   document.body.classList.remove('bar-shown');
   $('extend-menu').hidden = mode !== 'extend';
   $('latency-chip').hidden = !viewing;
-  if (viewing && state.codec === 'jpeg' && !state.toldJpeg) {
+  if (viewing && state.codec === 'jpeg' && !state.toldJpeg && !stats.fallback) {
     state.toldJpeg = true;
-    toast(window.isSecureContext
-      ? 'This browser cannot decode video: the screen comes as a series of pictures.'
-      : 'Over plain http this browser offers no video decoding: the screen comes as a series of pictures.', 6000);
+    toast('This browser has no WebRTC: the screen comes as a series of pictures.', 6000);
   }
   if (viewing) {
     video.reset();
@@ -354,8 +363,10 @@ function applyMode(mode, tell = true) {
     holdWakeLock();
   } else {
     releaseWakeLock();
+    rtc.close();
   }
   if (tell) send({ t: 'mode', ...modeFields() });
+  if (viewing) startRtc();
 }
 
 function updateWaiting() {
@@ -389,16 +400,61 @@ const video = new VideoSink($('screen-canvas'), {
   },
   onPicture: () => {
     stats.decoded += 1;
-    if (!$('screen-wait').hidden) $('screen-wait').hidden = true;
+    showPicture('canvas');
   },
-  onFailure: (text) => {
-    if (state.codec === 'jpeg') return;
+});
+
+// The picture in the <video> element (WebRTC) or on the canvas (JPEG): whichever came last.
+function showPicture(where) {
+  $('screen-video').hidden = where !== 'video';
+  if (!$('screen-wait').hidden) $('screen-wait').hidden = true;
+}
+
+// ---------- WebRTC ----------
+
+const rtc = new RtcLink({
+  video: $('screen-video'),
+  audio: $('sound-out'),
+  send,
+  onSize: (w, h) => {
+    stats.width = w;
+    stats.height = h;
+    view.setPictureSize(w, h);
+  },
+  onPicture: () => {
+    stats.decoded += 1;
+    showPicture('video');
+  },
+  onState: (name, why) => {
+    stats.rtc = name;
+    paintVideoLine();
+    if (name !== 'failed') return;
+    // JPEG pictures over the WebSocket from now on.
+    stats.fallback = why;
     state.codec = 'jpeg';
-    toast(text, 6000);
+    paintVideoLine();
+    toast(`No video connection: ${why}. The screen comes as a series of pictures.`, 7000);
     send({ t: 'mode', ...modeFields() });
   },
-  askKeyframe: () => send({ t: 'keyframe' }),
 });
+
+// For tests and benchmarks: the received video's (or sound's) figures.
+window.halvekInbound = (kind) => rtc.inbound(kind);
+paintVideoLine();
+
+function startRtc() {
+  if (state.mode === 'trackpad' || !state.connected || !RtcLink.available() || stats.fallback || rtc.wanted) return;
+  rtc.open();
+}
+
+function paintVideoLine() {
+  const line = $('video-line');
+  if (stats.fallback) line.textContent = `Video: still pictures, because ${stats.fallback}.`;
+  else if (!RtcLink.available()) line.textContent = 'Video: still pictures, because this browser has no WebRTC.';
+  else if (stats.rtc === 'connected') line.textContent = 'Video: WebRTC (H.264).';
+  else if (stats.rtc === 'connecting') line.textContent = 'Video: WebRTC, connecting…';
+  else line.textContent = 'Video: WebRTC (H.264) while the screen is shown.';
+}
 
 // Latency: the computer paints a square, notes when capture saw it and when the
 // encoder sent it; the network's share comes from the server's pings.
@@ -663,12 +719,14 @@ document.addEventListener('pointerdown', () => {
 // After a reload the browser holds sound back until the user touches the page.
 document.addEventListener('pointerdown', () => {
   if (state.sound && sound.context && sound.context.state === 'suspended') sound.context.resume().catch(() => {});
+  if (state.sound) rtc.playSound(true);
 }, { capture: true });
 
 $('sound-button').addEventListener('click', async () => {
   state.sound = !state.sound;
   localStorage.setItem(SOUND_KEY, state.sound ? 'on' : 'off');
   paintSound();
+  rtc.playSound(state.sound);
   if (state.sound) {
     try {
       await sound.start();

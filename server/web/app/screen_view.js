@@ -32,6 +32,8 @@ export class ScreenView {
     this.owner = Math.floor(Math.random() * 1e9);
     this.shape = null; // { w, h, hx, hy } in points
     this.at = null; // last "cur" position
+    this.shownTimer = 0;
+    this.shown = 0; // the width last reported with "shows"
     for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel']) {
       viewport.addEventListener(type, (e) => this[type](e));
     }
@@ -74,6 +76,27 @@ export class ScreenView {
     this.pan.y = limit(this.pan.y, h, vh, 0);
     this.picture.style.transform = `translate(${this.pan.x}px, ${this.pan.y}px) scale(${this.zoom})`;
     this.drawCursor();
+    this.reportShown();
+  }
+
+  // Tells the computer how many of this device's pixels the picture really covers (zoom
+  // included), once the layout has settled: the stream is made no wider than that.
+  reportShown() {
+    clearTimeout(this.shownTimer);
+    this.shownTimer = setTimeout(() => {
+      if (!this.base.w || !this.viewport.clientWidth) return;
+      const w = Math.round(this.base.w * this.zoom * devicePixelRatio);
+      const h = Math.round(this.base.h * this.zoom * devicePixelRatio);
+      if (w === this.shown) return;
+      this.shown = w;
+      this.send({ t: 'shows', w, h });
+    }, 700);
+  }
+
+  // A new connection or mode: the computer knows nothing of the picture's size yet.
+  forgetShown() {
+    this.shown = 0;
+    this.reportShown();
   }
 
   resetZoom() {
