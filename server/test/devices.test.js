@@ -134,6 +134,49 @@ test('wrong tries from many addresses are limited together: twenty a minute', as
   assert.equal(await tryFrom('127.0.0.9', PIN), 200);
 });
 
+// Link requests whose headers all arrive before any body: the way a burst of guesses
+// reaches the server before the first of them is answered.
+async function heldLinkRequests(port, tries) {
+  const requests = tries.map(({ localAddress = '127.0.0.1', ...body }) => {
+    const text = JSON.stringify({ name: 'Guess', ...body });
+    const req = http.request({ host: '127.0.0.1', port, path: '/api/link', method: 'POST', localAddress, agent: false,
+      headers: { 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(text) } });
+    const status = new Promise((resolve, reject) => {
+      req.on('response', (res) => { res.resume(); resolve(res.statusCode); });
+      req.on('error', reject);
+    });
+    req.flushHeaders();
+    return { req, text, status };
+  });
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  for (const { req, text } of requests) req.end(text);
+  return Promise.all(requests.map((r) => r.status));
+}
+
+test('a burst of guesses sent at once is limited like guesses one by one, for PINs and link codes', async (t) => {
+  const { port, server } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
+  const code = (await request(port, '/link-code')).json.code;
+  const tries = [];
+  for (let i = 0; i < 30; i++) tries.push(i % 2 ? { pin: String(100000 + i) } : { code: `ZZZZ-ZZ${10 + i}` });
+  tries[12] = { pin: PIN };
+  tries[13] = { code };
+  const statuses = await heldLinkRequests(port, tries);
+  const evaluated = statuses.filter((s) => s !== 429);
+  assert.ok(evaluated.length <= 5, `evaluated ${evaluated.length} of 30: ${statuses}`);
+  assert.ok(evaluated.length >= 1, 'the first guesses are evaluated');
+  assert.equal(server.data.devices.length, 0, 'the right PIN and code among the burst linked nothing');
+});
+
+test('bursts from many addresses at once stay within the overall limit', async (t) => {
+  const { port } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
+  const tries = [];
+  for (let a = 2; a <= 16; a++) for (let i = 0; i < 3; i++) tries.push({ localAddress: `127.0.0.${a}`, pin: '000000' });
+  const statuses = await heldLinkRequests(port, tries);
+  const evaluated = statuses.filter((s) => s === 403).length;
+  assert.ok(evaluated <= 20 && evaluated >= 1, `evaluated ${evaluated} of ${tries.length}`);
+  assert.ok(statuses.every((s) => s === 403 || s === 429), String(statuses));
+});
+
 test('removing a device ends its connection and revokes its token; disconnect keeps it linked', async (t) => {
   const { port, lines } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
   const phone = await connectDevice(t, port, { pin: PIN, name: 'Phone' });

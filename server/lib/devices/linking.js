@@ -6,7 +6,7 @@ const { HttpError, sendJson, readJsonObject } = require('../http_server');
 const { sameSecret } = require('../random');
 const { checkName } = require('../settings');
 const { newToken, hashToken } = require('./tokens');
-const { AttemptLimit } = require('./attempt_limit');
+const { AttemptLimit, InFlight } = require('./attempt_limit');
 
 const KINDS = ['phone', 'tablet', 'computer'];
 const LINK_BODY_LIMIT = 4096;
@@ -20,6 +20,7 @@ function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
   const attempts = new AttemptLimit({ now });
   // Many addresses (an IPv6 prefix holds plenty) must not add up to a PIN search either.
   const everyone = new AttemptLimit({ now, limit: 20 });
+  const inFlight = new InFlight(2);
 
   http.route('/api/hello', (req, res) => {
     if (req.method !== 'GET') throw new HttpError(405, 'Use GET for this request.');
@@ -33,11 +34,38 @@ function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
   http.route('/api/link', async (req, res) => {
     if (req.method !== 'POST') throw new HttpError(405, 'Use POST for this request.');
     const address = req.socket.remoteAddress || '';
+    if (!inFlight.enter(address)) {
+      res.setHeader('Retry-After', '1');
+      throw new HttpError(429, 'Another link request from this address is still being handled. Try again in a moment.');
+    }
+    try {
+      await link(req, res, address);
+    } finally {
+      inFlight.leave(address);
+    }
+  });
+
+  async function link(req, res, address) {
     const wait = Math.max(attempts.waitSeconds(address), everyone.waitSeconds('*'));
     if (wait > 0) {
       res.setHeader('Retry-After', String(wait));
       throw new HttpError(429, `Too many wrong tries. Try again in ${wait} seconds.`);
     }
+    const mine = attempts.reserve(address);
+    const all = everyone.reserve('*');
+    let wrong = false;
+    try {
+      await evaluate(req, res, () => { wrong = true; });
+    } finally {
+      // Only a wrong secret keeps its place; a link or a malformed request gives it back.
+      if (!wrong) {
+        attempts.refund(address, mine);
+        everyone.refund('*', all);
+      }
+    }
+  }
+
+  async function evaluate(req, res, wrongSecret) {
     const body = await readJsonObject(req, LINK_BODY_LIMIT);
     const named = checkName(body.name === undefined ? '' : body.name);
     if (named.error) throw new HttpError(400, named.error);
@@ -52,13 +80,11 @@ function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
         throw new HttpError(403, 'Linking with the PIN is switched off on the computer. Use a link code instead.');
       }
       if (!sameSecret(pin.trim(), host.data.pin)) {
-        attempts.fail(address);
-        everyone.fail('*');
+        wrongSecret();
         throw new HttpError(403, 'Wrong PIN. Check the PIN shown on the computer.');
       }
     } else if (!host.linkCodes.use(code)) {
-      attempts.fail(address);
-      everyone.fail('*');
+      wrongSecret();
       throw new HttpError(403, 'This link code is not valid: it was used already or has run out. Ask the computer for a new one.');
     }
 
@@ -73,7 +99,7 @@ function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
     });
     if (code !== undefined) host.output.pairedWithCode(device.name);
     sendJson(res, 200, { device: device.id, token, name: host.shownName() });
-  });
+  }
 }
 
 module.exports = { addLinkRoutes, KINDS };
