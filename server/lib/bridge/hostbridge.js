@@ -40,6 +40,11 @@ class Hostbridge extends EventEmitter {
     return this.child !== null;
   }
 
+  // Bytes of commands written that hostbridge has not read yet.
+  get backlog() {
+    return this.child && this.child.stdin ? this.child.stdin.writableLength : 0;
+  }
+
   start() {
     this.wanted = true;
     if (this.child) return;

@@ -8,6 +8,7 @@ const { WebSocketServer } = require('ws');
 const { readDeviceMessage } = require('./device_messages');
 const { tokenMatches } = require('./tokens');
 const { DeviceSession } = require('./device_session');
+const { DeviceLimits } = require('./device_limits');
 
 const PATH = '/api/ws';
 const MAX_MESSAGE = 1024 * 1024;
@@ -18,6 +19,7 @@ const CLOSE = {
   unknown: [4001, 'This device is not linked with the computer any more. Link it again.'],
   protocol: [4002, 'The connection did not start properly.'],
   removed: [4003, 'This device was removed on the computer. Link it again.'],
+  slow: [4005, 'The connection could not keep up. It starts again.'],
   replaced: [4004, 'This device connected again in another window.'],
   stopping: [1001, 'Halvek is stopping on the computer.'],
 };
@@ -92,6 +94,11 @@ class DeviceHub {
         this.drop(session, 'binary message');
         return;
       }
+      if (session && !this.sessions.has(session)) return; // it left already (removed, replaced)
+      if (session && !session.limits.admit(data.length)) {
+        this.drop(session, 'more than its share');
+        return;
+      }
       const read = readDeviceMessage(data.toString('utf8'));
       if (!session) {
         this.timers.clearTimeout(helloTimer);
@@ -127,10 +134,21 @@ class DeviceHub {
     }
     const session = new DeviceSession(ws, device, hello, address);
     session.side = device.side || 'right';
+    session.limits = new DeviceLimits(this.now);
+    session.onTooSlow = () => {
+      this.host.output.line(`Connection ${session.id} could not keep up with its messages; it was closed.`);
+      close(ws, CLOSE.slow);
+      ws.terminate();
+      this.leave(session);
+    };
     this.sessions.add(session);
     if (session.viewing) this.order.push(session);
     session.id = clients.add(session.clientFields(), {
-      close: () => close(ws, this.host.data.device(device.id) ? CLOSE.disconnected : CLOSE.removed),
+      // Gone at once, not when the device answers the close: nothing it still sends counts.
+      close: () => {
+        close(ws, this.host.data.device(device.id) ? CLOSE.disconnected : CLOSE.removed);
+        this.leave(session);
+      },
       side: (side) => {
         session.side = side;
         this.sync();
@@ -160,6 +178,8 @@ class DeviceHub {
     if (!this.sessions.delete(session)) return;
     this.order = this.order.filter((s) => s !== session);
     this.host.clients.remove(session.id);
+    // Its text ends with it: nothing it queued is typed after it has gone.
+    if (session.limits.typed) this.host.hostbridge.send({ t: 'untype' });
     try {
       this.host.data.updateDevice(session.device, { seen: new Date(this.now()).toISOString() });
     } catch { /* removed meanwhile, or the disk refused: nothing to keep */ }
@@ -212,6 +232,16 @@ class DeviceHub {
   }
 
   onCommand(session, command) {
+    const refused = session.limits.refusal(command, this.host.hostbridge.backlog);
+    if (refused) {
+      this.drop(session, refused);
+      if (refused === 'too much to type' && !session.toldTooMuch) {
+        session.toldTooMuch = true;
+        session.sendJSON({ t: 'error', code: 'text', msg: 'Too much text at once: some of it was not typed. Send the rest a little later.' });
+      }
+      return;
+    }
+    if (command.t === 'text' || command.t === 'key') session.toldTooMuch = false;
     if (command.t === 'clip') {
       const clipboard = this.host.data.settings.clipboard;
       // Filtered by the setting, not malformed: nothing to report.

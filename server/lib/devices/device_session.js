@@ -1,6 +1,8 @@
 'use strict';
 // One connected device: what it is, what it shows and what it wants from hostbridge.
 
+const { MESSAGE_BACKLOG } = require('./device_limits');
+
 const MAX_STREAM_WIDTH = 3840;
 
 class DeviceSession {
@@ -25,6 +27,9 @@ class DeviceSession {
     this.dropped = 0;
     this.rtt = null;
     this.pingSentAt = 0;
+    this.limits = null; // DeviceLimits, set by the hub
+    this.toldTooMuch = false;
+    this.onTooSlow = () => this.ws.terminate();
     this.setMode(hello);
   }
 
@@ -73,7 +78,13 @@ class DeviceSession {
   }
 
   sendText(text) {
-    if (this.ws.readyState === 1) this.ws.send(text);
+    if (this.ws.readyState !== 1) return;
+    // A device that stops reading is let go rather than queued for without end.
+    if (this.ws.bufferedAmount + text.length > MESSAGE_BACKLOG) {
+      this.onTooSlow();
+      return;
+    }
+    this.ws.send(text);
   }
 
   sendJSON(message) {
