@@ -6,6 +6,7 @@
 const { EventEmitter } = require('node:events');
 const childProcess = require('node:child_process');
 const { FrameParser } = require('./frame_parser');
+const { hostbridgeEnv } = require('../child_env');
 
 // hostbridge ends with this status when it must be started again (a second virtual display).
 const RESTART_STATUS = 75;
@@ -23,9 +24,8 @@ class Hostbridge extends EventEmitter {
     super();
     this.path = path;
     this.output = output;
-    // hostbridge has no use for the control key; it stays with the server.
-    this.env = { ...env };
-    delete this.env.OSTRANE_CONTROL;
+    // hostbridge has no use for the server's secrets; they stay with the server.
+    this.env = hostbridgeEnv(env);
     this.spawn = spawn;
     this.timers = timers;
     this.restartDelayMs = restartDelayMs;

@@ -3,7 +3,8 @@
 // Stands in for hostbridge where a test needs it to misbehave on purpose:
 // FIXTURE_EXIT_ONCE=<status> ends with that status on its first run (marked in
 // FIXTURE_LOG's folder); FIXTURE_AX / FIXTURE_SCREEN ("0"/"1") fill its status;
-// every line it gets and the end of its input are appended to FIXTURE_LOG.
+// every line it gets and the end of its input are appended to FIXTURE_LOG, and with
+// FIXTURE_NOTE_ENV=1 the names of its environment's variables.
 // FIXTURE_SOUND=1: while "audio" is on it sends a 440 Hz tone in "A" frames, 20 ms each.
 // FIXTURE_SCREEN_SIDE=1: two displays at start, a text field that wants the keyboard as
 // soon as focus watching starts, and two applications for "apps".
@@ -27,6 +28,7 @@ function frame(type, payload) {
 }
 
 note('started');
+if (process.env.FIXTURE_NOTE_ENV) note(`env ${JSON.stringify(Object.keys(process.env).sort())}`);
 const once = process.env.FIXTURE_EXIT_ONCE;
 if (once && log) {
   const mark = path.join(path.dirname(log), 'fixture-exited');
