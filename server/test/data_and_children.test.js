@@ -10,7 +10,7 @@ const { connectDevice } = require('./support/devices');
 
 const PIN = '246801';
 
-test('temporary files of a save cut short by a crash are removed at start; a live process\'s is kept', async (t) => {
+test('temporary files of a save cut short by a crash are removed at start; a live process\'s is kept', { timeout: 60_000 }, async (t) => {
   const data = tempDir(t);
   fs.writeFileSync(path.join(data, 'server.json'), JSON.stringify({ pin: '123456' }));
   const stale = ['server.json.999999991.tmp', 'server.json.999999992.tmp'];
@@ -24,7 +24,7 @@ test('temporary files of a save cut short by a crash are removed at start; a liv
   assert.ok(lines.all.includes('PIN: 123456'));
 });
 
-test('programs the server starts never see the control key or a fixed PIN', async (t) => {
+test('programs the server starts never see the control key or a fixed PIN', { timeout: 60_000 }, async (t) => {
   const dir = tempDir(t);
   const tools = path.join(dir, 'bin');
   fs.mkdirSync(tools);
@@ -53,6 +53,7 @@ test('programs the server starts never see the control key or a fixed PIN', asyn
     assert.ok(!env.includes(KEY) && !env.includes(PIN), `${name} got a secret`);
     assert.doesNotMatch(env, /^(OSTRANE_|FIXTURE_)/m, `${name} gets only what finds the session`);
   }
+  await lines.waitFor('Accessibility is allowed');
   const bridgeEnv = fs.readFileSync(log, 'utf8');
   assert.match(bridgeEnv, /^env .*"DISPLAY"/m);
   assert.ok(!bridgeEnv.includes('OSTRANE_CONTROL') && !bridgeEnv.includes('OSTRANE_PIN'), bridgeEnv);

@@ -49,7 +49,7 @@ class DeviceHub {
     this.sent = {}; // the last command of each kind sent to hostbridge, as JSON
     this.fitted = false; // an extra screen was asked for and not yet given back
     this.view = 0; // the display the devices chose to view
-    this.cache = { displays: null, status: null, screen: null, curimg: null };
+    this.cache = { displays: null, status: null, screen: null, curimg: null, problem: null };
     this.dropped = 0;
     this.keyAskedAt = 0;
     this.wss = new WebSocketServer({ noServer: true, maxPayload: MAX_MESSAGE });
@@ -73,6 +73,7 @@ class DeviceHub {
     const hb = this.host.hostbridge;
     hb.on('message', (message) => this.fromHostbridge(message));
     hb.on('frame', (type, payload) => { if (type !== 'M') this.relayBinary(type, payload); });
+    hb.on('problem', (problem) => this.desktopProblem(problem));
     // A new hostbridge knows nothing of what the devices want: tell it again.
     hb.on('start', () => {
       this.sent = {};
@@ -168,7 +169,7 @@ class DeviceHub {
       settings: { clipboard: settings.clipboard, sound: settings.sound },
       version: this.host.config.version,
     });
-    for (const key of ['status', 'displays']) if (this.cache[key]) session.sendText(this.cache[key]);
+    for (const key of ['problem', 'status', 'displays']) if (this.cache[key]) session.sendText(this.cache[key]);
     if (this.presence) this.presence.connected(this.sessions.size);
     this.joinStream(session);
     return session;
@@ -317,6 +318,20 @@ class DeviceHub {
       }
     }
     return changed;
+  }
+
+  // Devices learn that the computer cannot be controlled now; the next "status" says it can again.
+  desktopProblem(problem) {
+    if (!problem) {
+      this.cache.problem = null;
+      return;
+    }
+    this.cache.status = null;
+    const msg = problem.kind === 'unavailable'
+      ? 'The desktop of the computer is not available right now. Halvek keeps trying.'
+      : 'Halvek cannot control the computer right now. Choose Restart Server in Halvek on the computer.';
+    this.cache.problem = JSON.stringify({ t: 'error', code: 'desktop', msg });
+    this.broadcast(this.cache.problem);
   }
 
   settingsChanged(keys) {
