@@ -90,3 +90,26 @@ test('an allowance refills at its rate up to its capacity', () => {
     assert.equal(allowance.take(amount), taken, `${amount} after ${later} ms`);
   }
 });
+
+test('a viewer that falls behind skips pictures until the next key frame, and a key frame is asked for', () => {
+  const { DeviceHub } = require('../lib/devices/device_hub');
+  const sentToBridge = [];
+  let now = 10_000;
+  const hub = new DeviceHub({
+    data: { settings: { sound: true } }, hostbridge: { send: (c) => { sentToBridge.push(c.t); return true; } },
+  }, { now: () => now });
+  const got = [];
+  const ws = { bufferedAmount: 0, send: (frame) => got.push(String.fromCharCode(frame[0]) + frame[1]) };
+  hub.sessions.add({ viewing: true, idle: false, needKey: false, ws });
+  const picture = (key) => Buffer.from([key ? 1 : 0]);
+  hub.relayBinary('V', picture(false));
+  ws.bufferedAmount = 5 * 1024 * 1024; // far behind
+  hub.relayBinary('V', picture(false));
+  ws.bufferedAmount = 0; // caught up, but the picture in between is gone
+  hub.relayBinary('V', picture(false));
+  now += 500;
+  hub.relayBinary('V', picture(true));
+  hub.relayBinary('V', picture(false));
+  assert.deepEqual(got, ['V0', 'V1', 'V0']);
+  assert.deepEqual(sentToBridge, ['keyframe']);
+});
