@@ -19,8 +19,8 @@ const CLOSE = {
   unknown: [4001, 'This device is not linked with the computer any more. Link it again.'],
   protocol: [4002, 'The connection did not start properly.'],
   removed: [4003, 'This device was removed on the computer. Link it again.'],
-  slow: [4005, 'The connection could not keep up. It starts again.'],
   replaced: [4004, 'This device connected again in another window.'],
+  slow: [4005, 'The connection could not keep up. It starts again.'],
   stopping: [1001, 'Halvek is stopping on the computer.'],
 };
 
