@@ -5,7 +5,7 @@
 // must give exactly the frames a plain whole-buffer reading gives, or fail exactly
 // where that reading finds a length beyond any real frame, and never throw.
 //
-//   node fuzz/frame_parser.fuzz.js [seconds] [seed]
+//   node fuzz/frame_parser.fuzz.js [seconds] [seed]    (a failing input goes to $FUZZ_CRASH_DIR)
 
 const fs = require('node:fs');
 const path = require('node:path');
@@ -95,7 +95,7 @@ while (Date.now() < until) {
       why = `threw ${err.stack}`;
     }
     if (why) {
-      const file = path.join(process.cwd(), `frame-parser-crash-${seed}-${runs}`);
+      const file = path.join(process.env.FUZZ_CRASH_DIR || process.cwd(), `frame-parser-crash-${seed}-${runs}`);
       fs.writeFileSync(file, input);
       console.error(`frame parser: ${why} (seed ${seed}, run ${runs}); the input is in ${file}`);
       process.exit(1);
