@@ -12,6 +12,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace halvek {
 
 const char* App::blockedMessage =
@@ -106,13 +110,26 @@ std::function<void()> App::weakly(std::function<void(App&)> action) {
     };
 }
 
+// The log holds the PIN: it is the user's alone, also when an older run made it readable by all.
 void App::openLog() {
     const std::string& path = places_.logFile;
     if (path.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    { std::ofstream empty(path, std::ios::binary | std::ios::trunc); }
-    log_.open(path, std::ios::binary | std::ios::app);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return;
+    bool private_ = ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    if (private_) log_.open(path, std::ios::binary | std::ios::app);
+}
+
+// The server keeps the devices' token hashes and the PIN there.
+void App::prepareDataFolder() {
+    if (!config_ || !config_->standalone) return;
+    std::string folder = places_.installation.data();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
 }
 
 void App::launch(bool loginLaunch) {
@@ -151,8 +168,10 @@ void App::start() {
         updateIcon();
         return;
     }
+    prepareDataFolder();
     problem_.clear();
     blocked_ = false;
+    desktopDown_ = false;
     pin_.clear();
     addresses_.clear();
     tablets_.clear();
@@ -229,7 +248,7 @@ void App::line(const std::string& raw) {
     if (startsWith(text, "Halvek is running")) {
         running_ = true;
         restarts_ = 0;
-        problem_ = blocked_ ? blockedMessage : "";
+        if (!desktopDown_) problem_ = blocked_ ? blockedMessage : "";
         updateIcon();
         pairing().serverStarted();
         host_.refresh();
@@ -248,6 +267,15 @@ void App::line(const std::string& raw) {
     } else if (startsWith(text, "Device disconnected:")) {
         auto it = std::find(tablets_.begin(), tablets_.end(), value);
         if (it != tablets_.end()) tablets_.erase(it);
+        host_.refresh();
+    } else if (startsWith(text, "Desktop not available:") || startsWith(text, "Desktop control stopped:")) {
+        // The server's own words: why, and whether it keeps trying or Restart Server is needed.
+        desktopDown_ = true;
+        problem_ = text;
+        host_.refresh();
+    } else if (startsWith(text, "Desktop available again")) {
+        if (desktopDown_) problem_ = blocked_ ? blockedMessage : "";
+        desktopDown_ = false;
         host_.refresh();
     } else if (text.find("EADDRINUSE") != std::string::npos) {
         problem_ = config_ && config_->standalone

@@ -113,6 +113,7 @@ private:
     void line(const std::string& text);
     void logOnly(std::string& partialUtf8, const std::string& bytes);
     void openLog();
+    void prepareDataFolder();
     std::function<void()> weakly(std::function<void(App&)> action);
 
     AppServices services_;
@@ -131,6 +132,7 @@ private:
     std::vector<std::string> tablets_;
     std::string problem_;
     bool blocked_ = false;
+    bool desktopDown_ = false;  // the server said the desktop cannot be controlled now
     std::shared_ptr<ChildProcess> leaving_;
     PairingModel model_;
     HostModel host_;

@@ -92,6 +92,14 @@ TEST_F(AppSupervision, problemLinesFollowTheirRules) {
         {"could not listen replaces blocked", {"Accessibility permission missing", "Could not listen x"}, "Could not listen x", true},
         {"running clears a listen problem", {"Could not listen x", "Halvek is running"}, "", false},
         {"the first rule wins", {"Halvek is running; EADDRINUSE"}, "", false},
+        {"desktop not available", {"Halvek is running", "Desktop not available: cannot open display :0. Trying again in 2 seconds."},
+         "Desktop not available: cannot open display :0. Trying again in 2 seconds.", false},
+        {"desktop control stopped", {"Desktop control stopped: hostbridge ended again and again. Choose Restart Server to try again."},
+         "Desktop control stopped: hostbridge ended again and again. Choose Restart Server to try again.", false},
+        {"a reason that names another rule", {"Desktop not available: EADDRINUSE Accessibility permission missing"},
+         "Desktop not available: EADDRINUSE Accessibility permission missing", false},
+        {"the desktop comes back", {"Desktop not available: x", "Desktop available again."}, "", false},
+        {"coming back leaves other problems", {"Could not listen x", "Desktop available again."}, "Could not listen x", false},
     };
     for (auto& c : cases) {
         make();
@@ -115,7 +123,7 @@ TEST_F(AppSupervision, problemLinesFollowTheirRules) {
 TEST_F(AppSupervision, refreshingLinesAskForTheState) {
     app->launch(true);
     for (auto line : {"Screen Recording is allowed", "Update available: 2.0", "Accessibility is allowed",
-                      "Halvek is running"}) {
+                      "Halvek is running", "Desktop not available: x", "Desktop available again."}) {
         size_t before = http.sent.size();
         print(std::string(line) + "\n");
         ASSERT_EQ(http.sent.size(), before + 1) << line;
@@ -238,6 +246,30 @@ TEST_F(AppSupervision, outputGoesToTheLogExactlyAndBrokenUtf8IsDropped) {
     print("PIN: 2\n");
     EXPECT_EQ(TempFolder::read(log), "PIN: 1\r\ncafé ok\nPIN: 2\n");
     EXPECT_EQ(app->pin(), "2");
+}
+
+TEST_F(AppSupervision, theLogAndTheDataFolderAreForTheUserAlone) {
+    namespace fs = std::filesystem;
+    writeConfig(R"({"standalone":true})");
+    dir.write("Halvek.app/Contents/Resources/server/mac/server.js", "");
+    dir.write("Halvek.app/Contents/MacOS/node", "", true);
+    dir.write("state/Ostrane.log", "PIN: 123456\n");
+    fs::permissions(dir / "state/Ostrane.log", fs::perms(0644));
+    fs::create_directories(dir / "share/Halvek");
+    fs::permissions(dir / "share/Halvek", fs::perms(0755));
+    make();
+    app->launch(true);
+    ASSERT_EQ(processes.launched.size(), 1u);
+    EXPECT_EQ(server().spec.environment.at("OSTRANE_DATA"), dir / "share/Halvek");
+    EXPECT_EQ(fs::status(dir / "state/Ostrane.log").permissions() & fs::perms::all, fs::perms(0600));
+    EXPECT_EQ(fs::status(dir / "share/Halvek").permissions() & fs::perms::all, fs::perms(0700));
+    // Also when neither exists yet.
+    fs::remove_all(dir / "state");
+    fs::remove_all(dir / "share");
+    make();
+    app->launch(true);
+    EXPECT_EQ(fs::status(dir / "state/Ostrane.log").permissions() & fs::perms::all, fs::perms(0600));
+    EXPECT_EQ(fs::status(dir / "share/Halvek").permissions() & fs::perms::all, fs::perms(0700));
 }
 
 TEST_F(AppSupervision, aReplacedServersOutputIsLoggedButNotRead) {

@@ -118,7 +118,7 @@ TEST_F(NotificationClicks, appDecidesNoticesOnEveryStateChange) {
     doc["settings"]["notify"] = true;
     doc["clients"] = json::array();
     answerState(doc);
-    doc["clients"] = {clientDoc(9, "Phone", "p")};
+    doc["clients"] = json::array({clientDoc(9, "Phone", "p")});
     app->host().refresh();
     answerState(doc);
     ASSERT_EQ(notifications.posted.size(), 1u);

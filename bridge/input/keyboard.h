@@ -22,6 +22,7 @@ public:
     Keyboard(EventSink& sink, Layout& layout, Queue& main) : sink_(sink), layout_(layout), main_(main) {}
 
     void typeInTurn(Typing typing) override;
+    void dropTyping() override { toType_.clear(); }
     void media(const std::string& name) override;
 
     // Presses the key called `name` `count` times with `mods`; a name that is no key

@@ -63,6 +63,8 @@ void Commands::handle(const nlohmann::json& c) {
     } else if (t == "key") {
         ops_.keyboard.typeInTurn(
             Typing::key(string(c, "k", ""), stringList(c, "mods"), int(integerIn(c, "n", 1, 200, 1))));
+    } else if (t == "untype") {
+        ops_.keyboard.dropTyping();
     } else if (t == "media") {
         ops_.keyboard.media(string(c, "k", ""));
     } else if (t == "stream") {

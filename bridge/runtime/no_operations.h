@@ -31,6 +31,7 @@ public:
     void smartZoom() override {}
     void dock(const std::string&) override {}
     void typeInTurn(Typing) override {}
+    void dropTyping() override {}
     void media(const std::string&) override {}
     void setSequence(int64_t, int64_t) override {}
     void report(Point, bool) override {}

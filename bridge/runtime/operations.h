@@ -48,6 +48,8 @@ class KeyboardControl {
 public:
     virtual ~KeyboardControl() = default;
     virtual void typeInTurn(Typing typing) = 0;
+    // Forgets the text and keys still waiting for their turn; what was typed stays typed.
+    virtual void dropTyping() = 0;
     virtual void media(const std::string& key) = 0;
 };
 

@@ -14,6 +14,7 @@ class DataStore {
   // The stored document, or null when there is none yet. A file that cannot be
   // read as a JSON object is moved aside (never overwritten) and reported.
   load(report = () => {}) {
+    this.removeStale();
     let text;
     try {
       text = fs.readFileSync(this.file, 'utf8');
@@ -29,6 +30,22 @@ class DataStore {
     fs.renameSync(this.file, aside);
     report(`The data file ${this.file} could not be read; it was kept as ${aside} and the defaults are used.`);
     return null;
+  }
+
+  // Temporary files of earlier runs that ended in the middle of a save (kill -9, power loss).
+  removeStale() {
+    let names;
+    try {
+      names = fs.readdirSync(this.dir);
+    } catch {
+      return;
+    }
+    const base = path.basename(this.file);
+    for (const name of names) {
+      const match = /^(\d+)\.tmp$/.exec(name.startsWith(`${base}.`) ? name.slice(base.length + 1) : '');
+      if (!match || processAlive(Number(match[1]))) continue;
+      fs.rmSync(path.join(this.dir, name), { force: true });
+    }
   }
 
   save(doc) {
@@ -52,6 +69,17 @@ class DataStore {
       const dirFd = fs.openSync(this.dir, 'r');
       try { fs.fsyncSync(dirFd); } finally { fs.closeSync(dirFd); }
     } catch { /* some file systems cannot sync a folder; the rename is still atomic */ }
+  }
+}
+
+// A save in progress by a live process (another server on the same folder) is left alone.
+function processAlive(pid) {
+  if (pid === process.pid) return true;
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch (err) {
+    return err.code === 'EPERM';
   }
 }
 

@@ -13,6 +13,12 @@ class Permissions {
     return { ax: this.ax === true, screen: this.screen === true };
   }
 
+  // hostbridge ended: nothing is known until the next one reports.
+  forget() {
+    this.ax = null;
+    this.screen = null;
+  }
+
   onMessage(message) {
     if (message.t !== 'status') return;
     const ax = message.ax === true;

@@ -29,9 +29,11 @@ const LINK_CRYPTO = pathToFileURL(path.join(WEB_ROOT, 'app', 'link_crypto.mjs'))
 class Server {
   // config: from readConfig. options: output, now (clock in ms), ownName, interfaces
   // (network interfaces as os.networkInterfaces gives them), helperEnv, fetch.
-  // presence: stands in for the desktop actions around devices (tests); timers: for the devices' pings.
+  // presence: stands in for the desktop actions around devices (tests); timers: for the devices' pings;
+  // hostbridgeOptions: its restart pauses (tests).
   constructor(config, {
     output, now = () => Date.now(), ownName, interfaces, helperEnv = process.env, fetch, presence, timers,
+    hostbridgeOptions = {},
   } = {}) {
     this.config = config;
     this.now = now;
@@ -44,8 +46,9 @@ class Server {
     this.clients = new Clients(output, { now });
     this.permissions = new Permissions(output);
     this.updates = new Updates({ feed: config.updateFeed, version: config.version, output, fetch });
-    this.hostbridge = new Hostbridge({ path: config.helperPath, output, env: helperEnv });
+    this.hostbridge = new Hostbridge({ path: config.helperPath, output, env: helperEnv, ...hostbridgeOptions });
     this.hostbridge.on('message', (message) => this.permissions.onMessage(message));
+    this.hostbridge.on('exit', () => this.permissions.forget());
     this.hostbridge.on('start', (pid) => output.line(`hostbridge started (pid ${pid}).`));
     this.http = new HttpServer({ report: (line) => output.line(line) });
     this.data = null;

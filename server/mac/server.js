@@ -6,10 +6,13 @@
 const { readConfig } = require('../lib/config');
 const { Output } = require('../lib/output');
 const { Server } = require('../lib/server');
+const { SECRETS } = require('../lib/child_env');
 
 async function main() {
   const output = new Output();
   const config = readConfig(process.env);
+  // Read once: no program started from here on (by us or a library) inherits a secret.
+  for (const key of SECRETS) delete process.env[key];
   const server = new Server(config, { output });
 
   let ending = false;

@@ -150,19 +150,6 @@ test('wrong PINs are limited per address: five a minute, then 429 even for the r
   assert.equal(server.data.devices.length, 1);
 });
 
-test('guesses sent all at once are counted before any is evaluated', async (t) => {
-  const { port, server } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
-  const L = await linkCrypto;
-  const key = L.toBase64url(L.newSigningKey().publicKey);
-  const starts = await Promise.all(Array.from({ length: 40 }, (_, i) => post(port, '/api/link/start', {
-    via: 'pin', key, share: L.toBase64url(L.spakeStart('A', L.passwordScalar(String(100000 + i))).share),
-  })));
-  const statuses = starts.map((r) => r.status);
-  assert.equal(statuses.filter((s) => s === 200).length, 3, 'at most three exchanges per address at once');
-  assert.ok(statuses.every((s) => s === 200 || s === 429), JSON.stringify(statuses));
-  assert.equal(server.data.devices.length, 0);
-});
-
 test('wrong tries from many addresses are limited together: twenty a minute', async (t) => {
   const time = clock();
   const { port } = await startServer(t, { env: { OSTRANE_PIN: PIN }, now: time.now });
@@ -173,6 +160,64 @@ test('wrong tries from many addresses are limited together: twenty a minute', as
   assert.equal((await linkDevice(port, { pin: PIN, name: 'Phone' }, { from: '127.0.0.9' })).status, 429, 'a fresh address waits too');
   time.advance(61);
   assert.equal((await linkDevice(port, { pin: PIN, name: 'Phone' }, { from: '127.0.0.9' })).status, 200);
+});
+
+// First steps of linking whose headers all arrive before any body: the way a burst of
+// guesses reaches the server before the first of them is answered. Each try that gets an
+// exchange is then finished with its own guess.
+async function heldLinkRequests(port, tries) {
+  const L = await linkCrypto;
+  const requests = tries.map(({ localAddress = '127.0.0.1', pin, code }) => {
+    const key = L.newSigningKey();
+    const via = pin !== undefined ? 'pin' : 'code';
+    const state = L.spakeStart('A', L.passwordScalar(pin !== undefined ? pin : code));
+    const text = JSON.stringify({ name: 'Guess', via, share: L.toBase64url(state.share), key: L.toBase64url(key.publicKey) });
+    const req = http.request({ host: '127.0.0.1', port, path: '/api/link/start', method: 'POST', localAddress, agent: false,
+      headers: { 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(text) } });
+    const answer = new Promise((resolve, reject) => {
+      req.on('response', (res) => {
+        const chunks = [];
+        res.on('data', (c) => chunks.push(c));
+        res.on('end', () => resolve({ status: res.statusCode, json: JSON.parse(Buffer.concat(chunks).toString('utf8')) }));
+      });
+      req.on('error', reject);
+    });
+    req.flushHeaders();
+    return { req, text, answer, finish: async ({ json }) => {
+      const keys = L.spakeFinish(state, L.fromBase64url(json.share), { aad: L.linkAad(via, key.publicKey, L.fromBase64url(json.computer)) });
+      return (await post(port, '/api/link/finish', { exchange: json.exchange, confirm: L.toBase64url(keys.confirmA) }, { from: localAddress })).status;
+    } };
+  });
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  for (const { req, text } of requests) req.end(text);
+  return Promise.all(requests.map(async (r) => {
+    const started = await r.answer;
+    return started.status === 200 ? r.finish(started) : started.status;
+  }));
+}
+
+test('a burst of guesses sent at once is limited like guesses one by one, for PINs and link codes', async (t) => {
+  const { port, server } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
+  const code = (await request(port, '/link-code')).json.code;
+  const tries = [];
+  for (let i = 0; i < 30; i++) tries.push(i % 2 ? { pin: String(100000 + i) } : { code: `ZZZZ-ZZ${10 + i}` });
+  tries[12] = { pin: PIN };
+  tries[13] = { code };
+  const statuses = await heldLinkRequests(port, tries);
+  const evaluated = statuses.filter((s) => s !== 429);
+  assert.ok(evaluated.length <= 5, `evaluated ${evaluated.length} of 30: ${statuses}`);
+  assert.ok(evaluated.length >= 1, 'the first guesses are evaluated');
+  assert.equal(server.data.devices.length, 0, 'the right PIN and code among the burst linked nothing');
+});
+
+test('bursts from many addresses at once stay within the overall limit', async (t) => {
+  const { port } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
+  const tries = [];
+  for (let a = 2; a <= 16; a++) for (let i = 0; i < 3; i++) tries.push({ localAddress: `127.0.0.${a}`, pin: '000000' });
+  const statuses = await heldLinkRequests(port, tries);
+  const evaluated = statuses.filter((s) => s === 403).length;
+  assert.ok(evaluated <= 20 && evaluated >= 1, `evaluated ${evaluated} of ${tries.length}`);
+  assert.ok(statuses.every((s) => s === 403 || s === 429), String(statuses));
 });
 
 test('removing a device ends its connection and revokes its key; disconnect keeps it linked', async (t) => {

@@ -43,6 +43,7 @@ public:
     void smartZoom() override { log("smartZoom"); }
     void dock(const std::string& k) override { log("dock(" + k + ")"); }
     void typeInTurn(hb::Typing typing) override;
+    void dropTyping() override { log("type.drop"); }
     void media(const std::string& k) override { log("media(" + k + ")"); }
     void setSequence(int64_t seq, int64_t owner) override;
     void report(hb::Point at, bool force) override;

@@ -58,6 +58,7 @@ TEST_F(CommandsFixture, EachCommandReachesItsOperationWithConvertedMembers) {
         {R"({"t":"key","k":"a","n":0})", "type.key(a,[],n=1)"},
         {R"({"t":"key","k":"a","n":500,"mods":["shift"]})", "type.key(a,[shift],n=200)"},
         {R"({"t":"key","k":"return"})", "type.key(return,[],n=1)"},
+        {R"({"t":"untype","s":"x"})", "type.drop"},
         {R"({"t":"media","k":"play"})", "media(play)"},
         // probe
         {R"({"t":"probe","hide":true,"white":true})", "probe.hide"},

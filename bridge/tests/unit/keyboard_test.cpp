@@ -172,6 +172,23 @@ TEST_F(KeyboardTest, LongTextIsTypedInTurnsOfTwentyAndKeepsOrderWithKeys) {
     EXPECT_EQ(loop.pending(), 0u);
 }
 
+TEST_F(KeyboardTest, DroppedTypingEndsAfterTheTurnUnderWayAndTypingStartsAfresh) {
+    keyboard.typeInTurn(Typing::text(std::string(45, 'k')));
+    keyboard.typeInTurn(Typing::key("return", {}, 1));
+    EXPECT_EQ(sink.events.size(), 40u);
+    keyboard.dropTyping();
+    EXPECT_TRUE(keyboard.queued().empty());
+    loop.advance(0.01);
+    EXPECT_EQ(sink.events.size(), 40u);
+    EXPECT_FALSE(keyboard.typingLater());
+    keyboard.typeInTurn(Typing::text("ab"));
+    EXPECT_EQ(keys(), [&] {
+        auto expected = typed(std::vector<std::string>(20, "k"));
+        for (auto s : typed({"a", "b"})) expected.push_back(s);
+        return expected;
+    }());
+}
+
 TEST_F(KeyboardTest, KeysSpendOneOfTheTurnWhateverTheirCount) {
     keyboard.typeInTurn(Typing::text(std::string(40, 'a')));
     keyboard.typeInTurn(Typing::key("x", {}, 5));

@@ -8,6 +8,7 @@ const { WebSocketServer } = require('ws');
 const { readDeviceMessage } = require('./device_messages');
 const crypto = require('node:crypto');
 const { DeviceSession } = require('./device_session');
+const { DeviceLimits } = require('./device_limits');
 const { MediaRelay } = require('../media/relay');
 
 const PATH = '/api/ws';
@@ -20,6 +21,7 @@ const CLOSE = {
   protocol: [4002, 'The connection did not start properly.'],
   removed: [4003, 'This device was removed on the computer. Link it again.'],
   replaced: [4004, 'This device connected again in another window.'],
+  slow: [4005, 'The connection could not keep up. It starts again.'],
   stopping: [1001, 'Halvek is stopping on the computer.'],
 };
 
@@ -48,7 +50,7 @@ class DeviceHub {
     this.sent = {}; // the last command of each kind sent to hostbridge, as JSON
     this.fitted = false; // an extra screen was asked for and not yet given back
     this.view = 0; // the display the devices chose to view
-    this.cache = { displays: null, status: null, screen: null, curimg: null };
+    this.cache = { displays: null, status: null, screen: null, curimg: null, problem: null };
     this.dropped = 0;
     this.keyAskedAt = 0;
     this.wss = new WebSocketServer({ noServer: true, maxPayload: MAX_MESSAGE });
@@ -76,6 +78,7 @@ class DeviceHub {
     const hb = this.host.hostbridge;
     hb.on('message', (message) => this.fromHostbridge(message));
     hb.on('frame', (type, payload) => { if (type !== 'M') this.relayBinary(type, payload); });
+    hb.on('problem', (problem) => this.desktopProblem(problem));
     // A new hostbridge knows nothing of what the devices want: tell it again.
     hb.on('start', () => {
       this.sent = {};
@@ -98,6 +101,11 @@ class DeviceHub {
     ws.on('message', (data, isBinary) => {
       if (isBinary) {
         this.drop(session, 'binary message');
+        return;
+      }
+      if (session && !this.sessions.has(session)) return; // it left already (removed, replaced)
+      if (session && !session.limits.admit(data.length)) {
+        this.drop(session, 'more than its share');
         return;
       }
       const read = readDeviceMessage(data.toString('utf8'));
@@ -141,10 +149,21 @@ class DeviceHub {
     }
     const session = new DeviceSession(ws, device, hello, address);
     session.side = device.side || 'right';
+    session.limits = new DeviceLimits(this.now);
+    session.onTooSlow = () => {
+      this.host.output.line(`Connection ${session.id} could not keep up with its messages; it was closed.`);
+      close(ws, CLOSE.slow);
+      ws.terminate();
+      this.leave(session);
+    };
     this.sessions.add(session);
     if (session.viewing) this.order.push(session);
     session.id = clients.add(session.clientFields(), {
-      close: () => close(ws, this.host.data.device(device.id) ? CLOSE.disconnected : CLOSE.removed),
+      // Gone at once, not when the device answers the close: nothing it still sends counts.
+      close: () => {
+        close(ws, this.host.data.device(device.id) ? CLOSE.disconnected : CLOSE.removed);
+        this.leave(session);
+      },
       side: (side) => {
         session.side = side;
         this.sync();
@@ -168,7 +187,7 @@ class DeviceHub {
       // The computer answers the device's nonce in turn, with the key the device learnt when it linked.
       proof: L.toBase64url(L.signHello('computer', this.host.computerKey().secretKey, device.id, deviceNonce, challenge)),
     });
-    for (const key of ['status', 'displays']) if (this.cache[key]) session.sendText(this.cache[key]);
+    for (const key of ['problem', 'status', 'displays']) if (this.cache[key]) session.sendText(this.cache[key]);
     if (this.presence) this.presence.connected(this.sessions.size);
     this.joinStream(session);
     return session;
@@ -179,6 +198,8 @@ class DeviceHub {
     this.order = this.order.filter((s) => s !== session);
     this.media.leave(session);
     this.host.clients.remove(session.id);
+    // Its text ends with it: nothing it queued is typed after it has gone.
+    if (session.limits.typed) this.host.hostbridge.send({ t: 'untype' });
     try {
       this.host.data.updateDevice(session.device, { seen: new Date(this.now()).toISOString() });
     } catch { /* removed meanwhile, or the disk refused: nothing to keep */ }
@@ -236,6 +257,16 @@ class DeviceHub {
   }
 
   onCommand(session, command) {
+    const refused = session.limits.refusal(command, this.host.hostbridge.backlog);
+    if (refused) {
+      this.drop(session, refused);
+      if (refused === 'too much to type' && !session.toldTooMuch) {
+        session.toldTooMuch = true;
+        session.sendJSON({ t: 'error', code: 'text', msg: 'Too much text at once: some of it was not typed. Send the rest a little later.' });
+      }
+      return;
+    }
+    if (command.t === 'text' || command.t === 'key') session.toldTooMuch = false;
     if (command.t === 'clip') {
       const clipboard = this.host.data.settings.clipboard;
       // Filtered by the setting, not malformed: nothing to report.
@@ -313,6 +344,20 @@ class DeviceHub {
       }
     }
     return changed;
+  }
+
+  // Devices learn that the computer cannot be controlled now; the next "status" says it can again.
+  desktopProblem(problem) {
+    if (!problem) {
+      this.cache.problem = null;
+      return;
+    }
+    this.cache.status = null;
+    const msg = problem.kind === 'unavailable'
+      ? 'The desktop of the computer is not available right now. Halvek keeps trying.'
+      : 'Halvek cannot control the computer right now. Choose Restart Server in Halvek on the computer.';
+    this.cache.problem = JSON.stringify({ t: 'error', code: 'desktop', msg });
+    this.broadcast(this.cache.problem);
   }
 
   settingsChanged(keys) {

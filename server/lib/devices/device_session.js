@@ -1,6 +1,8 @@
 'use strict';
 // One connected device: what it is, what it shows and what it wants from hostbridge.
 
+const { MESSAGE_BACKLOG } = require('./device_limits');
+
 const MAX_STREAM_WIDTH = 3840;
 const MIN_SHOWN_WIDTH = 320;
 
@@ -26,6 +28,9 @@ class DeviceSession {
     this.dropped = 0;
     this.rtt = null;
     this.pingSentAt = 0;
+    this.limits = null; // DeviceLimits, set by the hub
+    this.toldTooMuch = false;
+    this.onTooSlow = () => this.ws.terminate();
     this.shown = 0; // the picture's width on the device in its pixels ("shows"), 0 while unknown
     this.setMode(hello);
   }
@@ -87,7 +92,13 @@ class DeviceSession {
   }
 
   sendText(text) {
-    if (this.ws.readyState === 1) this.ws.send(text);
+    if (this.ws.readyState !== 1) return;
+    // A device that stops reading is let go rather than queued for without end.
+    if (this.ws.bufferedAmount + text.length > MESSAGE_BACKLOG) {
+      this.onTooSlow();
+      return;
+    }
+    this.ws.send(text);
   }
 
   sendJSON(message) {

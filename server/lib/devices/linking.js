@@ -6,7 +6,7 @@
 
 const { HttpError, sendJson, readJsonObject } = require('../http_server');
 const { checkName } = require('../settings');
-const { AttemptLimit } = require('./attempt_limit');
+const { AttemptLimit, InFlight } = require('./attempt_limit');
 const { LinkExchanges } = require('./link_exchanges');
 
 const KINDS = ['phone', 'tablet', 'computer'];
@@ -21,7 +21,9 @@ function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
   const attempts = new AttemptLimit({ now });
   // Many addresses (an IPv6 prefix holds plenty) must not add up to a PIN search either.
   const everyone = new AttemptLimit({ now, limit: 20 });
-  const exchanges = new LinkExchanges({ now });
+  const exchanges = new LinkExchanges({ now, perAddress: 2 });
+  // Requests of one address handled at once: a burst waits its turn or is refused.
+  const inFlight = new InFlight(2);
   const crypto = () => host.linkCrypto;
 
   http.route('/api/hello', (req, res) => {
@@ -38,6 +40,18 @@ function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
   http.route('/api/link/start', async (req, res) => {
     if (req.method !== 'POST') throw new HttpError(405, 'Use POST for this request.');
     const address = req.socket.remoteAddress || '';
+    if (!inFlight.enter(address)) {
+      res.setHeader('Retry-After', '1');
+      throw new HttpError(429, 'Another link request from this address is still being handled. Try again in a moment.');
+    }
+    try {
+      await start(req, res, address);
+    } finally {
+      inFlight.leave(address);
+    }
+  });
+
+  async function start(req, res, address) {
     const body = await readJsonObject(req, LINK_BODY_LIMIT);
     const named = checkName(body.name === undefined ? '' : body.name);
     if (named.error) throw new HttpError(400, named.error);
@@ -60,7 +74,7 @@ function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
     if (body.via === 'pin' && !host.data.settings.pinPairing) {
       throw new HttpError(403, 'Linking with the PIN is switched off on the computer. Use a link code instead.');
     }
-    const reserved = { address, mine: attempts.fail(address), all: everyone.fail('*') };
+    const reserved = { address, mine: attempts.reserve(address), all: everyone.reserve('*') };
 
     let secret;
     let code = null;
@@ -87,7 +101,7 @@ function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
       reserved,
     });
     sendJson(res, 200, { exchange: id, share: L.toBase64url(state.share), computer: L.toBase64url(computerKey.publicKey) });
-  });
+  }
 
   // Second step: the device's key confirmation. Only a device that knew the PIN or code
   // can make it; the answer carries the computer's confirmation, so the device knows the
@@ -115,8 +129,8 @@ function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
       via: pending.via,
     });
     // A right answer does not count against the limits.
-    attempts.forgive(pending.reserved.address, pending.reserved.mine);
-    everyone.forgive('*', pending.reserved.all);
+    attempts.refund(pending.reserved.address, pending.reserved.mine);
+    everyone.refund('*', pending.reserved.all);
     if (pending.via === 'code') host.output.pairedWithCode(device.name);
     sendJson(res, 200, { device: device.id, name: host.shownName(), confirm: L.toBase64url(pending.keys.confirmB) });
   });

@@ -7,6 +7,7 @@
 const childProcess = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
+const { toolEnv } = require('../child_env');
 
 // A connection that drops and comes straight back does not lock the computer.
 const LOCK_DELAY_MS = 20_000;
@@ -40,7 +41,7 @@ class Presence {
   // settings(): the current settings. run(command, args): starts a process, gives it.
   constructor({
     settings, output, env = process.env,
-    run = (command, args) => childProcess.spawn(command, args, { stdio: 'ignore', env }),
+    run = (command, args) => childProcess.spawn(command, args, { stdio: 'ignore', env: toolEnv(env) }),
     timers = { setTimeout, clearTimeout, setInterval, clearInterval },
     mainsPower = onMainsPower,
   }) {

@@ -3,8 +3,10 @@
 // Stands in for hostbridge where a test needs it to misbehave on purpose:
 // FIXTURE_EXIT_ONCE=<status> ends with that status on its first run (marked in
 // FIXTURE_LOG's folder); FIXTURE_AX / FIXTURE_SCREEN ("0"/"1") fill its status;
-// every line it gets and the end of its input are appended to FIXTURE_LOG.
+// every line it gets and the end of its input are appended to FIXTURE_LOG, and with
+// FIXTURE_NOTE_ENV=1 the names of its environment's variables.
 // FIXTURE_SOUND=1: while "audio" is on it sends a 440 Hz tone in "A" frames, 20 ms each.
+// FIXTURE_UNAVAILABLE_RUNS=<n>: see below.
 // FIXTURE_SCREEN_SIDE=1: two displays at start, a text field that wants the keyboard as
 // soon as focus watching starts, and two applications for "apps".
 
@@ -27,6 +29,7 @@ function frame(type, payload) {
 }
 
 note('started');
+if (process.env.FIXTURE_NOTE_ENV) note(`env ${JSON.stringify(Object.keys(process.env).sort())}`);
 const once = process.env.FIXTURE_EXIT_ONCE;
 if (once && log) {
   const mark = path.join(path.dirname(log), 'fixture-exited');
@@ -36,6 +39,19 @@ if (once && log) {
   }
 }
 if (process.env.FIXTURE_EXIT_ALWAYS) process.exit(Number(process.env.FIXTURE_EXIT_ALWAYS));
+// FIXTURE_FAIL_AFTER_FIRST=<status>: the first run reports, then ends with that status; later
+// runs end with it at once (a desktop that went away for good).
+const failAfterFirst = process.env.FIXTURE_FAIL_AFTER_FIRST;
+if (failAfterFirst && log && fs.readFileSync(log, 'utf8').split('\n').filter((l) => l === 'started').length > 1) {
+  process.exit(Number(failAfterFirst));
+}
+if (failAfterFirst) setTimeout(() => process.exit(Number(failAfterFirst)), 300);
+// FIXTURE_UNAVAILABLE_RUNS=<n>: the first n runs find no desktop, as hostbridge says it.
+const unavailable = Number(process.env.FIXTURE_UNAVAILABLE_RUNS || 0);
+if (unavailable && log && fs.readFileSync(log, 'utf8').split('\n').filter((l) => l === 'started').length <= unavailable) {
+  process.stderr.write('hostbridge: cannot open display :5 (no X server answers)\n');
+  process.exit(69);
+}
 
 frame('M', JSON.stringify({ t: 'status', ax: process.env.FIXTURE_AX !== '0', screen: process.env.FIXTURE_SCREEN !== '0' }));
 if (process.env.FIXTURE_SCREEN_SIDE) {

@@ -79,6 +79,7 @@ class PresenceRecord {
 // A server in this process on an ephemeral port, stopped when the test ends.
 async function startServer(t, {
   env = {}, now, interfaces, ownName = 'Test Computer', dataDir, fetch, timers, presence = new PresenceRecord(),
+  hostbridgeOptions, waitForStatus = true,
 } = {}) {
   const data = dataDir || tempDir(t);
   const logDir = fs.mkdtempSync(path.join(os.tmpdir(), 'halvek-bridge-'));
@@ -101,6 +102,7 @@ async function startServer(t, {
     fetch,
     timers,
     presence,
+    hostbridgeOptions,
   });
   t.after(async () => {
     await server.stop();
@@ -112,7 +114,7 @@ async function startServer(t, {
   await server.start();
   // The stand-in hostbridge reports its status at once; wait for it so that no test
   // sees the permissions change under it.
-  await lines.waitFor(/^Accessibility (is allowed|permission missing)/);
+  if (waitForStatus) await lines.waitFor(/^Accessibility (is allowed|permission missing)/);
   return { server, lines, port: server.port, dataDir: data, fixtureLog, presence };
 }
 

@@ -32,6 +32,7 @@ const state = {
   computer: '',
   connected: false,
   everConnected: false,
+  desktopDown: false, // the computer said its desktop cannot be controlled now
   apps: new Map(), // id -> icon, kept across listings
   wakeLock: null,
   probing: null,
@@ -277,6 +278,8 @@ function onMessage(m) {
       applySettings();
       break;
     case 'status':
+      if (state.desktopDown) banner('');
+      state.desktopDown = false;
       state.status = { ax: m.ax, screen: m.screen };
       if (!m.ax) toast('The computer does not let Halvek control the mouse and keyboard right now.');
       updateWaiting();
@@ -305,6 +308,12 @@ function onMessage(m) {
       if (state.mode === 'extend' && !m.exact) toast('The computer could not make an extra screen of this size; showing its own screen instead.', 6000);
       break;
     case 'error':
+      // Stays until the computer reports again.
+      if (m.code === 'desktop') {
+        state.desktopDown = true;
+        banner(m.msg);
+        break;
+      }
       toast(m.msg || 'Something failed on the computer.', 7000);
       break;
     case 'clip':
