@@ -200,3 +200,24 @@ test('sound on this device and the computer\'s Mute key look different', { skip:
   const shapes = await page.evaluate(() => ['#sound-button', '[data-media="mute"]'].map((s) => document.querySelector(s).querySelector('svg').innerHTML));
   assert.notEqual(shapes[0], shapes[1]);
 });
+
+test('the page speaks the browser\'s language: German words on the link page, the keyboard row and in messages', { skip: missing || false, timeout: 60_000 }, async (t) => {
+  const server = spawnServer(t, { OSTRANE_DATA: tempDir(t), OSTRANE_HELPER: FIXTURE_BRIDGE, OSTRANE_PIN: '112233' });
+  const port = await portOf(server.lines);
+  const { page } = await openDevice(t, { width: 390, height: 844, touch: true, args: ['--lang=de-DE', '--accept-lang=de-DE,de'] });
+  await page.goto(`http://127.0.0.1:${port}/`);
+  await page.locator('#link-view').waitFor();
+  assert.equal(await page.evaluate(() => document.documentElement.lang), 'de');
+  assert.equal((await page.locator('#link-button').textContent()).trim(), 'Verbinden');
+  assert.equal(await page.getAttribute('#pin-input', 'placeholder'), '6 Ziffern');
+  await page.fill('#pin-input', '999999');
+  await page.click('#link-button');
+  await page.waitForFunction(() => document.getElementById('link-error').textContent === 'Falsche PIN. Prüfe die PIN auf dem Computer.');
+  await page.fill('#pin-input', '112233');
+  await page.click('#link-button');
+  await page.waitForFunction(() => document.getElementById('status-dot').classList.contains('live'));
+  await page.click('#keyboard-button');
+  const expected = process.platform === 'darwin' ? ['⌃', '⌥', '⌘', '⇧'] : ['Strg', 'Alt', 'Super', 'Umschalt'];
+  assert.deepEqual(await page.locator('.mod-keys .key').allTextContents(), expected);
+  assert.equal((await page.locator('[data-mode="screen"] span').textContent()).trim(), 'Bildschirm');
+});

@@ -3,6 +3,7 @@
 // which the device proves itself with its own key, without linking again.
 
 import * as L from './link_crypto.mjs';
+import { t } from './i18n.js';
 
 const STORE = 'halvek.link';
 // Codes after which trying again is pointless: the computer said why.
@@ -46,7 +47,7 @@ async function post(route, body) {
       body: JSON.stringify(body),
     });
   } catch {
-    throw new Error('The computer does not answer. Is Halvek running there, and is this device on the same network?');
+    throw new Error(t('The computer does not answer. Is Halvek running there, and is this device on the same network?'));
   }
   let answer = null;
   try { answer = await reply.json(); } catch { /* reported below */ }
@@ -73,11 +74,11 @@ export async function link({ pin, code, ...about }) {
   const share = L.fromBase64url(started.share);
   const keys = computerKey && computerKey.length === 32 && share
     ? L.spakeFinish(state, share, { aad: L.linkAad(via, key.publicKey, computerKey) }) : null;
-  if (!keys) throw new Error('The computer\'s answer was not understood. Try again.');
+  if (!keys) throw new Error(t('The computer’s answer was not understood. Try again.'));
   const finished = await post('/api/link/finish', { exchange: started.exchange, confirm: L.toBase64url(keys.confirmA) });
   // Only the real computer, which knows the PIN or code too, can confirm in turn.
   if (!L.sameBytes(L.fromBase64url(finished.confirm), keys.confirmB) || typeof finished.device !== 'string') {
-    throw new Error('The answer did not come from the computer that shows this PIN. Check that this page comes from your computer.');
+    throw new Error(t('The answer did not come from the computer that shows this PIN. Check that this page comes from your computer.'));
   }
   const stored = { device: finished.device, name: finished.name, key: L.toBase64url(key.secretKey), computer: started.computer };
   localStorage.setItem(STORE, JSON.stringify(stored));
@@ -177,7 +178,7 @@ export class Connection {
             ws.onclose = null;
             ws.close();
             this.ws = null;
-            this.handlers.state('ended', { code: 0, reason: 'This is not the computer this device linked with.' });
+            this.handlers.state('ended', { code: 0, reason: t('This is not the computer this device linked with.') });
             return;
           }
           this.retries = 0;

@@ -1,6 +1,8 @@
 // Typing on the computer: the field sends what is typed as "text", special keys as
 // "key", and the modifier buttons turn the next key into a shortcut.
 
+import { t } from './i18n.js';
+
 const NAMED = {
   Enter: 'return', Backspace: 'delete', Delete: 'forwarddelete', Escape: 'escape', Tab: 'tab',
   ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down',
@@ -64,8 +66,8 @@ export class Keyboard {
   nameModifiers(platform) {
     const mac = platform === 'darwin';
     const names = mac
-      ? { ctrl: ['⌃', 'Control'], alt: ['⌥', 'Option'], cmd: ['⌘', 'Command'], shift: ['⇧', 'Shift'] }
-      : { ctrl: ['Ctrl', 'Control'], alt: ['Alt', 'Alt'], super: ['Super', 'Super'], shift: ['Shift', 'Shift'] };
+      ? { ctrl: ['⌃', t('Control')], alt: ['⌥', t('Option')], cmd: ['⌘', t('Command')], shift: ['⇧', t('Shift')] }
+      : { ctrl: [t('Ctrl'), t('Control')], alt: ['Alt', 'Alt'], super: ['Super', 'Super'], shift: [t('Shift'), t('Shift')] };
     for (const button of this.modButtons) {
       // The third key: Command on a Mac, Super elsewhere.
       if (button.dataset.mod === 'super' || button.dataset.mod === 'cmd') button.dataset.mod = mac ? 'cmd' : 'super';

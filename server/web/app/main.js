@@ -9,6 +9,10 @@ import { RtcLink } from './rtc.js';
 import { Sound } from './sound.js';
 import { Keyboard, keyName, modsOf } from './keyboard.js';
 import { capture } from './pointer_capture.js';
+import { t, fromComputer, pickLanguage, useLanguage, translatePage } from './i18n.js';
+
+useLanguage(pickLanguage());
+translatePage();
 
 const $ = (id) => document.getElementById(id);
 const MODE_KEY = 'halvek.mode';
@@ -87,7 +91,7 @@ function setLinkBy(by) {
 
 function showLink(reason) {
   showView('link-view');
-  if (state.computer) $('link-computer').textContent = state.computer;
+  $('link-title').textContent = state.computer ? t('Use %@', state.computer) : t('Use your computer');
   if (!$('name-input').value) $('name-input').value = localStorage.getItem('halvek.name') || guessDevice().name;
   const error = $('link-error');
   error.textContent = reason || '';
@@ -103,7 +107,7 @@ async function submitLink(e) {
   if (linkBy === 'pin') {
     const pin = $('pin-input').value.replace(/\D/g, '');
     if (pin.length !== 6) {
-      error.textContent = 'The PIN has six digits.';
+      error.textContent = t('The PIN has six digits.');
       error.hidden = false;
       return;
     }
@@ -111,14 +115,14 @@ async function submitLink(e) {
   } else {
     const code = $('code-input').value.trim();
     if (code.replace(/[^0-9a-z]/gi, '').length !== 8) {
-      error.textContent = 'A link code has eight letters and digits, like ABCD-EFGH.';
+      error.textContent = t('A link code has eight letters and digits, like ABCD-EFGH.');
       error.hidden = false;
       return;
     }
     body.code = code;
   }
   button.disabled = true;
-  button.textContent = 'Linking…';
+  button.textContent = t('Linking…');
   error.hidden = true;
   try {
     localStorage.setItem('halvek.name', name);
@@ -127,7 +131,7 @@ async function submitLink(e) {
     $('code-input').value = '';
     startConnection();
   } catch (err) {
-    error.textContent = err.message;
+    error.textContent = fromComputer(err.message);
     error.hidden = false;
     if (err.status === 429 && err.retryAfter > 0) {
       countDown(err.retryAfter);
@@ -136,7 +140,7 @@ async function submitLink(e) {
   } finally {
     if (!linkWait) {
       button.disabled = false;
-      button.textContent = 'Link';
+      button.textContent = t('Link');
     }
   }
 }
@@ -154,13 +158,13 @@ function countDown(seconds) {
       clearInterval(linkWait);
       linkWait = 0;
       button.disabled = false;
-      button.textContent = 'Link';
-      error.textContent = 'You can try again now.';
+      button.textContent = t('Link');
+      error.textContent = t('You can try again now.');
       return;
     }
     button.disabled = true;
-    button.textContent = `Wait ${left} s`;
-    error.textContent = `Too many tries. Try again in ${left} second${left === 1 ? '' : 's'}.`;
+    button.textContent = t('Wait %d s', left);
+    error.textContent = left === 1 ? t('Too many tries. Try again in 1 second.') : t('Too many tries. Try again in %d seconds.', left);
   };
   paint();
   linkWait = setInterval(paint, 250);
@@ -207,7 +211,7 @@ function modeFields() {
 
 function startConnection() {
   showView('main-view');
-  $('host-name').textContent = state.link.name || state.computer || 'Computer';
+  $('host-name').textContent = state.link.name || state.computer || t('Computer');
   applyMode(state.mode, false);
   connection.start(state.link, () => ({ ...modeFields(), sound: state.sound, idle: document.hidden }));
 }
@@ -229,25 +233,25 @@ function onConnectionState(name, detail) {
     return;
   }
   if (name === 'stalled') {
-    banner('Nothing arrives from the computer. Reconnecting…');
+    banner(t('Nothing arrives from the computer. Reconnecting…'));
     return;
   }
   if (name === 'retrying') {
     rtc.lost();
-    banner(state.everConnected ? 'Connection lost. Reconnecting…' : 'Cannot reach the computer. Trying again…');
+    banner(state.everConnected ? t('Connection lost. Reconnecting…') : t('Cannot reach the computer. Trying again…'));
     return;
   }
   if (name === 'forgotten') {
     state.link = null;
     video.reset();
-    showLink(detail.reason || 'This device is no longer linked. Link it again.');
+    showLink(detail.reason ? fromComputer(detail.reason) : t('This device is no longer linked. Link it again.'));
     return;
   }
   if (name === 'ended') {
     video.reset();
     showView('ended-view');
-    $('ended-title').textContent = detail.code === 4004 ? 'Open in another window' : 'Disconnected';
-    $('ended-text').textContent = detail.reason || 'The computer ended the connection.';
+    $('ended-title').textContent = detail.code === 4004 ? t('Open in another window') : t('Disconnected');
+    $('ended-text').textContent = detail.reason ? fromComputer(detail.reason) : t('The computer ended the connection.');
   }
 }
 
@@ -257,7 +261,7 @@ function onMessage(m) {
       state.computer = m.name;
       $('host-name').textContent = m.name;
       $('menu-title').textContent = m.name;
-      $('device-line').textContent = `Linked as “${m.device.name}”.`;
+      $('device-line').textContent = t('Linked as “%@”.', m.device.name);
       state.settings = m.settings;
       state.link.name = m.name;
       keyboard.nameModifiers(m.platform);
@@ -281,7 +285,7 @@ function onMessage(m) {
       if (state.desktopDown) banner('');
       state.desktopDown = false;
       state.status = { ax: m.ax, screen: m.screen };
-      if (!m.ax) toast('The computer does not let Halvek control the mouse and keyboard right now.');
+      if (!m.ax) toast(t('The computer does not let Halvek control the mouse and keyboard right now.'));
       updateWaiting();
       break;
     case 'displays':
@@ -305,16 +309,16 @@ function onMessage(m) {
       probed(m);
       break;
     case 'fitted':
-      if (state.mode === 'extend' && !m.exact) toast('The computer could not make an extra screen of this size; showing its own screen instead.', 6000);
+      if (state.mode === 'extend' && !m.exact) toast(t('The computer could not make an extra screen of this size; showing its own screen instead.'), 6000);
       break;
     case 'error':
       // Stays until the computer reports again.
       if (m.code === 'desktop') {
         state.desktopDown = true;
-        banner(m.msg);
+        banner(fromComputer(m.msg));
         break;
       }
-      toast(m.msg || 'Something failed on the computer.', 7000);
+      toast(m.msg ? fromComputer(m.msg) : t('Something failed on the computer.'), 7000);
       break;
     case 'clip':
       receiveClip(m.s);
@@ -362,7 +366,7 @@ function applyMode(mode, tell = true) {
   $('latency-chip').hidden = !viewing;
   if (viewing && state.codec === 'jpeg' && !state.toldJpeg && !stats.fallback) {
     state.toldJpeg = true;
-    toast('This browser has no WebRTC: the screen comes as a series of pictures.', 6000);
+    toast(t('This browser has no WebRTC: the screen comes as a series of pictures.'), 6000);
   }
   if (viewing) {
     video.reset();
@@ -380,8 +384,8 @@ function applyMode(mode, tell = true) {
 
 function updateWaiting() {
   $('screen-wait-text').textContent = !state.status.screen
-    ? 'The computer does not allow Halvek to record its screen.'
-    : state.mode === 'extend' ? 'Making an extra screen on the computer…' : 'Waiting for the computer’s screen…';
+    ? t('The computer does not allow Halvek to record its screen.')
+    : state.mode === 'extend' ? t('Making an extra screen on the computer…') : t('Waiting for the computer’s screen…');
 }
 
 async function holdWakeLock() {
@@ -442,7 +446,7 @@ const rtc = new RtcLink({
     stats.fallback = why;
     state.codec = 'jpeg';
     paintVideoLine();
-    toast(`No video connection: ${why}. The screen comes as a series of pictures.`, 7000);
+    toast(t('No video connection: %@. The screen comes as a series of pictures.', fromComputer(why)), 7000);
     send({ t: 'mode', ...modeFields() });
   },
 });
@@ -458,11 +462,11 @@ function startRtc() {
 
 function paintVideoLine() {
   const line = $('video-line');
-  if (stats.fallback) line.textContent = `Video: still pictures, because ${stats.fallback}.`;
-  else if (!RtcLink.available()) line.textContent = 'Video: still pictures, because this browser has no WebRTC.';
-  else if (stats.rtc === 'connected') line.textContent = 'Video: WebRTC (H.264).';
-  else if (stats.rtc === 'connecting') line.textContent = 'Video: WebRTC, connecting…';
-  else line.textContent = 'Video: WebRTC (H.264) while the screen is shown.';
+  if (stats.fallback) line.textContent = t('Video: still pictures, because %@.', fromComputer(stats.fallback));
+  else if (!RtcLink.available()) line.textContent = t('Video: still pictures, because this browser has no WebRTC.');
+  else if (stats.rtc === 'connected') line.textContent = t('Video: WebRTC (H.264).');
+  else if (stats.rtc === 'connecting') line.textContent = t('Video: WebRTC, connecting…');
+  else line.textContent = t('Video: WebRTC (H.264) while the screen is shown.');
 }
 
 // Latency: the computer paints a square, notes when capture saw it and when the
@@ -470,7 +474,7 @@ function paintVideoLine() {
 function measureLatency() {
   if (state.probing) return;
   state.probing = { rounds: 0, out: [] };
-  $('latency-chip').textContent = 'Measuring…';
+  $('latency-chip').textContent = t('Measuring…');
   probeNext();
 }
 
@@ -501,9 +505,9 @@ function probed(m) {
 function paintLatency() {
   if (state.probing) return;
   const parts = [];
-  if (state.latency !== undefined) parts.push(`Screen ${Math.round(state.latency)} ms`);
-  if (state.rtt !== null) parts.push(`Network ${state.rtt} ms`);
-  $('latency-chip').textContent = !state.connected ? '—' : parts.length ? parts.join(' · ') : 'Measure delay';
+  if (state.latency !== undefined) parts.push(t('Screen %d ms', Math.round(state.latency)));
+  if (state.rtt !== null) parts.push(t('Network %d ms', state.rtt));
+  $('latency-chip').textContent = !state.connected ? '—' : parts.length ? parts.join(' · ') : t('Measure delay');
 }
 
 // ---------- trackpad and keyboard ----------
@@ -565,11 +569,18 @@ $('apps-button').addEventListener('click', () => {
   send({ t: 'apps', px: 0, have });
 });
 
+function emptyNote(text) {
+  const note = document.createElement('p');
+  note.className = 'empty';
+  note.textContent = text;
+  return note;
+}
+
 function renderApps(list) {
   const grid = $('apps-grid');
   grid.replaceChildren();
   if (!Array.isArray(list) || list.length === 0) {
-    grid.innerHTML = '<p class="empty">No applications to show.</p>';
+    grid.replaceChildren(emptyNote(t('No applications to show.')));
     return;
   }
   for (const app of list) {
@@ -597,7 +608,7 @@ function renderApps(list) {
     tile.append(name);
     tile.addEventListener('click', () => {
       send({ t: 'open', id: app.id });
-      toast(`Opening ${app.name}…`, 2000);
+      toast(t('Opening %@…', app.name), 2000);
       closeSheet();
     });
     if (app.running) {
@@ -605,11 +616,11 @@ function renderApps(list) {
       quit.className = 'app-quit';
       quit.textContent = '×';
       quit.setAttribute('role', 'button');
-      quit.setAttribute('aria-label', `Quit ${app.name}`);
+      quit.setAttribute('aria-label', t('Quit %@', app.name));
       quit.addEventListener('click', (e) => {
         e.stopPropagation();
         send({ t: 'quit', id: app.id });
-        toast(`Quitting ${app.name}…`, 2000);
+        toast(t('Quitting %@…', app.name), 2000);
       });
       tile.append(quit);
     }
@@ -628,7 +639,7 @@ function applySettings() {
   $('clip-from-part').hidden = !(c === 'both' || c === 'toTablet');
   $('clip-to-part').hidden = !(c === 'both' || c === 'toMac');
   $('sound-button').disabled = !state.settings.sound;
-  $('sound-button').title = state.settings.sound ? 'Sound' : 'Sound is switched off on the computer';
+  $('sound-button').title = state.settings.sound ? t('Sound on this device') : t('Sound is switched off on the computer');
   paintSound();
 }
 
@@ -645,10 +656,10 @@ $('clip-copy').addEventListener('click', async () => {
   if (!text) return;
   try {
     await navigator.clipboard.writeText(text);
-    toast('Copied.', 1500);
+    toast(t('Copied.'), 1500);
   } catch {
     $('clip-from').select();
-    toast('Select the text and copy it by hand: this browser does not let the page copy here.', 5000);
+    toast(t('Select the text and copy it by hand: this browser does not let the page copy here.'), 5000);
   }
 });
 
@@ -656,11 +667,11 @@ $('clip-send').addEventListener('click', () => {
   const text = $('clip-to').value;
   if (!text) return;
   if (new TextEncoder().encode(text).length > 200_000) {
-    toast('This text is too long to send: the computer takes at most 200 000 bytes.', 5000);
+    toast(t('This text is too long to send: the computer takes at most 200 000 bytes.'), 5000);
     return;
   }
   send({ t: 'clip', s: text });
-  toast('Sent to the computer’s clipboard.', 2000);
+  toast(t('Sent to the computer’s clipboard.'), 2000);
 });
 
 $('menu-button').addEventListener('click', () => showSheet('menu-sheet'));
@@ -673,7 +684,7 @@ function renderDisplays() {
   const list = $('display-list');
   list.replaceChildren();
   if (!state.displays.length) {
-    list.innerHTML = '<p class="empty">No displays reported yet.</p>';
+    list.replaceChildren(emptyNote(t('No displays reported yet.')));
     return;
   }
   const current = state.view || (state.displays.find((d) => d.main) || state.displays[0]).id;
@@ -683,7 +694,7 @@ function renderDisplays() {
     b.className = 'display-choice';
     b.setAttribute('aria-pressed', String(d.id === current));
     const label = document.createElement('span');
-    label.textContent = d.name + (d.main ? ' (main)' : '');
+    label.textContent = d.main ? t('%@ (main)', d.name) : d.name;
     const size = document.createElement('small');
     size.textContent = `${d.w} × ${d.h}`;
     b.append(label, size);
@@ -699,7 +710,7 @@ function renderDisplays() {
 }
 
 $('unlink-button').addEventListener('click', () => {
-  if (!confirm('Forget this computer? You will need the PIN or a link code to use it again.')) return;
+  if (!confirm(t('Forget this computer? You will need the PIN or a link code to use it again.'))) return;
   connection.stop();
   forgetLink();
   state.link = null;
@@ -742,7 +753,7 @@ $('sound-button').addEventListener('click', async () => {
     } catch (err) {
       state.sound = false;
       paintSound();
-      toast(`This browser cannot play the computer's sound here (${err.message}).`, 6000);
+      toast(t('This browser cannot play the computer’s sound here (%@).', err.message), 6000);
       return;
     }
   } else {
