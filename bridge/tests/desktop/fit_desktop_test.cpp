@@ -115,6 +115,34 @@ protected:
     }
 
     std::string pointer() { return server->run("timeout 10 xdotool getmouselocation --shell | head -2 | tr '\\n' ' '"); }
+
+    // Ends the running hostbridge with `status` (closing its input for 0) and starts a
+    // fresh one once the ended one's guard has given everything back.
+    void nextProcess(int status = 0) {
+        if (status == 0) bridge->closeInput();
+        auto ended = bridge->wait(10);
+        ASSERT_TRUE(ended);
+        ASSERT_TRUE(WIFEXITED(*ended));
+        ASSERT_EQ(WEXITSTATUS(*ended), status);
+        for (int i = 0; i < 50 && server->run("timeout 10 xrandr --verbose | grep -c HALVEK_VIRTUAL") != "0\n"; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        bridge = std::make_unique<BridgeProcess>(
+            Env{{"HOSTBRIDGE_BACKEND", "x11"}, {"DISPLAY", server->name()}, {"HELPER_NO_PROMPT", ""}});
+        auto list = bridge->waitFor("displays");
+        ASSERT_TRUE(list);
+        // Outputs without a mode are no displays.
+        EXPECT_EQ(*list, nlohmann::json::parse(R"({"t":"displays","list":[)"
+                                               R"({"id":)" + std::to_string((*list)["list"][0]["id"].get<int>()) +
+                                               R"(,"name":"DUMMY0","w":1920,"h":1080,"main":true}]})"));
+    }
+
+    // A mirrored exact fit; true when the virtual display was made.
+    bool mirroredExactFit(int w, int h) {
+        bridge->send(R"({"t":"fit","aspect":1.43,"vw":)" + std::to_string(w) + R"(,"vh":)" + std::to_string(h) +
+                     R"(,"exact":true,"retina":false})");
+        auto fitted = bridge->waitFor("fitted", 8);
+        return fitted && (*fitted)["exact"] == true && (*fitted)["w"] == w;
+    }
 };
 
 TEST_F(FitOnX, ClosestFitSwitchesTheModeAndPutsTheUsersModeBack) {
@@ -262,6 +290,36 @@ TEST_F(FitOnX, OneScreenMirrorsEveryOutputAndAnUndoneMirrorIsRepaired) {
     ASSERT_TRUE(bridge->waitFor("fitted"));
     EXPECT_EQ(monitors(*server),
               (std::vector<Monitor>{{"DUMMY0", 1920, 1080, 0, 0}, {"DUMMY1", 1280, 800, 1920, 0}}));
+}
+
+TEST_F(FitOnX, EveryLaterProcessCanMakeAnExactScreenAgainAndNothingPilesUp) {
+    ASSERT_TRUE(mirroredExactFit(1194, 834));
+    ASSERT_NO_FATAL_FAILURE(nextProcess());
+    EXPECT_TRUE(mirroredExactFit(1194, 834)) << "after a process that made one ended normally";
+
+    // A second one in the same process ends it with 75; the next process can make one.
+    bridge->send(R"({"t":"fit","aspect":0})");
+    ASSERT_TRUE(bridge->waitFor("fitted"));
+    bridge->send(R"({"t":"fit","aspect":1.43,"vw":1024,"vh":768,"exact":true,"retina":false})");
+    ASSERT_NO_FATAL_FAILURE(nextProcess(75));
+    EXPECT_TRUE(mirroredExactFit(1024, 768)) << "after a process ended with 75";
+
+    // An output switched on and off again by hand stays "connected" without a mode.
+    ASSERT_NO_FATAL_FAILURE(nextProcess());
+    server->run("timeout 10 xrandr --addmode DUMMY5 1280x800");
+    server->run("timeout 10 xrandr --output DUMMY5 --mode 1280x800 --right-of DUMMY0");
+    server->run("timeout 10 xrandr --output DUMMY5 --off");
+    ASSERT_EQ(server->run("timeout 10 xrandr | grep -c '^DUMMY5 connected'"), "1\n");
+    ASSERT_NO_FATAL_FAILURE(nextProcess());
+    EXPECT_TRUE(mirroredExactFit(1194, 834)) << "after an output was switched on and off by hand";
+    auto list = bridge->waitFor("displays");
+    ASSERT_TRUE(list);
+    EXPECT_EQ((*list)["list"].size(), 1u) << *list;
+
+    // Four virtual displays made, one output used for them all: DUMMY0, DUMMY5 and that one.
+    ASSERT_NO_FATAL_FAILURE(nextProcess());
+    EXPECT_EQ(server->run("timeout 10 xrandr | grep -c ' connected'"), "3\n") << server->run("timeout 10 xrandr");
+    EXPECT_EQ(monitors(*server), (std::vector<Monitor>{{"DUMMY0", 1920, 1080, 0, 0}}));
 }
 
 TEST_F(FitOnX, CurtainZeroesTheGammaRampsAndPutsThemBackExactly) {
