@@ -322,6 +322,32 @@ TEST_F(FitOnX, EveryLaterProcessCanMakeAnExactScreenAgainAndNothingPilesUp) {
     EXPECT_EQ(monitors(*server), (std::vector<Monitor>{{"DUMMY0", 1920, 1080, 0, 0}}));
 }
 
+TEST_F(FitOnX, AnExtraScreenThatCannotBeMadeChangesNothingAndAPhoneGetsOneInItsPixels) {
+    bridge->send(R"({"t":"fit","aspect":1.5,"width":300,"pixels":300,"vw":300,"vh":200,"exact":true,"extend":true,)"
+                 R"("retina":false})");
+    bridge->send(R"({"t":"displays"})");
+    auto answer = bridge->waitFrame([](const Frame& f) { return f.isMessage("error") || f.isMessage("fitted"); });
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->json()["code"], "virtual");
+    EXPECT_NE(answer->json()["msg"].get<std::string>().find("The displays stay as they are."), std::string::npos);
+    auto next = bridge->waitFrame([](const Frame& f) { return f.isMessage("fitted") || f.isMessage("displays"); });
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->isMessage("displays")) << "a closest fit followed";
+    EXPECT_EQ(monitors(*server), (std::vector<Monitor>{{"DUMMY0", 1920, 1080, 0, 0}}));
+
+    // A phone of 375 x 667 points at 2x: too narrow in points, so it gets its 750 x 1334 pixels.
+    bridge->send(R"({"t":"fit","aspect":0.56221889,"width":375,"pixels":750,"vw":375,"vh":667,"exact":true,)"
+                 R"("extend":true,"retina":true})");
+    auto fitted = bridge->waitFor("fitted", 8);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(*fitted, nlohmann::json({{"t", "fitted"}, {"w", 750}, {"h", 1334}, {"pw", 750}, {"ph", 1334},
+                                       {"hz", 60}, {"on", true}, {"exact", true}, {"extend", true}}));
+    auto seen = monitors(*server);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], (Monitor{"DUMMY0", 1920, 1080, 0, 0}));
+    EXPECT_EQ(std::make_tuple(seen[1].w, seen[1].h, seen[1].x, seen[1].y), std::make_tuple(750, 1334, 1920, 0));
+}
+
 TEST_F(FitOnX, CurtainZeroesTheGammaRampsAndPutsThemBackExactly) {
     server->run("timeout 10 xrandr --output DUMMY0 --gamma 0.8:0.9:1.1 >/dev/null 2>&1");
     auto before = gammaRamps(server->name());
@@ -392,13 +418,13 @@ TEST_F(FitOnX, CaptureKeepsSeeingTheDesktopBehindTheCurtain) {
 namespace hbtest {
 namespace {
 
-TEST(FitOnXvfb, WithoutASpareOutputTheExactFitFallsBackToTheClosestMode) {
+TEST(FitOnXvfb, WithoutASpareOutputAMirroredExactFitFallsBackAndAnExtraScreenChangesNothing) {
     if (!haveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     XServer server(XServer::Kind::xvfb, 1280, 800);
     ASSERT_TRUE(server.running());
     BridgeProcess bridge(Env{{"HOSTBRIDGE_BACKEND", "x11"}, {"DISPLAY", server.name()}, {"HELPER_NO_PROMPT", ""}});
     ASSERT_TRUE(bridge.waitFor("displays"));
-    bridge.send(R"({"t":"fit","aspect":1.6,"vw":1280,"vh":800,"exact":true,"extend":true})");
+    bridge.send(R"({"t":"fit","aspect":1.6,"vw":1280,"vh":800,"exact":true})");
     auto error = bridge.waitFor("error");
     ASSERT_TRUE(error);
     EXPECT_EQ((*error)["code"], "virtual");
@@ -407,9 +433,18 @@ TEST(FitOnXvfb, WithoutASpareOutputTheExactFitFallsBackToTheClosestMode) {
     EXPECT_EQ((*fitted)["exact"], false);
     EXPECT_EQ((*fitted)["w"], 1280);
     EXPECT_EQ((*fitted)["h"], 800);
-    // Still answering: the process did not end.
+
+    bridge.send(R"({"t":"fit","aspect":1.6,"vw":1280,"vh":800,"exact":true,"extend":true})");
     bridge.send(R"({"t":"displays"})");
-    EXPECT_TRUE(bridge.waitFor("displays"));
+    error = bridge.waitFor("error");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(*error, nlohmann::json({{"t", "error"}, {"code", "virtual"},
+                                      {"msg", "This computer could not make an extra screen. The displays stay as "
+                                              "they are."}}));
+    // Still answering, and no closest fit came first: the process did not end.
+    auto next = bridge.waitFrame([](const Frame& f) { return f.isMessage("fitted") || f.isMessage("displays"); });
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->isMessage("displays"));
 }
 
 } // namespace
