@@ -2,6 +2,7 @@
 
 #include "displays/mode_choice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -23,8 +24,9 @@ std::string times(int a, int b) { return std::to_string(a) + " \xC3\x97 " + std:
 // The device's size in pixels: its width in pixels and its shape when it sent them (the
 // point sizes are already rounded to even), else its size in points at the asked density.
 std::pair<int, int> devicePixels(const FitRequest& request) {
+    auto whole = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1e6))); }; // commands are not limited
     if (request.pixels > 0 && request.aspect > 0)
-        return {int(std::lround(request.pixels)), int(std::lround(request.pixels / request.aspect))};
+        return {whole(request.pixels), whole(request.pixels / request.aspect)};
     int scale = request.retina ? 2 : 1;
     return {request.vw * scale, request.vh * scale};
 }
