@@ -2,22 +2,79 @@
 
 #include "displays/mode_choice.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace hb {
+
+namespace {
+
+// The size of an exact virtual screen: points and density.
+struct ExactSize {
+    int width = 0;
+    int height = 0;
+    bool retina = false;
+};
+
+std::string times(int a, int b) { return std::to_string(a) + " \xC3\x97 " + std::to_string(b); }
+
+// The device's size in pixels: its width in pixels and its shape when it sent them (the
+// point sizes are already rounded to even), else its size in points at the asked density.
+std::pair<int, int> devicePixels(const FitRequest& request) {
+    auto whole = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1e6))); }; // commands are not limited
+    if (request.pixels > 0 && request.aspect > 0)
+        return {whole(request.pixels), whole(request.pixels / request.aspect)};
+    int scale = request.retina ? 2 : 1;
+    return {request.vw * scale, request.vh * scale};
+}
+
+// An extra screen is first tried as asked, then in the device's own pixels at 2x and at
+// 1x: a phone's size in points is below what a screen may be, its size in pixels is not.
+std::optional<ExactSize> extendSize(const FitRequest& request) {
+    auto [pw, ph] = devicePixels(request);
+    for (ExactSize size : {ExactSize{request.vw, request.vh, request.retina}, ExactSize{pw / 2, ph / 2, true},
+                           ExactSize{pw, ph, false}}) {
+        size.width = size.width / 2 * 2;
+        size.height = size.height / 2 * 2;
+        if (VirtualScreen::sizeFits(size.width, size.height, size.retina)) return size;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 void DisplayFit::fit(const FitRequest& request) {
     if (!request.exact) {
         closest(request.aspect, request.width, request.pixels);
         return;
     }
+    ExactSize size{request.vw / 2 * 2, request.vh / 2 * 2, request.retina};
+    if (request.extend) {
+        // An extra screen that cannot be made changes nothing: the displays stay as they are.
+        auto fitting = extendSize(request);
+        if (!fitting) {
+            auto [pw, ph] = devicePixels(request);
+            out_.emitJSON({{"t", "error"},
+                           {"code", "virtual"},
+                           {"msg", "This computer cannot make an extra screen for a device of " + times(pw, ph) +
+                                       " pixels: an extra screen must be from " +
+                                       times(VirtualScreen::minWidth, VirtualScreen::minHeight) + " to " +
+                                       times(VirtualScreen::maxPixelsWide, VirtualScreen::maxPixelsHigh) +
+                                       " pixels. The displays stay as they are."}});
+            return;
+        }
+        size = *fitting;
+    }
     if (applyFit(0, 0, 0)) restartCapture();
     virtualScreen_.extend = request.extend;
     virtualScreen_.side = request.side;
     virtualScreen_.oneScreen = request.extend ? false : request.one;
-    int w = request.vw / 2 * 2;
-    int h = request.vh / 2 * 2;
-    virtualScreen_.make(w, h, request.retina, [this, w, h, request](bool ok) {
+    int w = size.width;
+    int h = size.height;
+    virtualScreen_.make(w, h, size.retina, [this, w, h, request](bool ok) {
         if (ok) {
             restartCapture();
             out_.emitJSON({{"t", "fitted"},
@@ -32,9 +89,15 @@ void DisplayFit::fit(const FitRequest& request) {
             list_.emitDisplays();
             return;
         }
+        if (request.extend) {
+            out_.emitJSON({{"t", "error"},
+                           {"code", "virtual"},
+                           {"msg", "This computer could not make an extra screen. The displays stay as they are."}});
+            return;
+        }
         out_.emitJSON({{"t", "error"},
                        {"code", "virtual"},
-                       {"msg", "This Mac could not make a display in the tablet's exact resolution; using the "
+                       {"msg", "This computer could not make a display in the tablet's exact resolution; using the "
                                "closest one instead."}});
         closest(request.aspect, request.width, request.pixels);
     });

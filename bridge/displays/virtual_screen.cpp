@@ -8,8 +8,6 @@ namespace hb {
 
 namespace {
 
-constexpr int maxPixelsWide = 7680;
-constexpr int maxPixelsHigh = 4800;
 constexpr uint32_t productNumber = 7291;
 
 // "OSTRANE_SERIAL" as a decimal integer with an optional sign; 1 when absent or not a number.
@@ -63,7 +61,7 @@ void VirtualScreen::make(int width, int height, bool retina, Done done) {
         return;
     }
     int scale = retina ? 2 : 1;
-    if (width < 640 || height < 400 || width * scale > maxPixelsWide || height * scale > maxPixelsHigh) {
+    if (!sizeFits(width, height, retina)) {
         done(false);
         return;
     }
@@ -120,6 +118,12 @@ void VirtualScreen::make(int width, int height, bool retina, Done done) {
             done(true);
         });
     });
+}
+
+bool VirtualScreen::sizeFits(int width, int height, bool retina) {
+    int scale = retina ? 2 : 1;
+    return width >= minWidth && height >= minHeight && width * scale <= maxPixelsWide &&
+           height * scale <= maxPixelsHigh;
 }
 
 int VirtualScreen::refreshFor(DisplayID home) {

@@ -32,6 +32,7 @@ enum class AccessibleRole {
 // The accessibility service: the focused element and what can be read of it.
 // Every call is made on the focus queue, never on the main thread, and is bounded by
 // the messaging time-out (0.3 s); a call that fails or times out answers nothing.
+// Only focusedElement() tells "could not ask" from "nothing has the focus".
 class Accessibility {
 public:
     virtual ~Accessibility() = default;
@@ -41,8 +42,9 @@ public:
     // Asks the application to switch its accessibility on (for toolkits that keep it
     // off until an assistive client asks). Called once per process.
     virtual void openApplication(int32_t pid) = 0;
-    // The element holding the keyboard focus, or nullptr.
-    virtual ElementRef focusedElement() = 0;
+    // The element holding the keyboard focus; nullptr when nothing holds it; nothing
+    // when the answer is not known (a query failed or timed out).
+    virtual std::optional<ElementRef> focusedElement() = 0;
     virtual std::optional<AccessibleRole> role(const ElementRef& element) = 0;
     // Global bounds of the selected text range (the caret when nothing is selected).
     virtual std::optional<Rect> selectionBounds(const ElementRef& element) = 0;

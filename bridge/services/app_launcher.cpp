@@ -167,7 +167,9 @@ void AppLauncher::openApp(const std::string& id) {
 }
 
 void AppLauncher::quitApp(const std::string& id) {
-    if (auto app = runningApp(id)) workspace_.terminate(*app);
+    // Quitting acts on the application: every running instance of it is asked to close.
+    for (const RunningApplication& app : workspace_.runningApplications())
+        if (app.id && *app.id == id) workspace_.terminate(app);
 }
 
 void AppLauncher::hideApp(const std::string& id) {

@@ -10,6 +10,9 @@ constexpr double clickSlack = 8;      // a click this close to a field still cou
 constexpr double tallField = 90;      // taller fields are taken as multi-line
 constexpr double caretInTallField = 60;
 constexpr double keySteps = 40;       // the caret must move 1/40 of the display to count as moved
+// Focus on its way from one field to another passes through "nothing focused"; only
+// nothing that lasts this long is reported, so one move gives one message.
+constexpr double settleTime = 0.3;
 } // namespace
 
 FocusWatcher::FocusWatcher(Runtime& runtime, Accessibility& accessibility, Permissions& permissions,
@@ -24,6 +27,7 @@ FocusWatcher::FocusWatcher(Runtime& runtime, Accessibility& accessibility, Permi
 FocusWatcher::~FocusWatcher() {
     timer_.cancel();
     for (auto& t : clickChecks_) t.cancel();
+    settleCheck_.cancel();
 }
 
 std::string FocusWatcher::kindOf(std::optional<AccessibleRole> role) {
@@ -66,9 +70,14 @@ std::string FocusWatcher::messageKey(const std::string& kind, std::optional<doub
 
 void FocusWatcher::watch(bool on) {
     timer_.cancel();
+    settleCheck_.cancel();
+    settling_ = false;
     watching_ = on;
     last_.reset();
-    queue_->async([this] { lastField_.reset(); });
+    queue_->async([this] {
+        lastField_.reset();
+        unfocusedSince_.reset();
+    });
     if (!on) return;
     timer_ = runtime_.main.every(pollInterval, [this] {
         // Queries that take their full time-out must not pile up behind each other.
@@ -109,12 +118,18 @@ FocusWatcher::Result FocusWatcher::examine(bool trusted, bool again, Rect displa
     if (trusted) {
         if (auto pid = accessibility_.frontmostProcess(); pid && opened_.insert(*pid).second)
             accessibility_.openApplication(*pid);
-        if (ElementRef element = accessibility_.focusedElement()) {
-            result.kind = kindOf(accessibility_.role(element));
-            if (!result.kind.empty()) field = element;
+        auto focused = accessibility_.focusedElement();
+        std::optional<AccessibleRole> role;
+        if (focused && *focused) role = accessibility_.role(*focused);
+        if (!focused || (*focused && !role)) {
+            result.unknown = true;
+            return result;
         }
+        result.kind = kindOf(role);
+        if (!result.kind.empty()) field = *focused;
     }
     if (field) {
+        unfocusedSince_.reset();
         auto selection = accessibility_.selectionBounds(field);
         std::optional<Rect> frame;
         if (!selection || !(selection->height > 0)) frame = accessibility_.frame(field);
@@ -134,6 +149,18 @@ FocusWatcher::Result FocusWatcher::examine(bool trusted, bool again, Rect displa
         result.raise = result.changed || inside;
     } else {
         result.kind = "";
+        if (trusted && lastField_) {
+            // Keep the field until nothing has lasted: if the same field comes back, it is
+            // not new, and nothing is said in between.
+            double now = runtime_.clock.now();
+            if (!unfocusedSince_) unfocusedSince_ = now;
+            double waited = now - *unfocusedSince_;
+            if (waited < settleTime - 1e-6) { // a rounding error is no time left to wait
+                result.settling = settleTime - waited;
+                return result;
+            }
+        }
+        unfocusedSince_.reset();
     }
     lastField_ = field;
     result.key = messageKey(result.kind, result.y);
@@ -141,7 +168,18 @@ FocusWatcher::Result FocusWatcher::examine(bool trusted, bool again, Rect displa
 }
 
 void FocusWatcher::deliver(const Result& result) {
-    if (!watching_) return;
+    if (!watching_ || result.unknown) return;
+    if (result.settling) {
+        // Look again once it has lasted; the regular checks may come first.
+        if (!settling_) {
+            settling_ = true;
+            settleCheck_ = runtime_.main.after(*result.settling, [this] {
+                settling_ = false;
+                check(false);
+            });
+        }
+        return;
+    }
     if (!result.again && !result.changed && last_ == result.key) return;
     last_ = result.key;
     Json message = {{"t", "focus"}, {"k", result.kind}, {"click", result.again}, {"raise", result.raise}};

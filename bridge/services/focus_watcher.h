@@ -48,6 +48,9 @@ private:
         bool changed = false;
         bool raise = false;
         std::string key;
+        bool unknown = false;           // the service could not be asked: nothing to tell
+        std::optional<double> settling; // nothing focused after a field, not yet for long:
+                                        // seconds until it counts
     };
 
     // Hands one check to the focus queue; `done` runs on the main thread with its result.
@@ -67,6 +70,8 @@ private:
     // Main thread.
     Timer timer_;
     Timer clickChecks_[2];
+    Timer settleCheck_;
+    bool settling_ = false; // settleCheck_ is on its way
     std::optional<std::string> last_;
     bool watching_ = false;
     bool tickBusy_ = false; // a timer's check is still on the focus queue
@@ -75,6 +80,7 @@ private:
     std::set<int32_t> opened_;
     ElementRef lastField_;
     std::optional<Point> clickAt_;
+    std::optional<double> unfocusedSince_; // first check that found nothing after a field
 
     // Last, so it stops first and no job outlives the fields above.
     std::unique_ptr<Queue> queue_;

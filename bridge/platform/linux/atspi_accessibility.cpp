@@ -72,8 +72,9 @@ std::optional<Rect> rectOf(AtspiRect* r) {
 }
 
 // The first focused element below `window`, through the toolkit's own collection search
-// (one round trip), else by walking the tree.
-AtspiAccessible* focusedIn(AtspiAccessible* window) {
+// (one round trip), else by walking the tree. `complete` turns false when part of the
+// tree could not be read, so that finding nothing does not prove nothing is focused.
+AtspiAccessible* focusedIn(AtspiAccessible* window, bool& complete) {
     GError* error = nullptr;
     if (Owned<AtspiCollection> collection{atspi_accessible_get_collection_iface(window)}) {
         AtspiStateSet* focused = atspi_state_set_new(nullptr);
@@ -102,14 +103,21 @@ AtspiAccessible* focusedIn(AtspiAccessible* window) {
             break;
         }
         gint count = atspi_accessible_get_child_count(a, &error);
-        if (failed(error)) count = 0;
+        if (failed(error)) {
+            count = 0;
+            complete = false;
+        }
         for (gint i = count - 1; i >= 0; --i) {
             AtspiAccessible* child = atspi_accessible_get_child_at_index(a, i, &error);
-            if (failed(error) || !child) continue;
+            if (failed(error) || !child) {
+                complete = false;
+                continue;
+            }
             stack.push_back(child);
         }
         g_object_unref(a);
     }
+    if (!found && !stack.empty()) complete = false; // the budget ran out
     for (AtspiAccessible* a : stack) g_object_unref(a);
     return found;
 }
@@ -145,29 +153,45 @@ bool AtspiAccessibility::connect() {
     return true;
 }
 
-ElementRef AtspiAccessibility::focusedElement() {
-    if (!connect()) return nullptr;
+std::optional<ElementRef> AtspiAccessibility::focusedElement() {
+    // Without an accessibility bus nothing can ever be known to hold the focus.
+    if (!connect()) return ElementRef{};
     // Deliver what the bus queued since the last check (cache updates, events), so the
     // connection's backlog stays small and no stale state is read.
     for (int i = 0; i < 1000 && g_main_context_iteration(nullptr, FALSE); ++i) {
     }
+    // An application that does not answer in time may be the one with the focus: then
+    // the answer is unknown, not "nothing".
     GError* error = nullptr;
     Owned<AtspiAccessible> desktop{atspi_get_desktop(0)};
-    if (!desktop) return nullptr;
+    if (!desktop) return std::nullopt;
     gint apps = atspi_accessible_get_child_count(desktop.p, &error);
-    if (failed(error)) return nullptr;
+    if (failed(error)) return std::nullopt;
+    bool complete = true;
     for (gint i = 0; i < apps; ++i) {
         Owned<AtspiAccessible> app{atspi_accessible_get_child_at_index(desktop.p, i, &error)};
-        if (failed(error) || !app) continue;
+        if (failed(error) || !app) {
+            complete = false;
+            continue;
+        }
         gint windows = atspi_accessible_get_child_count(app.p, &error);
-        if (failed(error)) continue;
+        if (failed(error)) {
+            complete = false;
+            continue;
+        }
         for (gint j = 0; j < windows; ++j) {
             Owned<AtspiAccessible> window{atspi_accessible_get_child_at_index(app.p, j, &error)};
-            if (failed(error) || !window || !hasState(window.p, ATSPI_STATE_ACTIVE)) continue;
-            if (AtspiAccessible* focused = focusedIn(window.p)) return std::make_shared<AtspiElement>(focused);
+            if (failed(error) || !window) {
+                complete = false;
+                continue;
+            }
+            if (!hasState(window.p, ATSPI_STATE_ACTIVE)) continue;
+            if (AtspiAccessible* focused = focusedIn(window.p, complete))
+                return std::make_shared<AtspiElement>(focused);
         }
     }
-    return nullptr;
+    if (!complete) return std::nullopt;
+    return ElementRef{};
 }
 
 std::optional<AccessibleRole> AtspiAccessibility::role(const ElementRef& element) {

@@ -18,7 +18,7 @@ public:
     std::optional<int32_t> frontmostProcess() override { return std::nullopt; }
     void openApplication(int32_t) override {}
 
-    ElementRef focusedElement() override;
+    std::optional<ElementRef> focusedElement() override;
     std::optional<AccessibleRole> role(const ElementRef& element) override;
     std::optional<Rect> selectionBounds(const ElementRef& element) override;
     std::optional<Rect> frame(const ElementRef& element) override;

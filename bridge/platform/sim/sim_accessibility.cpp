@@ -1,5 +1,7 @@
 #include "platform/sim/sim_accessibility.h"
 
+#include <utility>
+
 namespace hb {
 
 namespace {
@@ -18,6 +20,7 @@ void SimAccessibility::focus(const std::string& name, Element element) {
     std::lock_guard lock(mutex_);
     elements_[name] = element;
     focused_ = name;
+    arriving_.reset();
 }
 
 void SimAccessibility::update(const std::string& name, Element element) {
@@ -28,6 +31,7 @@ void SimAccessibility::update(const std::string& name, Element element) {
 void SimAccessibility::clearFocus() {
     std::lock_guard lock(mutex_);
     focused_.reset();
+    arriving_.reset();
 }
 
 std::vector<int32_t> SimAccessibility::openedProcesses() const {
@@ -50,10 +54,20 @@ void SimAccessibility::openApplication(int32_t pid) {
     opened_.push_back(pid);
 }
 
-ElementRef SimAccessibility::focusedElement() {
+void SimAccessibility::moveFocusVia(int queries, const std::string& next, Element element) {
+    std::lock_guard lock(mutex_);
+    elements_[next] = element;
+    focused_.reset();
+    unfocusedFor_ = queries;
+    arriving_ = next;
+}
+
+std::optional<ElementRef> SimAccessibility::focusedElement() {
     std::lock_guard lock(mutex_);
     ++queries_;
-    if (silent || !focused_) return nullptr;
+    if (silent) return std::nullopt;
+    if (arriving_ && unfocusedFor_-- <= 0) focused_ = std::exchange(arriving_, std::nullopt);
+    if (!focused_) return ElementRef{};
     return std::make_shared<SimElement>(*focused_);
 }
 

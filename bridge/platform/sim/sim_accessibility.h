@@ -28,13 +28,16 @@ public:
     std::optional<int32_t> frontmost;
     // When set, every query answers nothing, as after a time-out.
     bool silent = false;
+    // Takes the focus off the element `name` and puts it on `next` after `queries` more
+    // questions for the focus: a focus on its way from one field to another.
+    void moveFocusVia(int queries, const std::string& next, Element element);
 
     std::vector<int32_t> openedProcesses() const;
     int focusQueries() const;
 
     std::optional<int32_t> frontmostProcess() override;
     void openApplication(int32_t pid) override;
-    ElementRef focusedElement() override;
+    std::optional<ElementRef> focusedElement() override;
     std::optional<AccessibleRole> role(const ElementRef& element) override;
     std::optional<Rect> selectionBounds(const ElementRef& element) override;
     std::optional<Rect> frame(const ElementRef& element) override;
@@ -45,6 +48,8 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Element> elements_;
     std::optional<std::string> focused_;
+    int unfocusedFor_ = 0; // questions still answered with nothing focused
+    std::optional<std::string> arriving_;
     std::vector<int32_t> opened_;
     int queries_ = 0;
 };

@@ -1,16 +1,23 @@
 #pragma once
 
 #include "platform/cursor.h"
+#include "platform/sim/sim_event_sink.h"
 
 namespace hb {
 
-// A pointer that tests place and dress by hand.
+// The pointer of the sim desktop as the window system shows it: where posted moves put
+// it (tests place it through the event sink's `position`), dressed by hand.
 class SimCursor final : public Cursor {
 public:
-    std::optional<Point> where = Point{0, 0};
+    explicit SimCursor(const SimEventSink& pointer) : pointer_(pointer) {}
+
+    bool readable = true; // false: the position cannot be read
     std::optional<CursorImage> shape;
 
-    std::optional<Point> position() override { return where; }
+    std::optional<Point> position() override {
+        if (!readable) return std::nullopt;
+        return pointer_.position;
+    }
     std::optional<CursorImage> image() override { return shape; }
 
     // A solid square arrow stand-in of `side` points with its hot spot at (hx, hy).
@@ -26,6 +33,9 @@ public:
         }
         return image;
     }
+
+private:
+    const SimEventSink& pointer_;
 };
 
 } // namespace hb

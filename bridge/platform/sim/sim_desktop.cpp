@@ -47,7 +47,7 @@ std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted, b
     auto compression = std::make_unique<SimCompression>();
     desktop->simCompression = compression.get();
     desktop->compression = std::move(compression);
-    auto cursor = std::make_unique<SimCursor>();
+    auto cursor = std::make_unique<SimCursor>(*desktop->simEvents);
     desktop->simCursor = cursor.get();
     desktop->cursor = std::move(cursor);
     auto sound = std::make_unique<SimSoundCapture>();

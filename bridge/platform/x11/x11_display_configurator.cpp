@@ -258,7 +258,8 @@ bool X11DisplayConfigurator::apply(const std::vector<Change>& changes) {
                     }
                     break;
                 case Change::Kind::mirror:
-                    if (!c) ok = false;
+                    // An output that is off mirrors nothing: ending its mirroring is done.
+                    if (!c) ok = change.master == 0;
                     else mirrors.push_back({change.output, change.master});
                     break;
                 case Change::Kind::off:

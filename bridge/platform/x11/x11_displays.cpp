@@ -131,7 +131,9 @@ void X11Displays::read() {
         if (!monitor.empty()) out.name = monitor;
         out.vendor = edidVendor(edid.data(), edid.size());
         if (!outputProperty(display_, res->outputs[i], virtualAtom).empty()) out.vendor = virtualVendor;
-        if (out.connected || out.active) outputs_.push_back(out);
+        // An output without a mode shows nothing: it is not a display, whatever its
+        // connection says (drivers may keep a switched-off output "connected").
+        if (out.active) outputs_.push_back(out);
     }
     XRRFreeScreenResources(res);
     // A virtual display of ours is the master of every output placed at its origin: that

@@ -4,6 +4,15 @@
 
 namespace hb {
 
+void markSpare(Display* display, RROutput output) {
+    Atom inUse = XInternAtom(display, virtualOutputProperty, True);
+    if (inUse != None) XRRDeleteOutputProperty(display, output, inUse);
+    Atom spare = XInternAtom(display, spareOutputProperty, False);
+    long one = 1;
+    XRRChangeOutputProperty(display, output, spare, XA_INTEGER, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(&one), 1);
+}
+
 X11RandrState::X11RandrState(Display* display, Window root) : display_(display), root_(root) {
     int event, error;
     if (XRRQueryExtension(display_, &event, &error)) resources_ = XRRGetScreenResourcesCurrent(display_, root_);
@@ -61,8 +70,8 @@ RRCrtc X11RandrState::crtcOf(RROutput id) {
     return info ? info->crtc : 0;
 }
 
-bool X11RandrState::marked(RROutput id) {
-    Atom property = XInternAtom(display_, virtualOutputProperty, True);
+bool X11RandrState::hasProperty(RROutput id, const char* name) {
+    Atom property = XInternAtom(display_, name, True);
     if (property == None) return false;
     Atom type;
     int format;

@@ -14,6 +14,13 @@ namespace hb {
 // Name of the output property that marks the outputs hostbridge made into virtual
 // displays; the display list reports such outputs with the virtual vendor number.
 constexpr const char* virtualOutputProperty = "HALVEK_VIRTUAL";
+// Marks an output that a virtual display of ours has given back. Some drivers keep such an
+// output "connected" once it has shown something; the mark says it is still a spare.
+constexpr const char* spareOutputProperty = "HALVEK_SPARE";
+
+// Takes our in-use mark off an output and marks it as a spare we gave back, so that a
+// later hostbridge can use it again. Its mode must already be gone.
+void markSpare(Display* display, RROutput output);
 
 // One reading of the screen's RandR resources with lazily read output and CRTC
 // details, freed on destruction. Display identifiers are RandR output XIDs.
@@ -34,7 +41,8 @@ public:
     const XRRModeInfo* mode(RRMode id) const;
     // The CRTC that shows the output, 0 when it is off or unknown.
     RRCrtc crtcOf(RROutput id);
-    bool marked(RROutput id);
+    bool marked(RROutput id) { return hasProperty(id, virtualOutputProperty); }
+    bool hasProperty(RROutput id, const char* name);
 
     static DisplayMode toDisplayMode(const XRRModeInfo& mode);
 

@@ -177,10 +177,9 @@ void putBackGamma(Display* display, const Snapshot& s) {
     }
 }
 
-// Our marks and the modes we made, on outputs that are off by now.
+// The modes we made, on outputs that are off by now; the outputs become spares again.
 void dropVirtualOutputs(Display* display) {
     X11RandrState state(display, DefaultRootWindow(display));
-    Atom mark = XInternAtom(display, virtualOutputProperty, True);
     for (RROutput o : state.outputs()) {
         auto* info = state.output(o);
         if (!info || !state.marked(o)) continue;
@@ -191,7 +190,7 @@ void dropVirtualOutputs(Display* display) {
                 XRRDestroyMode(display, m->id);
             }
         }
-        if (mark != None) XRRDeleteOutputProperty(display, o, mark);
+        markSpare(display, o);
     }
 }
 

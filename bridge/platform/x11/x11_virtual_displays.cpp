@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace hb {
 
@@ -23,8 +24,7 @@ public:
         Display* display = x_.display();
         X11ErrorTrap trap(display);
         dropMode();
-        Atom mark = XInternAtom(display, virtualOutputProperty, False);
-        XRRDeleteOutputProperty(display, output_, mark);
+        markSpare(display, output_);
         XSync(display, False);
         configurator_.changed();
     }
@@ -129,14 +129,26 @@ std::unique_ptr<VirtualDisplay> X11VirtualDisplays::makeDisplay(const VirtualPro
     Display* display = x_.display();
     X11RandrState state(display, x_.root());
     if (!state.ok()) return nullptr;
-    // A spare output: nothing plugged in, no CRTC, not already ours, and a free CRTC to use.
-    for (RROutput o : state.outputs()) {
+    // A spare output: off, not in use by a hostbridge, with a free CRTC, and either with
+    // nothing plugged in or one we gave back (which some drivers keep "connected"; one that
+    // now reports a monitor's EDID has a real monitor and is left alone). Outputs we gave
+    // back come first, so that the same one is used again and nothing piles up.
+    auto spare = [&](RROutput o) {
         auto* info = state.output(o);
-        if (!info || info->connection != RR_Disconnected || info->crtc != None || state.marked(o)) continue;
-        bool freeCrtc = false;
-        for (int i = 0; i < info->ncrtc && !freeCrtc; ++i)
-            if (auto* c = state.crtc(info->crtcs[i])) freeCrtc = c->mode == None && c->noutput == 0;
-        if (!freeCrtc) continue;
+        if (!info || info->crtc != None || state.marked(o)) return false;
+        bool given = state.hasProperty(o, spareOutputProperty) && !state.hasProperty(o, RR_PROPERTY_RANDR_EDID);
+        if (info->connection != RR_Disconnected && !given) return false;
+        for (int i = 0; i < info->ncrtc; ++i)
+            if (auto* c = state.crtc(info->crtcs[i]); c && c->mode == None && c->noutput == 0) return true;
+        return false;
+    };
+    std::vector<RROutput> candidates;
+    for (RROutput o : state.outputs())
+        if (state.hasProperty(o, spareOutputProperty)) candidates.push_back(o);
+    for (RROutput o : state.outputs())
+        if (!state.hasProperty(o, spareOutputProperty)) candidates.push_back(o);
+    for (RROutput o : candidates) {
+        if (!spare(o)) continue;
 
         if (guard_) guard_->touch(X11RestoreGuard::Touched::virtualOutputs);
         X11ErrorTrap trap(display);

@@ -6,12 +6,13 @@
 
 namespace hb {
 
-// Virtual displays as spare RandR outputs: an output that is disconnected and has no
-// CRTC is marked as ours (the output property HALVEK_VIRTUAL), given a mode of the
-// asked size created through RandR, and switched on beside the others; destroying the
-// display switches it off and deletes its mode and mark. Without a spare output no
-// display can be made. A high-density request makes a mode of twice the size in pixels,
-// since X has no backing scale. Main thread only.
+// Virtual displays as spare RandR outputs: an output that is off and disconnected (or
+// one a hostbridge gave back) is marked as ours (the output property HALVEK_VIRTUAL),
+// given a mode of the asked size created through RandR, and switched on beside the
+// others; destroying the display switches it off, deletes its mode and marks it as a
+// spare again (HALVEK_SPARE). X does not remove outputs, so giving back is all there is.
+// Without a spare output no display can be made. A high-density request makes a mode of
+// twice the size in pixels, since X has no backing scale. Main thread only.
 class X11VirtualDisplays final : public VirtualDisplays {
 public:
     X11VirtualDisplays(X11Connection& x, X11DisplayConfigurator& configurator, X11RestoreGuard* guard)

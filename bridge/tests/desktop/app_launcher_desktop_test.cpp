@@ -198,14 +198,12 @@ TEST(AppLauncherDesktop, ListsOpensAndQuitsDesktopEntries) {
     bridge.send(std::string(R"({"t":"hide","id":")") + witnessId + "\"}");
     EXPECT_EQ(linesOf(dir / "first report.events"), (std::vector<std::string>{"iconify"}));
 
-    // Quit reaches the first instance through the window manager, then the opened one,
-    // without a window manager left, directly; each time a list follows.
-    bridge.send(std::string(R"({"t":"quit","id":")") + witnessId + "\"}");
-    EXPECT_TRUE(gone(first.pid(), 5)) << "the first instance did not close";
-    EXPECT_EQ(linesOf(dir / "first report.events"), (std::vector<std::string>{"iconify", "close"}));
-    ASSERT_TRUE(bridge.waitFor("apps"));
+    // Quit acts on the application: through the window manager, both the instance that ran
+    // before and the one just opened close; a list follows.
     bridge.send(std::string(R"({"t":"quit","id":")") + witnessId + "\"}");
     EXPECT_TRUE(gone(opened, 5)) << "the opened instance did not close";
+    EXPECT_TRUE(gone(first.pid(), 5)) << "the first instance did not close";
+    EXPECT_EQ(linesOf(dir / "first report.events"), (std::vector<std::string>{"iconify", "close"}));
     auto last = bridge.waitFor("apps");
     ASSERT_TRUE(last);
     EXPECT_EQ(ids(*last), (std::vector<std::string>{"halvek-files.desktop", "halvek-kept.desktop"}));

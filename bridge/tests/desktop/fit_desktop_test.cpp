@@ -115,6 +115,34 @@ protected:
     }
 
     std::string pointer() { return server->run("timeout 10 xdotool getmouselocation --shell | head -2 | tr '\\n' ' '"); }
+
+    // Ends the running hostbridge with `status` (closing its input for 0) and starts a
+    // fresh one once the ended one's guard has given everything back.
+    void nextProcess(int status = 0) {
+        if (status == 0) bridge->closeInput();
+        auto ended = bridge->wait(10);
+        ASSERT_TRUE(ended);
+        ASSERT_TRUE(WIFEXITED(*ended));
+        ASSERT_EQ(WEXITSTATUS(*ended), status);
+        for (int i = 0; i < 50 && server->run("timeout 10 xrandr --verbose | grep -c HALVEK_VIRTUAL") != "0\n"; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        bridge = std::make_unique<BridgeProcess>(
+            Env{{"HOSTBRIDGE_BACKEND", "x11"}, {"DISPLAY", server->name()}, {"HELPER_NO_PROMPT", ""}});
+        auto list = bridge->waitFor("displays");
+        ASSERT_TRUE(list);
+        // Outputs without a mode are no displays.
+        EXPECT_EQ(*list, nlohmann::json::parse(R"({"t":"displays","list":[)"
+                                               R"({"id":)" + std::to_string((*list)["list"][0]["id"].get<int>()) +
+                                               R"(,"name":"DUMMY0","w":1920,"h":1080,"main":true}]})"));
+    }
+
+    // A mirrored exact fit; true when the virtual display was made.
+    bool mirroredExactFit(int w, int h) {
+        bridge->send(R"({"t":"fit","aspect":1.43,"vw":)" + std::to_string(w) + R"(,"vh":)" + std::to_string(h) +
+                     R"(,"exact":true,"retina":false})");
+        auto fitted = bridge->waitFor("fitted", 8);
+        return fitted && (*fitted)["exact"] == true && (*fitted)["w"] == w;
+    }
 };
 
 TEST_F(FitOnX, ClosestFitSwitchesTheModeAndPutsTheUsersModeBack) {
@@ -264,6 +292,62 @@ TEST_F(FitOnX, OneScreenMirrorsEveryOutputAndAnUndoneMirrorIsRepaired) {
               (std::vector<Monitor>{{"DUMMY0", 1920, 1080, 0, 0}, {"DUMMY1", 1280, 800, 1920, 0}}));
 }
 
+TEST_F(FitOnX, EveryLaterProcessCanMakeAnExactScreenAgainAndNothingPilesUp) {
+    ASSERT_TRUE(mirroredExactFit(1194, 834));
+    ASSERT_NO_FATAL_FAILURE(nextProcess());
+    EXPECT_TRUE(mirroredExactFit(1194, 834)) << "after a process that made one ended normally";
+
+    // A second one in the same process ends it with 75; the next process can make one.
+    bridge->send(R"({"t":"fit","aspect":0})");
+    ASSERT_TRUE(bridge->waitFor("fitted"));
+    bridge->send(R"({"t":"fit","aspect":1.43,"vw":1024,"vh":768,"exact":true,"retina":false})");
+    ASSERT_NO_FATAL_FAILURE(nextProcess(75));
+    EXPECT_TRUE(mirroredExactFit(1024, 768)) << "after a process ended with 75";
+
+    // An output switched on and off again by hand stays "connected" without a mode.
+    ASSERT_NO_FATAL_FAILURE(nextProcess());
+    server->run("timeout 10 xrandr --addmode DUMMY5 1280x800");
+    server->run("timeout 10 xrandr --output DUMMY5 --mode 1280x800 --right-of DUMMY0");
+    server->run("timeout 10 xrandr --output DUMMY5 --off");
+    ASSERT_EQ(server->run("timeout 10 xrandr | grep -c '^DUMMY5 connected'"), "1\n");
+    ASSERT_NO_FATAL_FAILURE(nextProcess());
+    EXPECT_TRUE(mirroredExactFit(1194, 834)) << "after an output was switched on and off by hand";
+    auto list = bridge->waitFor("displays");
+    ASSERT_TRUE(list);
+    EXPECT_EQ((*list)["list"].size(), 1u) << *list;
+
+    // Four virtual displays made, one output used for them all: DUMMY0, DUMMY5 and that one.
+    ASSERT_NO_FATAL_FAILURE(nextProcess());
+    EXPECT_EQ(server->run("timeout 10 xrandr | grep -c ' connected'"), "3\n") << server->run("timeout 10 xrandr");
+    EXPECT_EQ(monitors(*server), (std::vector<Monitor>{{"DUMMY0", 1920, 1080, 0, 0}}));
+}
+
+TEST_F(FitOnX, AnExtraScreenThatCannotBeMadeChangesNothingAndAPhoneGetsOneInItsPixels) {
+    bridge->send(R"({"t":"fit","aspect":1.5,"width":300,"pixels":300,"vw":300,"vh":200,"exact":true,"extend":true,)"
+                 R"("retina":false})");
+    bridge->send(R"({"t":"displays"})");
+    auto answer = bridge->waitFrame([](const Frame& f) { return f.isMessage("error") || f.isMessage("fitted"); });
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->json()["code"], "virtual");
+    EXPECT_NE(answer->json()["msg"].get<std::string>().find("The displays stay as they are."), std::string::npos);
+    auto next = bridge->waitFrame([](const Frame& f) { return f.isMessage("fitted") || f.isMessage("displays"); });
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->isMessage("displays")) << "a closest fit followed";
+    EXPECT_EQ(monitors(*server), (std::vector<Monitor>{{"DUMMY0", 1920, 1080, 0, 0}}));
+
+    // A phone of 375 x 667 points at 2x: too narrow in points, so it gets its 750 x 1334 pixels.
+    bridge->send(R"({"t":"fit","aspect":0.56221889,"width":375,"pixels":750,"vw":375,"vh":667,"exact":true,)"
+                 R"("extend":true,"retina":true})");
+    auto fitted = bridge->waitFor("fitted", 8);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(*fitted, nlohmann::json({{"t", "fitted"}, {"w", 750}, {"h", 1334}, {"pw", 750}, {"ph", 1334},
+                                       {"hz", 60}, {"on", true}, {"exact", true}, {"extend", true}}));
+    auto seen = monitors(*server);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], (Monitor{"DUMMY0", 1920, 1080, 0, 0}));
+    EXPECT_EQ(std::make_tuple(seen[1].w, seen[1].h, seen[1].x, seen[1].y), std::make_tuple(750, 1334, 1920, 0));
+}
+
 TEST_F(FitOnX, CurtainZeroesTheGammaRampsAndPutsThemBackExactly) {
     server->run("timeout 10 xrandr --output DUMMY0 --gamma 0.8:0.9:1.1 >/dev/null 2>&1");
     auto before = gammaRamps(server->name());
@@ -334,13 +418,13 @@ TEST_F(FitOnX, CaptureKeepsSeeingTheDesktopBehindTheCurtain) {
 namespace hbtest {
 namespace {
 
-TEST(FitOnXvfb, WithoutASpareOutputTheExactFitFallsBackToTheClosestMode) {
+TEST(FitOnXvfb, WithoutASpareOutputAMirroredExactFitFallsBackAndAnExtraScreenChangesNothing) {
     if (!haveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     XServer server(XServer::Kind::xvfb, 1280, 800);
     ASSERT_TRUE(server.running());
     BridgeProcess bridge(Env{{"HOSTBRIDGE_BACKEND", "x11"}, {"DISPLAY", server.name()}, {"HELPER_NO_PROMPT", ""}});
     ASSERT_TRUE(bridge.waitFor("displays"));
-    bridge.send(R"({"t":"fit","aspect":1.6,"vw":1280,"vh":800,"exact":true,"extend":true})");
+    bridge.send(R"({"t":"fit","aspect":1.6,"vw":1280,"vh":800,"exact":true})");
     auto error = bridge.waitFor("error");
     ASSERT_TRUE(error);
     EXPECT_EQ((*error)["code"], "virtual");
@@ -349,9 +433,18 @@ TEST(FitOnXvfb, WithoutASpareOutputTheExactFitFallsBackToTheClosestMode) {
     EXPECT_EQ((*fitted)["exact"], false);
     EXPECT_EQ((*fitted)["w"], 1280);
     EXPECT_EQ((*fitted)["h"], 800);
-    // Still answering: the process did not end.
+
+    bridge.send(R"({"t":"fit","aspect":1.6,"vw":1280,"vh":800,"exact":true,"extend":true})");
     bridge.send(R"({"t":"displays"})");
-    EXPECT_TRUE(bridge.waitFor("displays"));
+    error = bridge.waitFor("error");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(*error, nlohmann::json({{"t", "error"}, {"code", "virtual"},
+                                      {"msg", "This computer could not make an extra screen. The displays stay as "
+                                              "they are."}}));
+    // Still answering, and no closest fit came first: the process did not end.
+    auto next = bridge.waitFrame([](const Frame& f) { return f.isMessage("fitted") || f.isMessage("displays"); });
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->isMessage("displays"));
 }
 
 } // namespace

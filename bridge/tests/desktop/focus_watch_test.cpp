@@ -110,6 +110,25 @@ TEST(FocusWatchDesktop, ReportsTextSecureAndNothingWithTheCaretLine) {
     EXPECT_GT(caret, area.y + 100);
     EXPECT_LE(caret, area.y + area.h);
 
+    // Focus on its way between fields rests elsewhere for 100 ms: each move is one message.
+    // The moves start at staggered times after the last message, so that the watcher's
+    // checks (every 0.3 s) fall into some of those 100 ms.
+    focus(witness, "entry");
+    ASSERT_TRUE(bridge.waitFor("focus"));
+    for (int move = 0; move < 14; ++move) {
+        std::string to = move % 2 ? "entry" : "password";
+        std::this_thread::sleep_for(std::chrono::milliseconds(move * 70 % 300));
+        witness.writeLine("move " + to);
+        ASSERT_TRUE(witness.waitForLine("focused " + to));
+        auto moved = bridge.waitFor("focus");
+        ASSERT_TRUE(moved);
+        EXPECT_EQ((*moved)["k"], move % 2 ? "text" : "secure") << "move " << move;
+    }
+    focus(witness, "text");
+    auto last = bridge.waitFor("focus");
+    ASSERT_TRUE(last);
+    EXPECT_EQ((*last)["k"], "text");
+
     // A click re-checks twice, both marked as clicks.
     bridge.send(R"({"t":"click"})");
     for (int i = 0; i < 2; ++i) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <sys/wait.h>
 
 using namespace hbtest;
@@ -52,4 +53,26 @@ TEST(StreamProcess, StreamCommandsReachTheStreamer) {
     auto status = bridge.wait();
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
+TEST(StreamProcess, AfterAMoveThePointerReportStaysWhereTheMoveWent) {
+    BridgeProcess bridge;
+    ASSERT_TRUE(bridge.waitFor("displays"));
+    bridge.send(R"({"t":"stream","on":true,"codec":"jpeg","w":160,"fps":1,"cur":true})");
+    ASSERT_TRUE(bridge.waitFor("screen", encoderWait));
+    bridge.send(R"({"t":"moveTo","x":0.25,"y":0.75,"q":5,"o":1})");
+    auto moved = bridge.waitFrame([](const Frame& f) { return f.isMessage("cur") && f.json()["s"] == 5; });
+    ASSERT_TRUE(moved);
+    EXPECT_NEAR(moved->json()["x"].get<double>(), 0.25, 0.01);
+    EXPECT_NEAR(moved->json()["y"].get<double>(), 0.75, 0.01);
+    // The position poll (every 1/60 s, silent for 50 ms after our own move) reads the
+    // pointer where the move put it: no report of anywhere else follows.
+    auto elsewhere = bridge.waitFrame(
+        [](const Frame& f) {
+            if (!f.isMessage("cur")) return false;
+            auto m = f.json();
+            return std::abs(m["x"].get<double>() - 0.25) > 0.01 || std::abs(m["y"].get<double>() - 0.75) > 0.01;
+        },
+        0.5);
+    EXPECT_FALSE(elsewhere) << elsewhere->json();
 }

@@ -2,13 +2,17 @@
  * blocked and ignored signals, open descriptors, its process id) to the file named by its
  * first argument, then shows a window named after its second argument and ends when the
  * window is asked to close (WM_DELETE_WINDOW).
- * With "--wm" as third argument it also plays the window manager's part for its own
- * window: it announces _NET_CLOSE_WINDOW on the root window and ends on that request, and
- * it notes both requests as "close" and "iconify" lines in "<report>.events". */
+ * With "--wm" as third argument it also plays the window manager's part: it announces
+ * _NET_CLOSE_WINDOW on the root window, ends on that request for its own window and
+ * passes it on as WM_DELETE_WINDOW for any other, and it notes the requests for its own
+ * window as "close" and "iconify" lines in "<report>.events". Once asked to close, it
+ * still passes on what arrives within 300 ms, as requests for several windows come
+ * together. */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dirent.h>
+#include <sys/select.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -73,11 +77,33 @@ int main(int argc, char** argv) {
     }
     XMapWindow(d, w);
     XFlush(d);
+    int ending = 0;
     for (;;) {
+        if (ending) {
+            /* Pass on what is still coming, then end. */
+            struct timeval wait = {0, 300000};
+            fd_set fds;
+            FD_ZERO(&fds);
+            FD_SET(ConnectionNumber(d), &fds);
+            if (!XPending(d) && select(ConnectionNumber(d) + 1, &fds, NULL, NULL, &wait) <= 0) break;
+            if (!XPending(d)) continue;
+        }
         XEvent e;
         XNextEvent(d, &e);
         if (e.type != ClientMessage) continue;
         if (e.xclient.window == w && (Atom)e.xclient.data.l[0] == deleteWindow) break;
+        if (wm && e.xclient.window != w && e.xclient.message_type == netClose) {
+            XEvent ask = {0};
+            ask.xclient.type = ClientMessage;
+            ask.xclient.window = e.xclient.window;
+            ask.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+            ask.xclient.format = 32;
+            ask.xclient.data.l[0] = (long)deleteWindow;
+            ask.xclient.data.l[1] = CurrentTime;
+            XSendEvent(d, e.xclient.window, False, NoEventMask, &ask);
+            XFlush(d);
+            continue;
+        }
         int closing = wm && e.xclient.window == w && e.xclient.message_type == netClose;
         int iconify = wm && e.xclient.window == w && e.xclient.message_type == changeState &&
                       e.xclient.data.l[0] == IconicState;
@@ -90,7 +116,11 @@ int main(int argc, char** argv) {
                 fclose(f);
             }
         }
-        if (closing) break;
+        if (closing) {
+            XUnmapWindow(d, w);
+            XFlush(d);
+            ending = 1;
+        }
     }
     if (wm) XDeleteProperty(d, root, supported);
     XCloseDisplay(d);

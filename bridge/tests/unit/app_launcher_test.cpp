@@ -208,7 +208,7 @@ TEST_F(AppLauncherTest, OpeningListsAgainAfterTheLaunchCompletes) {
     for (auto& entry : messages[0]["list"]) EXPECT_FALSE(entry.contains("icon"));
 }
 
-TEST_F(AppLauncherTest, QuitAndHideReachTheFirstRunningInstance) {
+TEST_F(AppLauncherTest, HideReachesTheFirstRunningInstanceAndQuitEveryOne) {
     ws.running.push_back(running(12, "com.apple.Safari", "/Applications/Safari.app"));
     EXPECT_EQ(launcher.runningApp("com.apple.Safari")->pid, 10);
     EXPECT_FALSE(launcher.runningApp("com.apple.Notes"));
@@ -227,11 +227,13 @@ TEST_F(AppLauncherTest, QuitAndHideReachTheFirstRunningInstance) {
     commands.handle({{"t", "quit"}, {"id", "com.apple.Notes"}}); // not running: only the list follows
     commands.handle({{"t", "quit"}, {"id", "com.apple.mail"}});
     EXPECT_EQ(ws.terminated, (std::vector<int32_t>{11}));
+    commands.handle({{"t", "quit"}, {"id", "com.apple.Safari"}});
+    EXPECT_EQ(ws.terminated, (std::vector<int32_t>{11, 10, 12}));
     loop.advance(0.79);
     EXPECT_TRUE(out.take().empty());
     loop.advance(0.01);
     auto lists = out.take();
-    ASSERT_EQ(lists.size(), 2u);
+    ASSERT_EQ(lists.size(), 3u);
     EXPECT_EQ(lists[0]["t"], "apps");
 }
 

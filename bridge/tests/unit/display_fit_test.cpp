@@ -182,9 +182,66 @@ TEST(DisplayFit, FailedExactFitReportsAndFallsBackToTheClosestMode) {
     EXPECT_EQ(r.sent()[0],
               (Json{{"t", "error"},
                     {"code", "virtual"},
-                    {"msg", "This Mac could not make a display in the tablet's exact resolution; using the closest "
-                            "one instead."}}));
+                    {"msg", "This computer could not make a display in the tablet's exact resolution; using the "
+                            "closest one instead."}}));
     EXPECT_EQ(r.sent()[1], fitted(1352, 878, 2704, 1756, 120, true));
+}
+
+TEST(DisplayFit, AnExtraScreenTooSmallInPointsIsMadeInTheDevicesPixels) {
+    struct Case {
+        const char* what;
+        int vw, vh;
+        double pixels;
+        int w, h, pw, ph;
+    };
+    for (Case c : {Case{"as asked", 1194, 834, 2388, 1194, 834, 2388, 1668},
+                   Case{"3x phone: its pixels at 1x", 390, 844, 1170, 1170, 2532, 1170, 2532},
+                   Case{"3x small tablet: its pixels at 2x", 600, 960, 1800, 900, 1440, 1800, 2880},
+                   Case{"no pixel width: points at 2x", 600, 960, 0, 1200, 1920, 1200, 1920}}) {
+        SCOPED_TRACE(c.what);
+        DisplayRig r;
+        r.home(1512, 982, laptopModes());
+        r.command({{"t", "fit"}, {"aspect", double(c.vw) / c.vh}, {"width", c.vw}, {"pixels", c.pixels},
+                   {"vw", c.vw}, {"vh", c.vh}, {"exact", true}, {"extend", true}});
+        r.loop.advance(1.7);
+        auto answers = r.out.messages("fitted");
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0], (Json{{"t", "fitted"}, {"w", c.w}, {"h", c.h}, {"pw", c.pw}, {"ph", c.ph}, {"hz", 60},
+                                    {"on", true}, {"exact", true}, {"extend", true}}));
+        EXPECT_TRUE(r.out.messages("error").empty());
+    }
+}
+
+TEST(DisplayFit, AnExtraScreenThatCannotBeMadeLeavesEveryDisplayAsItWas) {
+    struct Case {
+        const char* what;
+        int vw, vh;
+        double pixels;
+        bool canMake;
+        std::string msg;
+    };
+    for (Case c : {Case{"too small at every density", 300, 200, 300, true,
+                        "This computer cannot make an extra screen for a device of 300 \xC3\x97 200 pixels: an extra "
+                        "screen must be from 640 \xC3\x97 400 to 7680 \xC3\x97 4800 pixels. The displays stay as they "
+                        "are."},
+                   Case{"too large at every density", 4000, 5000, 4000, true,
+                        "This computer cannot make an extra screen for a device of 4000 \xC3\x97 5000 pixels: an extra "
+                        "screen must be from 640 \xC3\x97 400 to 7680 \xC3\x97 4800 pixels. The displays stay as they "
+                        "are."},
+                   Case{"the platform makes none", 1194, 834, 2388, false,
+                        "This computer could not make an extra screen. The displays stay as they are."}}) {
+        SCOPED_TRACE(c.what);
+        DisplayRig r;
+        r.home(1512, 982, laptopModes());
+        if (!c.canMake) r.desktop->simVirtualDisplays->missing = {VirtualDisplays::Feature::descriptorClass};
+        r.command({{"t", "fit"}, {"aspect", double(c.vw) / c.vh}, {"width", c.vw}, {"pixels", c.pixels},
+                   {"vw", c.vw}, {"vh", c.vh}, {"exact", true}, {"extend", true}});
+        r.loop.advance(2);
+        EXPECT_EQ(r.sent(), (std::vector<Json>{{{"t", "error"}, {"code", "virtual"}, {"msg", c.msg}}}));
+        EXPECT_EQ(r.sim.bounds(1), (Rect{0, 0, 1512, 982})); // no closest fit of the home display
+        EXPECT_FALSE(r.virtualScreen.exists());
+        EXPECT_EQ(r.stream.restarts, 0);
+    }
 }
 
 TEST(Curtain, BlacksOutThePhysicalDisplaysAndCoversEveryScreen) {

@@ -174,6 +174,7 @@ TEST_F(FocusWatcherTest, FocusMovesToPasswordThenToAButton) {
     EXPECT_EQ(secure[0]["raise"], true);
 
     ax().focus("ok", Element{AccessibleRole::other, std::nullopt, Rect{100, 200, 80, 30}});
+    EXPECT_TRUE(tick().empty()); // said once it has lasted 0.3 s
     auto button = tick();
     ASSERT_EQ(button.size(), 1u);
     EXPECT_EQ(button[0]["k"], "");
@@ -255,18 +256,54 @@ TEST_F(FocusWatcherTest, WithoutPermissionReportsNothingFocusedOnce) {
     EXPECT_EQ(desktop->simPermissions->prompts, 0);
 }
 
-TEST_F(FocusWatcherTest, FailedQueriesCountAsNoField) {
+TEST_F(FocusWatcherTest, QueriesThatCouldNotAskTellNothing) {
     ax().focus("name", field(AccessibleRole::textField, 100, 125));
     ax().silent = true;
     watcher.watch(true);
-    auto messages = tick();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0]["k"], "");
+    EXPECT_TRUE(tick(0.9).empty());
     ax().silent = false;
     auto back = tick();
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0]["k"], "text");
     EXPECT_EQ(back[0]["raise"], true);
+
+    // Time-outs while a field has the focus: no "nothing focused", and the same field
+    // afterwards is not new.
+    ax().silent = true;
+    EXPECT_TRUE(tick(1.5).empty());
+    ax().silent = false;
+    EXPECT_TRUE(tick(0.9).empty());
+
+    // A role that cannot be read is not "no field" either.
+    ax().focus("name", Element{std::nullopt, std::nullopt, Rect{100, 100, 400, 30}});
+    EXPECT_TRUE(tick(1.5).empty());
+}
+
+TEST_F(FocusWatcherTest, OneMoveBetweenFieldsGivesOneMessage) {
+    struct Case {
+        const char* what;
+        int unfocusedQueries; // checks that find nothing focused on the way
+        bool click;
+    };
+    for (Case c : {Case{"a poll in between", 1, false}, Case{"a click check and a poll in between", 2, true}}) {
+        SCOPED_TRACE(c.what);
+        ax().focus("name", field(AccessibleRole::textField, 100, 125));
+        watcher.watch(true);
+        loop.runReady();
+        ASSERT_EQ(out.take().size(), 1u);
+        ax().moveFocusVia(c.unfocusedQueries, "street", field(AccessibleRole::textField, 150, 175));
+        if (c.click) {
+            pointer.pointer = {300, 165};
+            watcher.afterClick();
+        }
+        auto messages = tick(1.5);
+        ASSERT_EQ(messages.size(), 1u) << messages;
+        EXPECT_EQ(messages[0]["k"], "text");
+        EXPECT_EQ(messages[0]["raise"], true);
+        EXPECT_EQ(messages[0]["click"], c.click);
+        EXPECT_NEAR(messages[0]["y"].get<double>(), 175.0 / 1080, 1e-9);
+        watcher.watch(false);
+    }
 }
 
 TEST_F(FocusWatcherTest, CaretOnAnotherDisplayHasNoY) {

@@ -7,19 +7,21 @@ namespace {
 struct ReporterRig : StreamRig {
     ReporterRig() : StreamRig(1920, 1080) {}
     SimCursor& cursor() { return *desktop->simCursor; }
+    // Where the system has the pointer.
+    Point& system() { return desktop->simEvents->position; }
 };
 } // namespace
 
 TEST(PointerReporter, AStillPointerIsReportedOnceAfterTheStart) {
     ReporterRig rig;
-    rig.cursor().where = Point{959.5, 1079};
+    rig.system() = Point{959.5, 1079};
     rig.pointer.start();
     rig.loop.advance(1);
     auto cur = rig.out.messages("cur");
     ASSERT_EQ(cur.size(), 1u);
     EXPECT_DOUBLE_EQ(cur[0]["x"].get<double>(), 959.5 / 1919);
     EXPECT_DOUBLE_EQ(cur[0]["y"].get<double>(), 1.0);
-    rig.cursor().where = Point{1919, 0};
+    rig.system() = Point{1919, 0};
     rig.loop.advance(0.02);
     EXPECT_DOUBLE_EQ(rig.out.messages("cur").back()["x"].get<double>(), 1.0);
 }
@@ -31,7 +33,7 @@ TEST(PointerReporter, OwnMovesReportAtOnceWithSequenceAndSilenceThePoll) {
     rig.out.clear();
     rig.pointer.setSequence(41, 7);
     rig.ownMoveAt = rig.loop.now();
-    rig.cursor().where = Point{100, 100}; // the system reports a place that differs from ours
+    rig.system() = Point{100, 100}; // the system reports a place that differs from ours
     rig.pointer.report({200, 200}, true);
     rig.loop.advance(0.045);
     auto cur = rig.out.messages("cur");
