@@ -10,7 +10,7 @@ const paragraphs = [
   ['Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/',
     'Upstream-Name: Halvek'],
   ['Files: *',
-    'Copyright: the Halvek developers',
+    `Copyright: ${new Date().getUTCFullYear()} the Halvek developers`,
     'License: UNLICENSED',
     ' Halvek is not published under a licence; all rights are reserved by its developers.'],
 ];

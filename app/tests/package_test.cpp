@@ -57,6 +57,8 @@ TEST(Package, unpackedItsHalvekRunsItsOwnServerAndHostbridge) {
     auto [status, output] = shell("dpkg-deb -x '" + deb + "' '" + unpacked.path() + "'");
     ASSERT_EQ(status, 0) << output;
     std::string bundle = unpacked / "usr/lib/halvek/Contents";
+    // What the nodejs package it depends on puts beside it.
+    std::filesystem::create_symlink(nodeExecutable(), unpacked / "usr/bin/node");
 
     Chain chain(unpacked / "usr/bin/halvek");
     int port = Listener().port;
