@@ -57,6 +57,12 @@ TEST(Package, unpackedItsHalvekRunsItsOwnServerAndHostbridge) {
     auto [status, output] = shell("dpkg-deb -x '" + deb + "' '" + unpacked.path() + "'");
     ASSERT_EQ(status, 0) << output;
     std::string bundle = unpacked / "usr/lib/halvek/Contents";
+    // The menu finds it: a valid desktop entry, its command and its icon in the hicolor theme.
+    auto [valid, complaints] = shell("desktop-file-validate '" + (unpacked / "usr/share/applications/halvek.desktop") + "'");
+    EXPECT_EQ(valid, 0) << complaints;
+    EXPECT_NE(readFile(unpacked / "usr/share/applications/halvek.desktop").find("\nExec=halvek\n"), std::string::npos);
+    for (const char* icon : {"scalable/apps/halvek.svg", "48x48/apps/halvek.png", "256x256/apps/halvek.png"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(unpacked / "usr/share/icons/hicolor/" + icon)) << icon;
     // What the nodejs package it depends on puts beside it.
     std::filesystem::create_symlink(nodeExecutable(), unpacked / "usr/bin/node");
 
