@@ -55,7 +55,8 @@ struct Desktop {
 
 // A back-end's factory: the desktop, or nullptr and in `whyNot` a short reason (no
 // "hostbridge:" prefix, no line end) when it cannot start.
-using DesktopFactory = std::function<std::unique_ptr<Desktop>(Runtime& runtime, const Environment& env, std::string& whyNot)>;
+using DesktopFactory =
+    std::function<std::unique_ptr<Desktop>(Runtime& runtime, const Environment& env, std::string& whyNot)>;
 
 // The in-memory desktop of the tests; chosen when no display is named, or when forced.
 // HOSTBRIDGE_SIM_AX and HOSTBRIDGE_SIM_SCREEN ("0" or "1", default "1") set its grants;

@@ -127,8 +127,8 @@ TEST(DesktopChoice, FollowsTheSessionAndFailsRatherThanPretending) {
 TEST(DesktopChoice, AKnownBackEndThatIsNotBuiltInIsUnavailableNotUnknown) {
     hb::ManualLoop loop;
     Table table;
-    auto choice = hb::chooseDesktop(loop.runtime(), hb::Environment(std::map<std::string, std::string>{{"HOSTBRIDGE_BACKEND", "gnome"}}),
-                                    table.backends({"sim", "x11"}));
+    hb::Environment env(std::map<std::string, std::string>{{"HOSTBRIDGE_BACKEND", "gnome"}});
+    auto choice = hb::chooseDesktop(loop.runtime(), env, table.backends({"sim", "x11"}));
     EXPECT_FALSE(choice.desktop);
     EXPECT_EQ(choice.status, 69);
     EXPECT_EQ(choice.message, "hostbridge: the gnome back-end is not part of this build");
