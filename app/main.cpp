@@ -13,13 +13,27 @@
 #include "platform/qt/xdg_login_item.h"
 #include "shell/app.h"
 #include "shell/app_places.h"
+#include "shell/command_line.h"
 
 #include <QApplication>
 #include <QLocale>
 
+#include <cstdio>
+
 using namespace halvek;
 
 int main(int argc, char** argv) {
+    // Before Qt: help and version need no display, and a mistake starts nothing.
+    CommandLine commandLine = readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (commandLine.action) {
+    case CommandLine::Action::help: std::fputs(usage().c_str(), stdout); return 0;
+    case CommandLine::Action::version: std::printf("Halvek %s\n", HALVEK_VERSION); return 0;
+    case CommandLine::Action::mistake:
+        std::fprintf(stderr, "halvek: %s\n\n%s", commandLine.mistake.c_str(), usage().c_str());
+        return 64;
+    case CommandLine::Action::run: break;
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName("Halvek");
     QApplication::setOrganizationName("Halvek");

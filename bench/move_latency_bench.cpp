@@ -108,9 +108,10 @@ int main(int argc, char** argv) {
                             return std::make_unique<hb::SerialQueue>(label, clock);
                         }};
     hb::Environment env({{"DISPLAY", display}});
-    auto desktop = hb::makeX11Desktop(runtime, env);
+    std::string whyNot;
+    auto desktop = hb::makeX11Desktop(runtime, env, whyNot);
     if (!desktop) {
-        std::fprintf(stderr, "move_latency_bench: cannot reach %s\n", display.c_str());
+        std::fprintf(stderr, "move_latency_bench: %s\n", whyNot.c_str());
         if (xvfb > 0) kill(xvfb, SIGTERM);
         return 1;
     }

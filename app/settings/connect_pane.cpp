@@ -206,7 +206,7 @@ ConnectPane::~ConnectPane() {
 void ConnectPane::setHasApk(bool hasApk) {
     if (hasApk_ == hasApk) return;
     hasApk_ = hasApk;
-    shownApk_ = "\x01";
+    shownApk_.assign(1, '\x01');  // GCC 12 warns (-Wrestrict) wrongly about assigning the literal
     refresh();
 }
 

@@ -98,7 +98,7 @@ void GeneralPane::appear() {
     shownName_ = state ? state->settings.name : "";
     name_->setText(qs(shownName_));
     copied_ = false;
-    shownKey_ = "\x01";
+    shownKey_.assign(1, '\x01');  // GCC 12 warns (-Wrestrict) wrongly about assigning the literal
     refresh();
 }
 
@@ -129,9 +129,12 @@ void GeneralPane::rebuild() {
     const auto link = state ? androidLink(state->addresses) : std::nullopt;
     std::string key = state ? "state" : "none";
     if (state) {
-        key += "|" + state->version.value_or("\x02") + "|" +
-               (state->update ? state->update->version + " " + state->update->url : "") + "|" +
-               std::to_string(state->apk) + "|" + link.value_or("") + (copied_ ? "|copied" : "");
+        // Appended piece by piece: GCC 12 warns (-Wrestrict) wrongly about "|" + std::string.
+        for (const std::string& part :
+             {state->version.value_or("\x02"), state->update ? state->update->version + " " + state->update->url : "",
+              std::to_string(state->apk), link.value_or("")})
+            key.append("|").append(part);
+        if (copied_) key += "|copied";
         for (const auto& address : state->addresses) key += "|" + address;
     }
     if (key == shownKey_) return;

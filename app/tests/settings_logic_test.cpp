@@ -181,7 +181,9 @@ TEST(SettingsDates, parsesInternetDatesWithFractionalSecondsOnly) {
     for (const auto& c : cases) {
         auto parsed = parseInternetDate(c.text);
         ASSERT_EQ(parsed.has_value(), c.millis.has_value()) << c.text;
-        if (parsed) EXPECT_NEAR(*parsed, *c.millis, 0.5) << c.text;
+        if (parsed) {
+            EXPECT_NEAR(*parsed, *c.millis, 0.5) << c.text;
+        }
     }
 }
 

@@ -105,7 +105,7 @@ TEST_F(SettingsWindowTest, statusLineCountsConnectedDevices) {
     host.refresh();
     serve(doc);
     EXPECT_EQ(view().statusText()->text(), "Running");
-    for (int i = 1; i <= 5; ++i) doc["clients"].push_back(clientDoc(i, "T" + std::to_string(i)));
+    for (int i = 1; i <= 5; ++i) doc["clients"].push_back(clientDoc(i, std::string("T").append(std::to_string(i))));
     host.refresh();
     serve(doc);
     EXPECT_EQ(view().statusText()->text(), "5 devices connected");

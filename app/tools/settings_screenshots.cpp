@@ -169,6 +169,10 @@ int main(int argc, char** argv) {
     QApplication::setFont(font);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
     QDir().mkpath(out);
+    // The folder is shared with the device screenshots of the end-to-end tests: only this
+    // tool's own files ("settings-...") are replaced.
+    QDir folder(out);
+    for (const QString& old : folder.entryList({"settings-*.png"}, QDir::Files)) folder.remove(old);
 
     int written = 0;
     for (const std::string language : {"en", "de"}) {
@@ -219,7 +223,7 @@ int main(int argc, char** argv) {
                 settle();
                 window.view()->refresh();
                 settle();
-                const QString file = QString("%1/%2-%3-%4.png")
+                const QString file = QString("%1/settings-%2-%3-%4.png")
                                          .arg(out, QString::fromStdString(shot.name), dark ? "dark" : "light",
                                               QString::fromStdString(language));
                 if (!window.window()->grab().save(file)) {

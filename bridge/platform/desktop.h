@@ -20,15 +20,17 @@
 #include "platform/workspace.h"
 #include "runtime/runtime.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace hb {
 
 // Everything hostbridge uses of the computer, one object per back-end.
 // The factories below are the only place that knows which back-ends exist.
 struct Desktop {
-    std::string backend; // "sim" or "x11"
+    std::string backend; // the name HOSTBRIDGE_BACKEND gives it
     std::unique_ptr<Permissions> permissions;
     std::unique_ptr<DisplayServices> displays;
     // Display modes, arrangement, virtual displays and the curtain's facilities.
@@ -51,13 +53,42 @@ struct Desktop {
     virtual ~Desktop() = default;
 };
 
-// The in-memory desktop of the tests, also the fallback when no X server answers.
+// A back-end's factory: the desktop, or nullptr and in `whyNot` a short reason (no
+// "hostbridge:" prefix, no line end) when it cannot start.
+using DesktopFactory =
+    std::function<std::unique_ptr<Desktop>(Runtime& runtime, const Environment& env, std::string& whyNot)>;
+
+// The in-memory desktop of the tests; chosen when no display is named, or when forced.
 // HOSTBRIDGE_SIM_AX and HOSTBRIDGE_SIM_SCREEN ("0" or "1", default "1") set its grants;
-// HOSTBRIDGE_SIM_PROMPT_LOG names a file that records each accessibility prompt.
-std::unique_ptr<Desktop> makeSimDesktop(Runtime& runtime, const Environment& env);
-// nullptr when the X server named by DISPLAY cannot be reached.
-std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env);
-// HOSTBRIDGE_BACKEND ("sim" or "x11") when set, else x11 when DISPLAY reaches a server, else sim.
-std::unique_ptr<Desktop> chooseDesktop(Runtime& runtime, const Environment& env);
+// HOSTBRIDGE_SIM_PROMPT_LOG names a file that records each accessibility prompt. Never fails.
+std::unique_ptr<Desktop> makeSimDesktop(Runtime& runtime, const Environment& env, std::string& whyNot);
+// The X server named by DISPLAY; nullptr when DISPLAY is unset or the server cannot be reached.
+std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env, std::string& whyNot);
+
+struct Backend {
+    std::string name;
+    DesktopFactory make;
+};
+// The back-ends built into this program.
+const std::vector<Backend>& builtBackends();
+
+// Exit statuses of a failed choice (sysexits' EX_USAGE and EX_UNAVAILABLE).
+inline constexpr int unknownBackendStatus = 64;
+inline constexpr int unavailableDesktopStatus = 69;
+
+struct DesktopChoice {
+    std::unique_ptr<Desktop> desktop; // nullptr when the choice failed
+    int status = 0;                   // with no desktop: unknownBackendStatus or unavailableDesktopStatus
+    std::string message;              // one line for standard error, "" for none
+};
+
+// HOSTBRIDGE_BACKEND names the back-end when set and not empty; one that cannot start is
+// a failure, never a reason to take another. Otherwise: a Wayland display goes to "gnome"
+// in a GNOME session, else to "wlroots", else (the compositor lacks its protocols) to
+// "x11" when DISPLAY is set; an X display goes to "x11"; a named display that cannot be
+// reached is a failure. Only when no display is named at all is it "sim", and the
+// message says so.
+DesktopChoice chooseDesktop(Runtime& runtime, const Environment& env,
+                            const std::vector<Backend>& backends = builtBackends());
 
 } // namespace hb

@@ -23,12 +23,13 @@ void drain(Queue& queue, double limit) {
 }
 } // namespace
 
-HostBridge::HostBridge(Runtime& runtime, const Environment& env, ProcessEnd& end, int in, int out)
+HostBridge::HostBridge(Runtime& runtime, const Environment& env, std::unique_ptr<Desktop> desktop, ProcessEnd& end,
+                       int in, int out)
     : runtime_(runtime),
       lifecycle_(runtime, end),
       outQueue_(runtime.makeQueue("out")),
       writer_(*outQueue_, out, [this] { lifecycle_.leaveSoon(lifecycle_.exitWith(0)); }),
-      desktop_(chooseDesktop(runtime, env)),
+      desktop_(std::move(desktop)),
       virtualScreen_({*desktop_->displays, *desktop_->modes, *desktop_->configurator, *desktop_->virtualDisplays},
                      displays_, shared_, fit_, lifecycle_, runtime.main, runtime.clock, env),
       displays_(*desktop_->displays, shared_, writer_, runtime.main),

@@ -34,7 +34,9 @@ namespace hb {
 // until the process ends. Everything else receives the parts it needs by reference.
 class HostBridge {
 public:
-    HostBridge(Runtime& runtime, const Environment& env, ProcessEnd& end, int in, int out);
+    // `desktop` is the back-end chosen for this run (chooseDesktop).
+    HostBridge(Runtime& runtime, const Environment& env, std::unique_ptr<Desktop> desktop, ProcessEnd& end, int in,
+               int out);
 
     // Start-up after the state exists: permission checks, status and display list,
     // reconfiguration handler, permission poll, end signals, command reader.

@@ -20,6 +20,10 @@ const DEVICES = [
 
 test('screenshots of the three modes on a phone and a tablet', { skip: missing || false, timeout: 150_000 }, async (t) => {
   fs.mkdirSync(OUT, { recursive: true });
+  // The folder is shared with the settings window's screenshots: only this test's own go.
+  for (const file of fs.readdirSync(OUT)) {
+    if (DEVICES.some((d) => file.startsWith(`${d.name}-`) && file.endsWith('.png'))) fs.rmSync(path.join(OUT, file));
+  }
   const x = await startXvfb(t, { width: 1440, height: 900 });
   await x.run('xsetroot', ['-solid', '#35607e']);
   startClient(t, x, 'xmessage', ['-center', '-buttons', 'Close,Open',

@@ -22,7 +22,11 @@ class Output {
   deviceConnected(name) { this.line(`Device connected: ${name}`); }
   deviceDisconnected(name) { this.line(`Device disconnected: ${name}`); }
   pairedWithCode(name) { this.line(`Paired with the link code: ${name}`); }
-  portInUse(host, port) { this.line(`Could not listen on ${host}:${port}: the port is in use (EADDRINUSE)`); }
+  portInUse(host, port) {
+    const other = port < 65535 ? port + 1 : 8765;
+    this.line(`Could not listen on ${host}:${port}: the port is in use (EADDRINUSE). `
+      + `Quit the program that uses it, or choose another port with PORT, for example PORT=${other}`);
+  }
   couldNotListen(host, port, reason) { this.line(`Could not listen on ${host}:${port}: ${reason}`); }
   accessibilityMissing() { this.line('Accessibility permission missing: mouse and keyboard control is blocked.'); }
   accessibilityAllowed() { this.line('Accessibility is allowed.'); }

@@ -81,7 +81,7 @@ test('a port in use, a port that is no port and a bad fixed PIN are reported, an
   const taken = blocker.address().port;
   const cases = [
     ['8765', /^OSTRANE_PIN must be six digits/, { OSTRANE_PIN: '1234' }],
-    [String(taken), new RegExp(`^Could not listen on 127\\.0\\.0\\.1:${taken}: .*EADDRINUSE`)],
+    [String(taken), new RegExp(`^Could not listen on 127\\.0\\.0\\.1:${taken}: .*EADDRINUSE.*another port with PORT, for example PORT=${taken + 1}$`)],
     ['70000', /^Could not listen on 127\.0\.0\.1:70000: not a port number$/],
   ];
   for (const [portText, line, env] of cases) {

@@ -66,7 +66,7 @@ std::unique_ptr<SimDesktop> makeSimDesktopWith(Runtime& runtime, bool trusted, b
     return desktop;
 }
 
-std::unique_ptr<Desktop> makeSimDesktop(Runtime& runtime, const Environment& env) {
+std::unique_ptr<Desktop> makeSimDesktop(Runtime& runtime, const Environment& env, std::string& whyNot) {
     auto flag = [&](const char* name) { return env.get(name).value_or("1") != "0"; };
     auto desktop = makeSimDesktopWith(runtime, flag("HOSTBRIDGE_SIM_AX"), flag("HOSTBRIDGE_SIM_SCREEN"));
     // A running hostbridge on the sim desktop has something to hear.

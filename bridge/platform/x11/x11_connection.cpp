@@ -1,8 +1,11 @@
 #include "platform/x11/x11_connection.h"
 
+#include "platform/desktop.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <unistd.h>
 
 namespace hb {
 
@@ -17,6 +20,15 @@ int reportXError(Display* display, XErrorEvent* error) {
     }
     return 0;
 }
+
+// The X server went away (it ended, or the session did). Xlib cannot go on after this;
+// the status tells the server that the desktop is not there, rather than Xlib's 1.
+int lostXServer(Display*) {
+    static const char line[] = "hostbridge: lost the connection to the X display\n";
+    ssize_t ignored = write(STDERR_FILENO, line, sizeof line - 1);
+    (void)ignored;
+    _exit(unavailableDesktopStatus);
+}
 } // namespace
 
 std::unique_ptr<X11Connection> X11Connection::open(const std::string& name) {
@@ -24,6 +36,7 @@ std::unique_ptr<X11Connection> X11Connection::open(const std::string& name) {
     std::call_once(threads, [] {
         XInitThreads();
         XSetErrorHandler(reportXError);
+        XSetIOErrorHandler(lostXServer);
     });
     Display* display = XOpenDisplay(name.empty() ? nullptr : name.c_str());
     if (!display) return nullptr;

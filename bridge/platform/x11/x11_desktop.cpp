@@ -19,10 +19,17 @@
 
 namespace hb {
 
-std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env) {
+std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env, std::string& whyNot) {
     std::string name = env.get("DISPLAY").value_or("");
+    if (name.empty()) {
+        whyNot = "the x11 back-end needs an X display, and DISPLAY is not set";
+        return nullptr;
+    }
     auto connection = X11Connection::open(name);
-    if (!connection) return nullptr;
+    if (!connection) {
+        whyNot = "cannot reach the X display \"" + name + "\" named by DISPLAY";
+        return nullptr;
+    }
     auto desktop = std::make_unique<X11Desktop>();
     desktop->backend = "x11";
     desktop->connection = std::move(connection);

@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -23,9 +25,7 @@ double now() {
 }
 } // namespace
 
-BridgeProcess::BridgeProcess(Env env, std::string path) {
-    int inPipe[2], outPipe[2];
-    if (pipe2(inPipe, O_CLOEXEC) != 0 || pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+std::vector<std::string> environmentWith(const Env& env) {
     std::map<std::string, std::string> merged;
     for (char** e = environ; *e; ++e) {
         const char* eq = std::strchr(*e, '=');
@@ -37,6 +37,13 @@ BridgeProcess::BridgeProcess(Env env, std::string path) {
     }
     std::vector<std::string> strings;
     for (auto& [k, v] : merged) strings.push_back(k + "=" + v);
+    return strings;
+}
+
+BridgeProcess::BridgeProcess(Env env, std::string path) {
+    int inPipe[2], outPipe[2];
+    if (pipe2(inPipe, O_CLOEXEC) != 0 || pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    std::vector<std::string> strings = environmentWith(env);
     std::vector<char*> envp;
     for (auto& s : strings) envp.push_back(s.data());
     envp.push_back(nullptr);
@@ -141,5 +148,85 @@ std::optional<int> BridgeProcess::wait(double seconds) {
 }
 
 void BridgeProcess::signal(int sig) { kill(pid_, sig); }
+
+BridgeRun runBridgeToEnd(const Env& env, bool terminal, double seconds) {
+    std::vector<std::string> strings = environmentWith(env);
+    std::vector<char*> envp;
+    for (auto& s : strings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+
+    int inPipe[2], errPipe[2], outPipe[2] = {-1, -1};
+    if (pipe2(inPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    std::string terminalName;
+    if (terminal) {
+        outPipe[0] = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (outPipe[0] < 0 || grantpt(outPipe[0]) != 0 || unlockpt(outPipe[0]) != 0) throw std::runtime_error("pty");
+        terminalName = ptsname(outPipe[0]);
+        outPipe[1] = open(terminalName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (outPipe[1] < 0) throw std::runtime_error("pty");
+        termios raw{};
+        tcgetattr(outPipe[1], &raw);
+        cfmakeraw(&raw);
+        tcsetattr(outPipe[1], TCSANOW, &raw);
+    } else if (pipe2(outPipe, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe");
+    }
+
+    std::string path = HOSTBRIDGE_PATH;
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork");
+    if (pid == 0) {
+        dup2(inPipe[0], 0);
+        dup2(outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        char* argv[] = {path.data(), nullptr};
+        execve(path.c_str(), argv, envp.data());
+        _exit(127);
+    }
+    close(inPipe[0]);
+    close(inPipe[1]);
+    close(outPipe[1]);
+    close(errPipe[1]);
+
+    BridgeRun run;
+    FrameParser parser;
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    double deadline = now() + seconds;
+    // A pseudo-terminal reports EIO, not end of file, once the last writer is gone.
+    while ((fds[0].fd >= 0 || fds[1].fd >= 0) && now() < deadline) {
+        if (poll(fds, 2, int((deadline - now()) * 1000) + 1) <= 0) continue;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !fds[i].revents) continue;
+            char buffer[1 << 16];
+            ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+            } else if (i == 1) {
+                run.errors.append(buffer, size_t(n));
+            } else if (!terminal) {
+                parser.feed(reinterpret_cast<uint8_t*>(buffer), size_t(n));
+            }
+        }
+    }
+    for (auto& p : fds)
+        if (p.fd >= 0) close(p.fd);
+    while (auto frame = parser.next()) run.frames.push_back(*frame);
+    while (now() < deadline) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            run.status = status;
+            return run;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return run;
+}
 
 } // namespace hbtest

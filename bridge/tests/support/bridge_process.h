@@ -7,12 +7,16 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace hbtest {
 
 // The built hostbridge as a child process with pipes on standard input and output.
 // The destructor kills it if it still runs.
 using Env = std::map<std::string, std::optional<std::string>>;
+
+// The current environment with `env` added; a value of std::nullopt removes the variable.
+std::vector<std::string> environmentWith(const Env& env);
 
 class BridgeProcess {
 public:
@@ -48,5 +52,17 @@ private:
     FrameParser parser_;
     std::optional<int> status_;
 };
+
+// What a run of hostbridge from start to end left behind.
+struct BridgeRun {
+    std::optional<int> status; // the raw wait status; nothing when it had to be killed
+    std::string errors;        // all it wrote on standard error
+    std::vector<Frame> frames; // its standard output as frames (none when that was a terminal)
+};
+
+// Runs the built hostbridge with its standard input already at its end, so a started one
+// ends at once, and collects what it writes. With `terminal` its standard output is a
+// pseudo-terminal. Killed after `seconds`.
+BridgeRun runBridgeToEnd(const Env& env, bool terminal = false, double seconds = 10.0);
 
 } // namespace hbtest
