@@ -28,7 +28,7 @@ namespace hb {
 // Everything hostbridge uses of the computer, one object per back-end.
 // The factories below are the only place that knows which back-ends exist.
 struct Desktop {
-    std::string backend; // "sim" or "x11"
+    std::string backend; // "sim", "x11" or "wlroots"
     std::unique_ptr<Permissions> permissions;
     std::unique_ptr<DisplayServices> displays;
     // Display modes, arrangement, virtual displays and the curtain's facilities.
@@ -57,6 +57,9 @@ struct Desktop {
 std::unique_ptr<Desktop> makeSimDesktop(Runtime& runtime, const Environment& env);
 // nullptr when the X server named by DISPLAY cannot be reached.
 std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env);
+// nullptr, with `whyNot` set, when WAYLAND_DISPLAY reaches no compositor that offers the
+// wlroots protocols (screencopy, virtual pointer and keyboard, output management, data control).
+std::unique_ptr<Desktop> makeWlrootsDesktop(Runtime& runtime, const Environment& env, std::string& whyNot);
 // HOSTBRIDGE_BACKEND ("sim" or "x11") when set, else x11 when DISPLAY reaches a server, else sim.
 std::unique_ptr<Desktop> chooseDesktop(Runtime& runtime, const Environment& env);
 
