@@ -123,6 +123,7 @@ WlrootsEventSink::~WlrootsEventSink() {
     holdModifiers(0);
     if (pointer_) zwlr_virtual_pointer_v1_destroy(pointer_);
     if (keyboard_) zwp_virtual_keyboard_v1_destroy(keyboard_);
+    if (state_) xkb_state_unref(state_);
     connection_.roundtrip();
 }
 
@@ -194,11 +195,12 @@ void WlrootsEventSink::scroll(const InputEvent& e) {
     if (e.field(eventfield::scrollContinuous)) {
         int64_t phase = e.field(eventfield::scrollPhase), momentum = e.field(eventfield::momentumPhase);
         bool ended = phase == 8 || phase == 16 || momentum == 3;
-        zwlr_virtual_pointer_v1_axis_source(pointer_, WL_POINTER_AXIS_SOURCE_FINGER);
         for (auto [axis, pixels] : axes) {
             if (pixels) zwlr_virtual_pointer_v1_axis(pointer_, now(), axis, wl_fixed_from_int(-pixels));
             else if (ended) zwlr_virtual_pointer_v1_axis_stop(pointer_, now(), axis);
         }
+        // After the axes: the compositor starts each axis event afresh as from a wheel.
+        zwlr_virtual_pointer_v1_axis_source(pointer_, WL_POINTER_AXIS_SOURCE_FINGER);
         zwlr_virtual_pointer_v1_frame(pointer_);
         return;
     }
@@ -235,12 +237,26 @@ bool WlrootsEventSink::useUserKeymap() {
     if (userKeymapLoaded_) return true;
     if (!keymaps_->usable() || !upload(keymaps_->userText())) return false;
     userKeymapLoaded_ = true;
+    // A new keymap starts with nothing held.
+    if (state_) xkb_state_unref(state_);
+    state_ = xkb_state_new(keymaps_->user());
+    std::fill(std::begin(sentModifiers_), std::end(sentModifiers_), 0);
     return true;
 }
 
 void WlrootsEventSink::sendKey(unsigned keycode, bool down) {
     zwp_virtual_keyboard_v1_key(keyboard_, now(), keycode - evdevOffset,
                                 down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+    // Keys of a made-up keymap change no modifiers.
+    if (!userKeymapLoaded_ || !state_) return;
+    xkb_state_update_key(state_, keycode, down ? XKB_KEY_DOWN : XKB_KEY_UP);
+    uint32_t now[4] = {xkb_state_serialize_mods(state_, XKB_STATE_MODS_DEPRESSED),
+                       xkb_state_serialize_mods(state_, XKB_STATE_MODS_LATCHED),
+                       xkb_state_serialize_mods(state_, XKB_STATE_MODS_LOCKED),
+                       xkb_state_serialize_layout(state_, XKB_STATE_LAYOUT_EFFECTIVE)};
+    if (std::equal(std::begin(now), std::end(now), std::begin(sentModifiers_))) return;
+    zwp_virtual_keyboard_v1_modifiers(keyboard_, now[0], now[1], now[2], now[3]);
+    std::copy(std::begin(now), std::end(now), std::begin(sentModifiers_));
 }
 
 void WlrootsEventSink::holdModifiers(uint64_t flags) {

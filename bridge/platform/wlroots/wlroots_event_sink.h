@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+struct xkb_state;
 struct zwlr_virtual_pointer_v1;
 struct zwp_virtual_keyboard_v1;
 
@@ -68,6 +69,10 @@ private:
     zwlr_virtual_pointer_v1* pointer_ = nullptr;
     zwp_virtual_keyboard_v1* keyboard_ = nullptr;
     bool userKeymapLoaded_ = false;
+    // The compositor does not follow a virtual keyboard's modifier keys by itself: the
+    // state of the user's keymap is kept here and sent along.
+    xkb_state* state_ = nullptr;
+    uint32_t sentModifiers_[4] = {0, 0, 0, 0};
     std::vector<unsigned> heldModifiers_;
     Point position_;
     double scrollX_ = 0;

@@ -105,3 +105,132 @@ TEST(WlrootsBackEnd, ListsTheOutputAndStreamsVideoThatDecodesAtItsSize) {
     d.videoFor(1.5);
     EXPECT_TRUE(d.videoFor(0.6).empty());
 }
+
+namespace {
+
+// The witness window over the whole output, with the keyboard focus, and hostbridge.
+class InputOnSway : public ::testing::Test {
+protected:
+    std::unique_ptr<WlDesktop> desktop;
+    std::unique_ptr<ChildProgram> witness;
+
+    void SetUp() override {
+        if (!haveSway()) GTEST_SKIP() << "sway is not installed";
+        desktop = std::make_unique<WlDesktop>(1280, 720);
+        ASSERT_TRUE(desktop->sway.running());
+        witness = startWitness(desktop->sway);
+        ASSERT_TRUE(witness->waitForLine("ready"));
+        ASSERT_TRUE(desktop->displays);
+        // The seat has a keyboard once hostbridge's virtual keyboard exists.
+        ASSERT_TRUE(witness->waitForLine("focus"));
+    }
+
+    void send(const std::string& line) { desktop->bridge->send(line); }
+
+    // The witness's lines up to and including `last`; what came before it too.
+    std::vector<std::string> linesUntil(const std::string& last, double seconds = 5) {
+        std::vector<std::string> lines;
+        while (auto line = witness->readLine(seconds)) {
+            lines.push_back(*line);
+            if (*line == last) return lines;
+        }
+        ADD_FAILURE() << "no \"" << last << "\" after " << ::testing::PrintToString(lines);
+        return lines;
+    }
+    // Lines of one kind (their prefix) up to `last`.
+    std::vector<std::string> linesUntil(const std::string& last, const std::vector<std::string>& prefixes) {
+        std::vector<std::string> kept;
+        for (auto& l : linesUntil(last))
+            for (auto& p : prefixes)
+                if (l.rfind(p, 0) == 0) {
+                    kept.push_back(l);
+                    break;
+                }
+        return kept;
+    }
+};
+
+TEST_F(InputOnSway, MoveToLandsWhereAskedAndRelativeMovesStayOnTheOutput) {
+    send(R"({"t":"moveTo","x":1,"y":1})");
+    EXPECT_TRUE(witness->waitForLine("motion 1279 719"));
+    send(R"({"t":"move","dx":-100,"dy":-50})");
+    EXPECT_TRUE(witness->waitForLine("motion 1179 669"));
+    send(R"({"t":"move","dx":1e9,"dy":-1e9})");
+    EXPECT_TRUE(witness->waitForLine("motion 1279 0"));
+    send(R"({"t":"moveTo","x":-3,"y":0.5})");
+    EXPECT_TRUE(witness->waitForLine("motion 0 360"));
+}
+
+TEST_F(InputOnSway, ClicksDragsAndModifiersArriveInOrder) {
+    send(R"({"t":"moveTo","x":0.5,"y":0.5})");
+    ASSERT_TRUE(witness->waitForLine("motion 640 360"));
+    send(R"({"t":"click","b":"right"})");
+    send(R"({"t":"down","b":"right"})");
+    send(R"({"t":"move","dx":10,"dy":0})");
+    send(R"({"t":"up","b":"right"})");
+    send(R"({"t":"down","mods":["shift"]})");
+    send(R"({"t":"up"})");
+    auto lines = linesUntil("key_release Shift_L", {"button_", "key_", "motion"});
+    std::vector<std::string> expected = {
+        "button_press 3 640 360", "button_release 3 640 360", "button_press 3 640 360", "motion 650 360",
+        "button_release 3 650 360", "key_press Shift_L",      "button_press 1 650 360", "button_release 1 650 360",
+        "key_release Shift_L",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(InputOnSway, KeysGoByPositionWithTheirModifiers) {
+    const std::vector<std::string> keys = {"key_"};
+    send(R"({"t":"key","k":"a","mods":["shift"]})");
+    EXPECT_EQ(linesUntil("key_release Shift_L", keys),
+              (std::vector<std::string>{"key_press Shift_L", "key_press A A", "key_release A", "key_release Shift_L"}));
+    send(R"({"t":"key","k":"c","mods":["cmd"]})");
+    EXPECT_EQ(linesUntil("key_release Control_L", keys),
+              (std::vector<std::string>{"key_press Control_L", "key_press c \\x03", "key_release c",
+                                        "key_release Control_L"}));
+    send(R"({"t":"key","k":"Return"})");
+    EXPECT_EQ(linesUntil("key_release Return", keys),
+              (std::vector<std::string>{"key_press Return \\x0d", "key_release Return"}));
+    send(R"({"t":"media","k":"volup"})");
+    EXPECT_EQ(linesUntil("key_release XF86AudioRaiseVolume", keys),
+              (std::vector<std::string>{"key_press XF86AudioRaiseVolume", "key_release XF86AudioRaiseVolume"}));
+}
+
+TEST_F(InputOnSway, TextArrivesExactlyThroughAnUploadedKeymap) {
+    struct Case {
+        const char* command;
+        const char* last;
+        std::string typed;
+    };
+    const Case cases[] = {
+        {R"({"t":"text","s":"héllo wörld ✓\n"})", "key_release Return", "h|é|l|l|o|\\x20|w|ö|r|l|d|\\x20|✓|\\x0d|"},
+        {R"({"t":"text","s":"αβγ€😀"})", "key_release U0001F600", "α|β|γ|€|😀|"},
+    };
+    for (const Case& c : cases) {
+        send(c.command);
+        std::string typed;
+        for (auto& l : linesUntil(c.last, {"key_press "})) typed += l.substr(l.find(' ', 10) + 1) + "|";
+        EXPECT_EQ(typed, c.typed) << c.command;
+    }
+    // Keys by position come back to the user's keymap afterwards.
+    send(R"({"t":"key","k":"a","mods":["shift"]})");
+    EXPECT_EQ(linesUntil("key_release Shift_L", {"key_press "}),
+              (std::vector<std::string>{"key_press Shift_L", "key_press A A"}));
+}
+
+TEST_F(InputOnSway, WheelScrollArrivesInDiscreteStepsAndTrackpadScrollSmoothly) {
+    send(R"({"t":"moveTo","x":0.5,"y":0.5})");
+    ASSERT_TRUE(witness->waitForLine("motion 640 360"));
+    // Wheel: 3 clicks per 160 pixels; positive pixels scroll up (negative on Wayland's axis).
+    send(R"({"t":"scroll","dy":160})");
+    EXPECT_TRUE(witness->waitForLine("scroll vertical -45.00 -3 0"));
+    send(R"({"t":"scroll","dx":-107,"dy":54})");
+    auto lines = linesUntil("scroll horizontal 30.00 2 0", {"scroll "});
+    EXPECT_EQ(lines, (std::vector<std::string>{"scroll vertical -15.00 -1 0", "scroll horizontal 30.00 2 0"}));
+    // A trackpad's phased scroll: the pixels as they are, from a finger.
+    send(R"({"t":"scroll","dy":-12,"p":1})");
+    EXPECT_EQ(linesUntil("scroll vertical 12.00 0 1", {"scroll "}),
+              (std::vector<std::string>{"scroll vertical 12.00 0 1"}));
+}
+
+} // namespace
