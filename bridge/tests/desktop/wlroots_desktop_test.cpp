@@ -4,6 +4,7 @@
 #include "support/child_program.h"
 #include "support/sway.h"
 #include "support/video_decoder.h"
+#include "support/x_server.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -231,6 +232,76 @@ TEST_F(InputOnSway, WheelScrollArrivesInDiscreteStepsAndTrackpadScrollSmoothly) 
     send(R"({"t":"scroll","dy":-12,"p":1})");
     EXPECT_EQ(linesUntil("scroll vertical 12.00 0 1", {"scroll "}),
               (std::vector<std::string>{"scroll vertical 12.00 0 1"}));
+}
+
+} // namespace
+
+namespace {
+
+class ClipboardOnSway : public ::testing::Test {
+protected:
+    std::unique_ptr<WlDesktop> desktop;
+
+    void SetUp() override {
+        if (!haveSway() || !haveProgram("wl-copy")) GTEST_SKIP() << "sway or wl-clipboard is not installed";
+        desktop = std::make_unique<WlDesktop>(1280, 720);
+        ASSERT_TRUE(desktop->sway.running());
+        ASSERT_TRUE(desktop->displays);
+    }
+
+    // Sends a command and waits until hostbridge has handled it.
+    void command(const std::string& line) {
+        desktop->bridge->send(line);
+        desktop->bridge->send(R"({"t":"displays"})");
+        ASSERT_TRUE(desktop->bridge->waitFor("displays"));
+    }
+
+    // "clip" messages arriving within `seconds`.
+    std::vector<std::string> clips(double seconds) {
+        std::vector<std::string> texts;
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            double left = std::chrono::duration<double>(end - std::chrono::steady_clock::now()).count();
+            auto f = desktop->bridge->read(left);
+            if (!f) break;
+            if (f->isMessage("clip")) texts.push_back(f->json()["s"]);
+        }
+        return texts;
+    }
+
+    std::unique_ptr<ChildProgram> offer(const std::vector<std::string>& args) {
+        std::vector<std::string> argv = {std::string(TEST_TOOLS_DIR) + "/wl_clip_offer"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        auto program = std::make_unique<ChildProgram>(argv, desktop->sway.clientEnv());
+        EXPECT_TRUE(program->waitForLine("ready"));
+        return program;
+    }
+};
+
+TEST_F(ClipboardOnSway, TextCopiedElsewhereArrivesOnceAndOursPastesElsewhere) {
+    command(R"({"t":"clipwatch","on":true})");
+    desktop->sway.run("wl-copy 'copied on the desktop ✓' >/dev/null 2>&1");
+    EXPECT_EQ(clips(2.0), std::vector<std::string>{"copied on the desktop ✓"});
+
+    command(nlohmann::json{{"t", "clip"}, {"s", "from the phone"}}.dump());
+    EXPECT_EQ(desktop->sway.run("wl-paste -n"), "from the phone");
+    std::string large;
+    for (int i = 0; large.size() < 300 * 1024; ++i) large += "line " + std::to_string(i) + " of a long text\n";
+    command(nlohmann::json{{"t", "clip"}, {"s", large}}.dump());
+    std::string got = desktop->sway.run("wl-paste -n");
+    EXPECT_EQ(got.size(), large.size());
+    EXPECT_TRUE(got == large);
+    // What came from the phone is not sent back to it.
+    EXPECT_TRUE(clips(1.0).empty());
+}
+
+TEST_F(ClipboardOnSway, AnOfferMarkedSecretIsNotSent) {
+    command(R"({"t":"clipwatch","on":true})");
+    auto secret = offer({"--secret", "hunter2"});
+    EXPECT_TRUE(clips(1.5).empty());
+    // The same offer without the mark is read, and takes the clipboard over.
+    auto plain = offer({"visible"});
+    EXPECT_EQ(clips(2.0), std::vector<std::string>{"visible"});
 }
 
 } // namespace
