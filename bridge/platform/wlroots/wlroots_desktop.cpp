@@ -34,7 +34,9 @@ std::unique_ptr<Desktop> makeWlrootsDesktop(Runtime& runtime, const Environment&
     desktop->permissions = std::make_unique<WlrootsPermissions>();
     desktop->modes = std::make_unique<WlrootsDisplayModes>(outputs);
     desktop->configurator = std::make_unique<WlrootsDisplayConfigurator>(wl, outputs);
-    desktop->virtualDisplays = std::make_unique<WlrootsVirtualDisplays>();
+    std::optional<SwayIpc> sway;
+    if (auto socket = env.get("SWAYSOCK"); socket && !socket->empty()) sway.emplace(*socket);
+    desktop->virtualDisplays = std::make_unique<WlrootsVirtualDisplays>(wl, outputs, std::move(sway));
     desktop->colorTransfer = std::make_unique<WlrootsColorTransfer>(wl, outputs);
     desktop->shields = std::make_unique<WlrootsShieldingWindows>();
     auto sink = std::make_unique<WlrootsEventSink>(wl, outputs, runtime.clock);

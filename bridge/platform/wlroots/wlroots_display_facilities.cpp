@@ -1,5 +1,6 @@
 #include "platform/wlroots/wlroots_display_facilities.h"
 
+#include "platform/wlroots/output_configuration.h"
 #include "platform/x11/x11_key_codes.h"
 #include "wlr-gamma-control-unstable-v1-client.h"
 #include "wlr-output-management-unstable-v1-client.h"
@@ -70,36 +71,18 @@ public:
 
     bool complete() override {
         if (changes_.empty()) return true;
-        zwlr_output_configuration_v1* config =
-            zwlr_output_manager_v1_create_configuration(connection_.outputManager(), connection_.outputSerial());
-        static const zwlr_output_configuration_v1_listener listener = {
-            [](void* data, zwlr_output_configuration_v1*) { *static_cast<int*>(data) = 1; },
-            [](void* data, zwlr_output_configuration_v1*) { *static_cast<int*>(data) = -1; },
-            [](void* data, zwlr_output_configuration_v1*) { *static_cast<int*>(data) = -1; },
-        };
-        int answer = 0;
-        zwlr_output_configuration_v1_add_listener(config, &listener, &answer);
-        // Every head is named: the ones left out would be switched off.
-        for (auto& head : connection_.heads()) {
-            if (!head->enabled) {
-                zwlr_output_configuration_v1_disable_head(config, head->object);
-                continue;
-            }
-            auto* h = zwlr_output_configuration_v1_enable_head(config, head->object);
-            auto change = changes_.find(displayIdOf(head->name));
-            if (change != changes_.end() && change->second.mode) applyMode(h, *head, *change->second.mode);
-            if (change != changes_.end() && change->second.origin)
-                zwlr_output_configuration_head_v1_set_position(h, int32_t(change->second.origin->x),
-                                                               int32_t(change->second.origin->y));
-        }
-        zwlr_output_configuration_v1_apply(config);
-        while (answer == 0 && connection_.roundtrip()) {
-        }
-        zwlr_output_configuration_v1_destroy(config);
+        bool done = applyOutputConfiguration(connection_, [this](const WlrHead& head) -> std::optional<HeadPlan> {
+            auto change = changes_.find(displayIdOf(head.name));
+            if (change == changes_.end() || !head.enabled) return std::nullopt;
+            return HeadPlan{false, [&head, c = change->second](zwlr_output_configuration_head_v1* h) {
+                                if (c.mode) applyMode(h, head, *c.mode);
+                                if (c.origin)
+                                    zwlr_output_configuration_head_v1_set_position(h, int32_t(c.origin->x),
+                                                                                   int32_t(c.origin->y));
+                            }};
+        });
         changes_.clear();
-        // The new state follows the answer: read it before anyone asks.
-        connection_.roundtrip();
-        return answer == 1;
+        return done;
     }
     void cancel() override { changes_.clear(); }
 

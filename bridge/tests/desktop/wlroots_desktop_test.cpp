@@ -305,3 +305,95 @@ TEST_F(ClipboardOnSway, AnOfferMarkedSecretIsNotSent) {
 }
 
 } // namespace
+
+namespace {
+
+struct SwayOutput {
+    std::string name;
+    bool active = false;
+    int x = 0, y = 0, w = 0, h = 0; // layout rectangle
+    double scale = 1;
+    bool operator==(const SwayOutput&) const = default;
+    friend void PrintTo(const SwayOutput& o, std::ostream* os) {
+        *os << o.name << (o.active ? " on " : " off ") << o.x << "," << o.y << " " << o.w << "x" << o.h << " @"
+            << o.scale;
+    }
+};
+
+std::vector<SwayOutput> swayOutputs(const Sway& sway) {
+    std::vector<SwayOutput> list;
+    auto outputs = nlohmann::json::parse(sway.msg("-t get_outputs -r"), nullptr, false);
+    if (!outputs.is_array()) return list;
+    for (auto& o : outputs) {
+        SwayOutput out{o["name"], o["active"]};
+        if (out.active) {
+            out.x = o["rect"]["x"], out.y = o["rect"]["y"], out.w = o["rect"]["width"], out.h = o["rect"]["height"];
+            out.scale = o.value("scale", 1.0);
+        }
+        list.push_back(out);
+    }
+    return list;
+}
+
+TEST(FitOnSway, ExactFitMakesAnOutputOfThatSizeThatCaptureSeesAndSwitchesItOffAfter) {
+    WlDesktop d(1600, 900);
+    NEED_SWAY(d.sway);
+    d.bridge->send(R"({"t":"fit","aspect":1.43,"vw":1195,"vh":835,"exact":true,"extend":true,"side":"left",)"
+                   R"("retina":false})");
+    auto fitted = d.bridge->waitFor("fitted", 8);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(*fitted, nlohmann::json({{"t", "fitted"}, {"w", 1194}, {"h", 834}, {"pw", 1194}, {"ph", 834},
+                                       {"hz", 60}, {"on", true}, {"exact", true}, {"extend", true}}));
+    // Left of the home output, which stays at the origin (sway's layout takes negative positions).
+    auto seen = swayOutputs(d.sway);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], (SwayOutput{"HEADLESS-1", true, 0, 0, 1600, 900, 1}));
+    EXPECT_EQ(seen[1], (SwayOutput{"HEADLESS-2", true, -1194, 0, 1194, 834, 1}));
+
+    // Capture moves to the new output, and the pictures have its size.
+    d.bridge->send(R"({"t":"stream","on":true,"codec":"h264","w":1920,"fps":30})");
+    auto screen = d.bridge->waitFor("screen");
+    ASSERT_TRUE(screen);
+    EXPECT_EQ((*screen)["w"], 1194);
+    EXPECT_EQ((*screen)["h"], 834);
+    VideoDecoder decoder(false);
+    auto first = d.bridge->waitFrame([](const Frame& f) { return f.type == 'V'; });
+    ASSERT_TRUE(first);
+    auto picture = decoder.decode(first->payload.data() + 2, first->payload.size() - 2);
+    ASSERT_TRUE(picture) << decoder.error;
+    EXPECT_EQ(picture->width, 1194);
+    EXPECT_EQ(picture->height, 834);
+    d.bridge->send(R"({"t":"stream"})");
+
+    // Undone: the home output is where it was and alone in the list. sway 1.7 can
+    // neither remove nor switch off a headless output, so the made one stays behind.
+    d.bridge->send(R"({"t":"fit","aspect":0})");
+    fitted = d.bridge->waitFor("fitted", 8);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ((*fitted)["exact"], false);
+    EXPECT_EQ((*fitted)["w"], 1600);
+    d.bridge->send(R"({"t":"displays"})");
+    auto list = d.bridge->waitFor("displays");
+    ASSERT_TRUE(list);
+    ASSERT_EQ((*list)["list"].size(), 1u);
+    EXPECT_EQ((*list)["list"][0]["w"], 1600);
+    seen = swayOutputs(d.sway);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], (SwayOutput{"HEADLESS-1", true, 0, 0, 1600, 900, 1}));
+}
+
+TEST(FitOnSway, HighDensityExactFitTakesTwiceThePixelsAtScaleTwo) {
+    WlDesktop d(1600, 900);
+    NEED_SWAY(d.sway);
+    d.bridge->send(R"({"t":"fit","aspect":1.43,"vw":1194,"vh":834,"exact":true,"extend":true,"side":"right"})");
+    auto fitted = d.bridge->waitFor("fitted", 8);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ((*fitted)["w"], 1194);
+    EXPECT_EQ((*fitted)["pw"], 2388);
+    EXPECT_EQ((*fitted)["ph"], 1668);
+    auto seen = swayOutputs(d.sway);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], (SwayOutput{"HEADLESS-2", true, 1600, 0, 1194, 834, 2}));
+}
+
+} // namespace
