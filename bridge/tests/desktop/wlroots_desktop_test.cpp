@@ -397,3 +397,15 @@ TEST(FitOnSway, HighDensityExactFitTakesTwiceThePixelsAtScaleTwo) {
 }
 
 } // namespace
+
+TEST(CurtainOnSway, AHeadlessOutputWithoutGammaIsReportedNotClaimedDark) {
+    WlDesktop d(1280, 720);
+    NEED_SWAY(d.sway);
+    d.bridge->send(R"({"t":"curtain","on":true})");
+    auto error = d.bridge->waitFor("error", 5);
+    ASSERT_TRUE(error);
+    EXPECT_EQ((*error)["code"], "curtain");
+    d.bridge->send(R"({"t":"curtain"})");
+    d.bridge->send(R"({"t":"displays"})");
+    EXPECT_TRUE(d.bridge->waitFor("displays"));
+}
