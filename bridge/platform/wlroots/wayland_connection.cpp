@@ -198,8 +198,8 @@ void WaylandConnection::global(void* data, wl_registry* registry, uint32_t name,
         c->gammaControl_ =
             bind<zwlr_gamma_control_manager_v1>(registry, name, &zwlr_gamma_control_manager_v1_interface, version, 1);
     } else if (i == zwlr_foreign_toplevel_manager_v1_interface.name) {
-        c->toplevels_ = bind<zwlr_foreign_toplevel_manager_v1>(registry, name,
-                                                               &zwlr_foreign_toplevel_manager_v1_interface, version, 3);
+        c->toplevelsGlobal_ = name;
+        c->toplevelsVersion_ = version;
     } else if (i == zwlr_output_manager_v1_interface.name) {
         c->outputManager_ =
             bind<zwlr_output_manager_v1>(registry, name, &zwlr_output_manager_v1_interface, version, 2);
@@ -286,6 +286,14 @@ std::string WaylandConnection::missingProtocols() const {
     std::string text;
     for (auto& m : missing) text += (text.empty() ? "" : ", ") + m;
     return text;
+}
+
+zwlr_foreign_toplevel_manager_v1* WaylandConnection::toplevels() {
+    if (!toplevels_ && toplevelsGlobal_)
+        toplevels_ = bind<zwlr_foreign_toplevel_manager_v1>(registry_, toplevelsGlobal_,
+                                                            &zwlr_foreign_toplevel_manager_v1_interface,
+                                                            toplevelsVersion_, 3);
+    return toplevels_;
 }
 
 wl_output* WaylandConnection::output(const std::string& name) const {

@@ -99,7 +99,9 @@ public:
     zwlr_data_control_manager_v1* dataControl() const { return dataControl_; }
     zwlr_gamma_control_manager_v1* gammaControl() const { return gammaControl_; }
     zwlr_output_manager_v1* outputManager() const { return outputManager_; }
-    zwlr_foreign_toplevel_manager_v1* toplevels() const { return toplevels_; }
+    // Bound on first use: it announces every window as soon as it is bound, and those
+    // announcements need their listener in place.
+    zwlr_foreign_toplevel_manager_v1* toplevels();
 
     // The protocols hostbridge needs that the compositor lacks, comma-separated; empty
     // when everything is there.
@@ -150,6 +152,7 @@ private:
     zwlr_gamma_control_manager_v1* gammaControl_ = nullptr;
     zwlr_output_manager_v1* outputManager_ = nullptr;
     zwlr_foreign_toplevel_manager_v1* toplevels_ = nullptr;
+    uint32_t toplevelsGlobal_ = 0, toplevelsVersion_ = 0;
     std::vector<std::pair<uint32_t, uint32_t>> pendingOutputs_; // before xdg-output is bound
     std::vector<std::unique_ptr<WlOutput>> outputs_;
     std::vector<std::unique_ptr<WlrHead>> heads_;

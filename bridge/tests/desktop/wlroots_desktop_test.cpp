@@ -10,6 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 #include <memory>
 
 using namespace hbtest;
@@ -408,4 +411,42 @@ TEST(CurtainOnSway, AHeadlessOutputWithoutGammaIsReportedNotClaimedDark) {
     d.bridge->send(R"({"t":"curtain"})");
     d.bridge->send(R"({"t":"displays"})");
     EXPECT_TRUE(d.bridge->waitFor("displays"));
+}
+
+TEST(AppsOnSway, RunningWindowsAreListedByTheirEntryAndQuitClosesThem) {
+    if (!haveSway()) GTEST_SKIP() << "sway is not installed";
+    char pattern[] = "/tmp/hbtest-wlapps-XXXXXX";
+    std::string dir = mkdtemp(pattern);
+    struct Remove {
+        std::string dir;
+        ~Remove() { std::filesystem::remove_all(dir); }
+    } remove{dir};
+    std::filesystem::create_directories(dir + "/applications");
+    std::ofstream(dir + "/applications/wl_witness.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Wayland Witness\nExec=" << TEST_TOOLS_DIR << "/wl_witness\n";
+
+    Sway sway(1280, 720);
+    NEED_SWAY(sway);
+    auto witness = startWitness(sway);
+    ASSERT_TRUE(witness->waitForLine("ready"));
+    Env env;
+    for (auto& [k, v] : sway.clientEnv()) env[k] = v;
+    env["HOSTBRIDGE_BACKEND"] = "wlroots";
+    env["XDG_DATA_HOME"] = dir;
+    env["XDG_DATA_DIRS"] = dir + "/none";
+    BridgeProcess bridge(env);
+    auto running = [&]() -> std::optional<bool> {
+        bridge.send(R"({"t":"apps"})");
+        auto apps = bridge.waitFor("apps");
+        if (!apps) return std::nullopt;
+        for (auto& e : (*apps)["list"])
+            if (e["id"] == "wl_witness.desktop") return e["running"].get<bool>();
+        return std::nullopt;
+    };
+    EXPECT_EQ(running(), std::optional<bool>(true));
+    bridge.send(R"({"t":"quit","id":"wl_witness.desktop"})");
+    for (int i = 0; i < 100 && witness->running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(witness->running()) << "the window was not asked to close";
+    // Not kept anywhere: once closed it leaves the list.
+    EXPECT_EQ(running(), std::nullopt);
 }
