@@ -49,12 +49,13 @@ struct WlDesktop {
     std::unique_ptr<BridgeProcess> bridge;
     std::optional<nlohmann::json> displays;
 
-    explicit WlDesktop(int width = 1920, int height = 1080) : sway(width, height) {
+    explicit WlDesktop(int width = 1920, int height = 1080, const Env& extra = {}) : sway(width, height) {
         if (!sway.running()) return;
         Env env;
         for (auto& [k, v] : sway.clientEnv()) env[k] = v;
         env["HOSTBRIDGE_BACKEND"] = "wlroots";
         env["OSTRANE_DEBUG"] = std::nullopt;
+        for (auto& [k, v] : extra) env[k] = v;
         bridge = std::make_unique<BridgeProcess>(env);
         displays = bridge->waitFor("displays");
     }
@@ -117,10 +118,12 @@ class InputOnSway : public ::testing::Test {
 protected:
     std::unique_ptr<WlDesktop> desktop;
     std::unique_ptr<ChildProgram> witness;
+    // The keyboard layout hostbridge finds when the seat has no keyboard of its own.
+    std::string layout = "us";
 
     void SetUp() override {
         if (!haveSway()) GTEST_SKIP() << "sway is not installed";
-        desktop = std::make_unique<WlDesktop>(1280, 720);
+        desktop = std::make_unique<WlDesktop>(1280, 720, Env{{"XKB_DEFAULT_LAYOUT", layout}});
         ASSERT_TRUE(desktop->sway.running());
         witness = startWitness(desktop->sway);
         ASSERT_TRUE(witness->waitForLine("ready"));
@@ -198,6 +201,20 @@ TEST_F(InputOnSway, KeysGoByPositionWithTheirModifiers) {
     send(R"({"t":"media","k":"volup"})");
     EXPECT_EQ(linesUntil("key_release XF86AudioRaiseVolume", keys),
               (std::vector<std::string>{"key_press XF86AudioRaiseVolume", "key_release XF86AudioRaiseVolume"}));
+}
+
+class FrenchInputOnSway : public InputOnSway {
+protected:
+    FrenchInputOnSway() { layout = "fr"; }
+};
+
+TEST_F(FrenchInputOnSway, ShortcutsFollowTheLayout) {
+    // On a French keyboard "a" sits where a US keyboard has "q", and "w" where it has "z".
+    send(R"({"t":"key","k":"a","mods":["cmd"]})");
+    send(R"({"t":"key","k":"w"})");
+    EXPECT_EQ(linesUntil("key_release w", {"key_"}),
+              (std::vector<std::string>{"key_press Control_L", "key_press a \\x01", "key_release a",
+                                        "key_release Control_L", "key_press w w", "key_release w"}));
 }
 
 TEST_F(InputOnSway, TextArrivesExactlyThroughAnUploadedKeymap) {
