@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <sys/wait.h>
 #include <memory>
 
 using namespace hbtest;
@@ -466,4 +467,28 @@ TEST(AppsOnSway, RunningWindowsAreListedByTheirEntryAndQuitClosesThem) {
     EXPECT_FALSE(witness->running()) << "the window was not asked to close";
     // Not kept anywhere: once closed it leaves the list.
     EXPECT_EQ(running(), std::nullopt);
+}
+
+TEST(WlrootsChoice, AForcedWlrootsBackEndThatCannotStartSaysWhyAndEndsWith69) {
+    struct Case {
+        std::string waylandDisplay;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"/nonexistent/wayland-9", "hostbridge: cannot reach the Wayland compositor \"/nonexistent/wayland-9\""},
+        {"", "hostbridge: WAYLAND_DISPLAY names no Wayland compositor"},
+    };
+    for (const Case& c : cases) {
+        std::string command = "echo | env -u DISPLAY WAYLAND_DISPLAY='" + c.waylandDisplay +
+                              "' HOSTBRIDGE_BACKEND=wlroots timeout 10 '" HOSTBRIDGE_PATH "' 2>&1 >/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_TRUE(pipe);
+        std::string out;
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        int status = pclose(pipe);
+        EXPECT_EQ(out, c.reason + "\n");
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 69) << c.waylandDisplay;
+    }
 }
