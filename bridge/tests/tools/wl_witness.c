@@ -21,7 +21,10 @@
  * its discrete events, source 0 wheel, 1 finger, 2 continuous, -1 none. Keymaps that
  * the compositor sends are followed. "ready" comes once the window is drawn; "focus"
  * when it gets the keyboard focus, which needs a keyboard on the seat (a headless
- * compositor has one only once a virtual keyboard exists). It runs until killed or until its standard input closes.
+ * compositor has one only once a virtual keyboard exists).
+ *
+ * With --animate it draws a new picture for every frame the compositor shows (moving
+ * bands over the whole window), as moving content for benchmarks. It runs until killed or until its standard input closes.
  */
 #define _GNU_SOURCE
 #include "xdg-shell-client.h"
@@ -52,6 +55,11 @@ struct witness {
     struct xkb_state* state;
     int width, height;
     int configured, focused, readySent;
+    int animate;
+    unsigned frame;
+    struct wl_buffer* buffers[2];
+    uint32_t* pixels[2];
+    int bufferWidth, bufferHeight;
     double x, y;
     double axis[2];
     int discrete[2];
@@ -90,6 +98,52 @@ static struct wl_buffer* makeBuffer(struct witness* w) {
     wl_shm_pool_destroy(pool);
     close(fd);
     return buffer;
+}
+
+/* animation: two buffers drawn in turn, a new picture at every frame callback */
+static void drawFrame(struct witness* w);
+static void frameDone(void* data, struct wl_callback* cb, uint32_t time) {
+    wl_callback_destroy(cb);
+    drawFrame(data);
+}
+static const struct wl_callback_listener frameListener = {frameDone};
+
+static void makeAnimationBuffers(struct witness* w) {
+    if (w->bufferWidth == w->width && w->bufferHeight == w->height) return;
+    for (int i = 0; i < 2; ++i) {
+        if (w->buffers[i]) {
+            wl_buffer_destroy(w->buffers[i]);
+            munmap(w->pixels[i], (size_t)w->bufferWidth * w->bufferHeight * 4);
+        }
+        size_t size = (size_t)w->width * w->height * 4;
+        int fd = memfd_create("wl_witness", MFD_CLOEXEC);
+        if (fd < 0 || ftruncate(fd, (off_t)size) != 0) exit(1);
+        w->pixels[i] = mmap(NULL, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        struct wl_shm_pool* pool = wl_shm_create_pool(w->shm, fd, (int32_t)size);
+        w->buffers[i] = wl_shm_pool_create_buffer(pool, 0, w->width, w->height, w->width * 4, WL_SHM_FORMAT_XRGB8888);
+        wl_shm_pool_destroy(pool);
+        close(fd);
+    }
+    w->bufferWidth = w->width;
+    w->bufferHeight = w->height;
+}
+
+static void drawFrame(struct witness* w) {
+    makeAnimationBuffers(w);
+    int i = (int)(w->frame & 1);
+    uint32_t* p = w->pixels[i];
+    unsigned shift = w->frame * 7;
+    for (int y = 0; y < w->height; ++y)
+        for (int x = 0; x < w->width; ++x) {
+            unsigned band = ((unsigned)x + shift) / 64 + (unsigned)y / 64;
+            p[(size_t)y * w->width + x] = 0xff000000u | ((band * 40u) & 0xff) << 16 | ((band * 90u + y) & 0xff) << 8 |
+                                          ((x + shift) & 0xff);
+        }
+    ++w->frame;
+    wl_callback_add_listener(wl_surface_frame(w->surface), &frameListener, w);
+    wl_surface_attach(w->surface, w->buffers[i], 0, 0);
+    wl_surface_damage(w->surface, 0, 0, w->width, w->height);
+    wl_surface_commit(w->surface);
 }
 
 /* keyboard */
@@ -246,6 +300,13 @@ static const struct xdg_toplevel_listener toplevelListener = {toplevelConfigure,
 static void surfaceConfigure(void* data, struct xdg_surface* s, uint32_t serial) {
     struct witness* w = data;
     xdg_surface_ack_configure(s, serial);
+    if (w->animate) {
+        int first = !w->configured;
+        w->configured = 1;
+        if (first) drawFrame(w);
+        maybeReady(w);
+        return;
+    }
     if (w->buffer) wl_buffer_destroy(w->buffer);
     w->buffer = makeBuffer(w);
     wl_surface_attach(w->surface, w->buffer, 0, 0);
@@ -273,9 +334,10 @@ static void global(void* data, struct wl_registry* r, uint32_t name, const char*
 static void globalRemove(void* data, struct wl_registry* r, uint32_t name) {}
 static const struct wl_registry_listener registryListener = {global, globalRemove};
 
-int main(void) {
+int main(int argc, char** argv) {
     struct witness w;
     memset(&w, 0, sizeof w);
+    w.animate = argc > 1 && !strcmp(argv[1], "--animate");
     w.width = 640;
     w.height = 480;
     w.source = -1;
