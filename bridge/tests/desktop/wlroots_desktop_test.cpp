@@ -104,11 +104,17 @@ TEST(WlrootsBackEnd, ListsTheOutputAndStreamsVideoThatDecodesAtItsSize) {
     ASSERT_TRUE(picture) << decoder.error;
     EXPECT_EQ(picture->width, 1600);
     EXPECT_EQ(picture->height, 900);
-    // The witness fills the output with one colour (0x3060a0): luma about 92.
-    EXPECT_NEAR(picture->luma[size_t(450) * 1600 + 300], 92, 12);
+    // The witness fills the output with one colour (0x3060a0, luma about 92): the
+    // refinement series ends on it.
+    std::optional<VideoDecoder::Picture> last = picture;
+    for (auto& f : d.videoFor(1.5)) {
+        auto p = decoder.decode(f.payload.data() + 2, f.payload.size() - 2);
+        ASSERT_TRUE(p) << decoder.error;
+        last = p;
+    }
+    EXPECT_NEAR(last->luma[size_t(450) * 1600 + 300], 92, 12);
 
     // A still screen stops sending once its refinement series is over.
-    d.videoFor(1.5);
     EXPECT_TRUE(d.videoFor(0.6).empty());
 }
 
