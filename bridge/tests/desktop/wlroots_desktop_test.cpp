@@ -475,6 +475,21 @@ TEST(AppsOnSway, RunningWindowsAreListedByTheirEntryAndQuitClosesThem) {
     EXPECT_EQ(running(), std::nullopt);
 }
 
+TEST(WlrootsChoice, ACompositorNamedByWaylandDisplayIsUsedWithoutBeingForced) {
+    Sway sway(1280, 720);
+    NEED_SWAY(sway);
+    Env env;
+    for (auto& [k, v] : sway.clientEnv()) env[k] = v;
+    env["HOSTBRIDGE_BACKEND"] = std::nullopt;
+    BridgeProcess bridge(env);
+    auto displays = bridge.waitFor("displays");
+    ASSERT_TRUE(displays);
+    ASSERT_EQ((*displays)["list"].size(), 1u);
+    // Only output management names the output so.
+    EXPECT_EQ((*displays)["list"][0]["name"], "HEADLESS-1");
+    EXPECT_EQ((*displays)["list"][0]["w"], 1280);
+}
+
 TEST(WlrootsChoice, AForcedWlrootsBackEndThatCannotStartSaysWhyAndEndsWith69) {
     struct Case {
         std::string waylandDisplay;
