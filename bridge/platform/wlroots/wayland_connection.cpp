@@ -18,6 +18,10 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+// After everything else: the protocol names an argument "namespace", a C++ keyword.
+#define namespace layer_namespace
+#include "wlr-layer-shell-unstable-v1-client.h"
+#undef namespace
 
 namespace hb {
 
@@ -48,6 +52,8 @@ const wl_output_listener outputListener = {
     },
     [](void* data, wl_output*) { static_cast<WlOutput*>(data)->connection->fillCustomModes(); },
     [](void*, wl_output*, int32_t) {},
+    [](void*, wl_output*, const char*) {},
+    [](void*, wl_output*, const char*) {},
 };
 
 const zwlr_output_mode_v1_listener modeListener = {
@@ -175,6 +181,10 @@ void WaylandConnection::global(void* data, wl_registry* registry, uint32_t name,
     std::string i = interface;
     if (i == wl_seat_interface.name && !c->seat_) {
         c->seat_ = bind<wl_seat>(registry, name, &wl_seat_interface, version, 5);
+    } else if (i == wl_compositor_interface.name) {
+        c->compositor_ = bind<wl_compositor>(registry, name, &wl_compositor_interface, version, 4);
+    } else if (i == zwlr_layer_shell_v1_interface.name) {
+        c->layerShell_ = bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, 2);
     } else if (i == wl_shm_interface.name) {
         c->shm_ = bind<wl_shm>(registry, name, &wl_shm_interface, version, 1);
     } else if (i == wl_output_interface.name) {

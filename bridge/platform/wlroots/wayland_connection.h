@@ -14,7 +14,9 @@
 
 struct wl_display;
 struct wl_registry;
+struct wl_compositor;
 struct wl_seat;
+struct zwlr_layer_shell_v1;
 struct wl_shm;
 struct wl_output;
 struct zxdg_output_manager_v1;
@@ -92,6 +94,8 @@ public:
 
     wl_display* display() const { return display_; }
     wl_seat* seat() const { return seat_; }
+    wl_compositor* compositor() const { return compositor_; }
+    zwlr_layer_shell_v1* layerShell() const { return layerShell_; }
     wl_shm* shm() const { return shm_; }
     zwlr_screencopy_manager_v1* screencopy() const { return screencopy_; }
     zwlr_virtual_pointer_manager_v1* virtualPointer() const { return virtualPointer_; }
@@ -143,6 +147,8 @@ private:
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
     wl_seat* seat_ = nullptr;
+    wl_compositor* compositor_ = nullptr;
+    zwlr_layer_shell_v1* layerShell_ = nullptr;
     wl_shm* shm_ = nullptr;
     zxdg_output_manager_v1* xdgOutputs_ = nullptr;
     zwlr_screencopy_manager_v1* screencopy_ = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/wlroots/wlroots_display_facilities.h"
 #include "platform/wlroots/wlroots_event_sink.h"
 #include "platform/wlroots/wlroots_pasteboard.h"
+#include "platform/wlroots/wlroots_probe_windows.h"
 #include "platform/wlroots/wlroots_screen_capture.h"
 #include "platform/wlroots/wlroots_virtual_displays.h"
 #include "platform/wlroots/wlroots_workspace.h"
@@ -45,7 +46,7 @@ std::unique_ptr<Desktop> makeWlrootsDesktop(Runtime& runtime, const Environment&
     desktop->eventSink = std::move(sink);
     desktop->capture = std::make_unique<WlrootsScreenCapture>(runtime, outputs, socket);
     desktop->compression = makeLinuxVideoCompression();
-    desktop->probeWindows = std::make_unique<WlrootsProbeWindows>();
+    desktop->probeWindows = std::make_unique<WlrootsProbeWindows>(wl, outputs);
     desktop->sound = std::make_unique<PulseSoundCapture>(runtime, outputs);
     desktop->pasteboard = WlrootsPasteboard::open(wl);
     if (!desktop->pasteboard) {

@@ -12,6 +12,7 @@ struct WlrootsDesktop final : Desktop {
     // The facilities borrow the connection: they go first, in reverse order of making.
     ~WlrootsDesktop() override {
         workspace.reset();
+        probeWindows.reset();
         pasteboard.reset();
         cursor.reset();
         keyboardLayout.reset();

@@ -513,3 +513,20 @@ TEST(WlrootsChoice, AForcedWlrootsBackEndThatCannotStartSaysWhyAndEndsWith69) {
         EXPECT_EQ(WEXITSTATUS(status), 69) << c.waylandDisplay;
     }
 }
+
+TEST(ProbeOnSway, AFlipOfTheSquareIsCapturedAndReportedOnce) {
+    WlDesktop d(1280, 720);
+    NEED_SWAY(d.sway);
+    auto witness = startWitness(d.sway);
+    ASSERT_TRUE(witness->waitForLine("ready"));
+    d.bridge->send(R"({"t":"stream","on":true,"codec":"h264","w":1280,"fps":60})");
+    ASSERT_TRUE(d.bridge->waitFor("screen"));
+    d.videoFor(0.8);
+    d.bridge->send(R"({"t":"probe","white":true})");
+    auto probed = d.bridge->waitFor("probed", 3);
+    ASSERT_TRUE(probed);
+    EXPECT_GT((*probed)["cap"].get<double>(), 0);
+    EXPECT_GE((*probed)["out"].get<double>(), (*probed)["cap"].get<double>());
+    d.bridge->send(R"({"t":"probe","white":false})");
+    EXPECT_TRUE(d.bridge->waitFor("probed", 3));
+}
