@@ -4,11 +4,12 @@ with moving content.
 
 Both capture the same output through screencopy with damage and encode H.264 with
 x264 ultrafast/zerolatency. Prints pictures per second and CPU seconds per picture of
-each, their ratios, and the machine's load average at the time. Run as root (sway runs
+each, their ratios, the median "cap" and "out" of hostbridge's latency probes, and the
+machine's load average at the time. Run as root (sway runs
 as nobody, as in the tests). Usage (from the build directory):
     python3 ../bench/wlroots_side_by_side.py [--seconds 10] [--build .] [--size 1920x1080]
 """
-import argparse, json, os, select, shutil, signal, struct, subprocess, tempfile, time
+import argparse, json, os, select, shutil, signal, statistics, struct, subprocess, tempfile, time
 
 TICK = os.sysconf("SC_CLK_TCK")
 NOBODY = 65534
@@ -68,6 +69,7 @@ def main():
     ap.add_argument("--seconds", type=float, default=10)
     ap.add_argument("--build", default=".")
     ap.add_argument("--size", default="1920x1080")
+    ap.add_argument("--probes", type=int, default=30)
     a = ap.parse_args()
     hostbridge = os.path.join(a.build, "bridge", "hostbridge")
     animate = os.path.join(a.build, "bridge", "tests", "tools", "wl_witness")
@@ -111,6 +113,18 @@ def main():
             if f and f[0] == "V":
                 pictures += 1
         hb_wall, hb_cpu = time.monotonic() - t0, cpu_seconds(hb.pid) - cpu0
+
+        # Probes, one every 250 ms, alternating white and black.
+        caps, outs = [], []
+        for i in range(a.probes):
+            send({"t": "probe", "white": i % 2 == 0})
+            end = time.monotonic() + 0.25
+            while time.monotonic() < end:
+                f = frames.read(end - time.monotonic())
+                if f and f[0] == "M":
+                    m = json.loads(f[1])
+                    if m.get("t") == "probed":
+                        caps.append(m["cap"]); outs.append(m["out"])
         hb.stdin.close()
         hb.wait(5)
 
@@ -151,6 +165,11 @@ def main():
     print(f"wf-recorder: {wf_pictures} pictures in {wf_wall:.2f} s = {wf_fps:.1f}/s, CPU {wf_cpp * 1000:.2f} ms/picture")
     if wf_pictures:
         print(f"ratio hostbridge/wf-recorder: pictures/s {hb_fps / wf_fps:.2f}, CPU/picture {hb_cpp / wf_cpp:.2f}")
+    if caps:
+        print(f"probes answered {len(caps)}/{a.probes}: median cap {statistics.median(caps):.1f} ms, "
+              f"median out {statistics.median(outs):.1f} ms")
+    else:
+        print(f"probes answered 0/{a.probes}")
 
 
 if __name__ == "__main__":
