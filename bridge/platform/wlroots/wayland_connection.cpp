@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -362,7 +364,15 @@ void WaylandConnection::watchLoop(Queue& main) {
             return;
         }
         if (fds[1].revents) return;
-        if (fds[0].revents & (POLLERR | POLLHUP)) return;
+        if (fds[0].revents & (POLLERR | POLLHUP)) {
+            // The session is over: nothing this process does can reach the desktop any more.
+            main.async([alive] {
+                if (alive.expired()) return;
+                std::fprintf(stderr, "hostbridge: the Wayland compositor went away\n");
+                std::exit(69);
+            });
+            return;
+        }
         std::unique_lock lock(mutex_);
         posted_ = true;
         main.async([this, alive] {

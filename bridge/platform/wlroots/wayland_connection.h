@@ -128,7 +128,8 @@ public:
     // Reads and handles events for up to `seconds`; false when the connection broke.
     bool dispatchFor(double seconds);
 
-    // Dispatches on `main` whenever the compositor writes; until destruction.
+    // Dispatches on `main` whenever the compositor writes; until destruction. A
+    // compositor that goes away ends the process with status 69 (no desktop).
     void watch(Queue& main);
 
 private:

@@ -177,9 +177,11 @@ std::optional<KeyboardLayout::Source> WlrootsKeyboardLayout::currentSource() {
     std::string id;
     for (xkb_layout_index_t i = 0; i < xkb_keymap_num_layouts(keymap); ++i) {
         const char* name = xkb_keymap_layout_get_name(keymap, i);
-        id += (id.empty() ? "" : "+") + std::string(name ? name : "?");
+        if (i > 0) id += '+';
+        id += name ? name : "?";
     }
-    return Source{id + "#0", true};
+    id += "#0";
+    return Source{id, true};
 }
 
 std::optional<std::u16string> WlrootsKeyboardLayout::translate(uint16_t code, int modifiers) {

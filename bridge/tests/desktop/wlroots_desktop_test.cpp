@@ -530,3 +530,14 @@ TEST(ProbeOnSway, AFlipOfTheSquareIsCapturedAndReportedOnce) {
     d.bridge->send(R"({"t":"probe","white":false})");
     EXPECT_TRUE(d.bridge->waitFor("probed", 3));
 }
+
+TEST(WlrootsChoice, ACompositorThatGoesAwayEndsTheProcessWith69) {
+    auto d = std::make_unique<WlDesktop>(1280, 720);
+    NEED_SWAY(d->sway);
+    auto bridge = std::move(d->bridge);
+    d.reset(); // stops sway
+    auto status = bridge->wait(5);
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 69);
+}
