@@ -3,6 +3,7 @@
 #include "platform/linux/screen_image.h"
 #include "wlr-screencopy-unstable-v1-client.h"
 
+#include <libyuv/convert_argb.h>
 #include <wayland-client.h>
 
 #include <sys/mman.h>
@@ -81,8 +82,10 @@ bool WlrootsScreencopy::makeBuffer(std::string& error) {
 bool WlrootsScreencopy::request(bool withDamage, std::string& error) {
     static const zwlr_screencopy_frame_v1_listener listener = {
         [](void* data, zwlr_screencopy_frame_v1*, uint32_t format, uint32_t w, uint32_t h, uint32_t stride) {
-            // 32-bit blue, green, red in memory order: what the picture path reads.
-            if (format != WL_SHM_FORMAT_XRGB8888 && format != WL_SHM_FORMAT_ARGB8888) return;
+            // 32 bits a pixel, in either byte order (GL renderers read red first).
+            if (format != WL_SHM_FORMAT_XRGB8888 && format != WL_SHM_FORMAT_ARGB8888 &&
+                format != WL_SHM_FORMAT_XBGR8888 && format != WL_SHM_FORMAT_ABGR8888)
+                return;
             auto* s = self(data);
             s->format_ = format, s->width_ = int(w), s->height_ = int(h), s->stride_ = int(stride);
             s->formatOffered_ = true;
@@ -139,6 +142,13 @@ PicturePtr WlrootsScreencopy::picture() {
     if (state_ != State::ready || !pixels_) return nullptr;
     const uint8_t* src = pixels_;
     int stride = bufferStride_;
+    if (format_ == WL_SHM_FORMAT_XBGR8888 || format_ == WL_SHM_FORMAT_ABGR8888) {
+        // Red first: turned into the blue-first order the picture path reads.
+        swapped_.resize(size_t(bufferWidth_) * 4 * bufferHeight_);
+        libyuv::ABGRToARGB(src, stride, swapped_.data(), bufferWidth_ * 4, bufferWidth_, bufferHeight_);
+        src = swapped_.data();
+        stride = bufferWidth_ * 4;
+    }
     if (yInvert_) {
         src += size_t(stride) * (bufferHeight_ - 1);
         stride = -stride;

@@ -52,6 +52,7 @@ private:
     size_t size_ = 0;
     int bufferWidth_ = 0, bufferHeight_ = 0, bufferStride_ = 0;
     std::vector<uint8_t> scaled_;
+    std::vector<uint8_t> swapped_;
 };
 
 } // namespace hb
