@@ -53,41 +53,21 @@ uint32_t mediaKeysym(int code) {
 
 bool debugging() { return std::getenv("OSTRANE_DEBUG") != nullptr; }
 
-struct SeatKeymap {
-    wl_keyboard* keyboard = nullptr;
-    std::string text;
-    bool hasKeyboard = false;
-};
-
 } // namespace
 
-std::string seatKeymap(WaylandConnection& connection) {
-    if (!connection.seat()) return {};
-    SeatKeymap state;
-    static const wl_seat_listener seatListener = {
-        [](void* data, wl_seat*, uint32_t caps) {
-            if (data) static_cast<SeatKeymap*>(data)->hasKeyboard = caps & WL_SEAT_CAPABILITY_KEYBOARD;
-        },
-        [](void*, wl_seat*, const char*) {},
-    };
-    // A seat takes one listener: this one stays, reading nothing once `state` is gone.
-    wl_proxy* seatProxy = reinterpret_cast<wl_proxy*>(connection.seat());
-    if (wl_proxy_get_listener(seatProxy)) return {};
-    wl_seat_add_listener(connection.seat(), &seatListener, &state);
-    connection.roundtrip();
-    wl_proxy_set_user_data(seatProxy, nullptr);
-    if (!state.hasKeyboard) return {};
+void WlrootsEventSink::listenToSeat() {
     static const wl_keyboard_listener keyboardListener = {
         [](void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
-            auto* s = static_cast<SeatKeymap*>(data);
+            std::string text;
             if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
                 void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
                 if (map != MAP_FAILED) {
-                    s->text.assign(static_cast<const char*>(map), strnlen(static_cast<const char*>(map), size));
+                    text.assign(static_cast<const char*>(map), strnlen(static_cast<const char*>(map), size));
                     munmap(map, size);
                 }
             }
             close(fd);
+            if (!text.empty()) static_cast<WlrootsEventSink*>(data)->announced(text);
         },
         [](void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {},
         [](void*, wl_keyboard*, uint32_t, wl_surface*) {},
@@ -95,16 +75,38 @@ std::string seatKeymap(WaylandConnection& connection) {
         [](void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {},
         [](void*, wl_keyboard*, int32_t, int32_t) {},
     };
-    state.keyboard = wl_seat_get_keyboard(connection.seat());
-    wl_keyboard_add_listener(state.keyboard, &keyboardListener, &state);
-    connection.roundtrip();
-    wl_keyboard_release(state.keyboard);
-    return state.text;
+    static const wl_seat_listener seatListener = {
+        [](void* data, wl_seat* seat, uint32_t caps) {
+            auto* self = static_cast<WlrootsEventSink*>(data);
+            if (!self) return; // the sink is gone
+            bool has = caps & WL_SEAT_CAPABILITY_KEYBOARD;
+            if (has && !self->seatKeyboard_) {
+                self->seatKeyboard_ = wl_seat_get_keyboard(seat);
+                wl_keyboard_add_listener(self->seatKeyboard_, &keyboardListener, self);
+            } else if (!has && self->seatKeyboard_) {
+                wl_keyboard_release(self->seatKeyboard_);
+                self->seatKeyboard_ = nullptr;
+            }
+        },
+        [](void*, wl_seat*, const char*) {},
+    };
+    // One listener per seat: this connection's seat has no other.
+    if (wl_proxy_get_listener(reinterpret_cast<wl_proxy*>(connection_.seat()))) return;
+    wl_seat_add_listener(connection_.seat(), &seatListener, this);
+    // Capabilities, then the keyboard's keymap.
+    connection_.roundtrip();
+    connection_.roundtrip();
+}
+
+void WlrootsEventSink::announced(const std::string& keymap) {
+    // The next key by position uploads the new keymap; the layout reads it too.
+    if (keymaps_->adopt(keymap)) userKeymapLoaded_ = false;
 }
 
 WlrootsEventSink::WlrootsEventSink(WaylandConnection& connection, WlrootsDisplays& displays, const Clock& clock)
     : connection_(connection), displays_(displays), clock_(clock) {
-    keymaps_ = std::make_unique<WlrootsKeymaps>(seatKeymap(connection_));
+    keymaps_ = std::make_unique<WlrootsKeymaps>("");
+    if (connection_.seat()) listenToSeat();
     if (connection_.virtualPointer() && connection_.seat())
         pointer_ = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(connection_.virtualPointer(),
                                                                            connection_.seat());
@@ -120,16 +122,21 @@ WlrootsEventSink::WlrootsEventSink(WaylandConnection& connection, WlrootsDisplay
 }
 
 WlrootsEventSink::~WlrootsEventSink() {
+    if (connection_.seat()) wl_proxy_set_user_data(reinterpret_cast<wl_proxy*>(connection_.seat()), nullptr);
     holdModifiers(0);
     if (pointer_) zwlr_virtual_pointer_v1_destroy(pointer_);
     if (keyboard_) zwp_virtual_keyboard_v1_destroy(keyboard_);
     if (state_) xkb_state_unref(state_);
+    if (seatKeyboard_) wl_keyboard_release(seatKeyboard_);
     connection_.roundtrip();
 }
 
 uint32_t WlrootsEventSink::now() const { return uint32_t(int64_t(clock_.now() * 1000)); }
 
 bool WlrootsEventSink::post(const InputEvent& e) {
+    // A keymap the seat announced just now must count for this event already.
+    if (e.type == eventtype::keyDown || e.type == eventtype::keyUp || e.type == eventtype::systemDefined)
+        connection_.dispatchPending();
     bool made = true;
     switch (e.type) {
     case eventtype::mouseMoved:

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+struct wl_keyboard;
 struct xkb_state;
 struct zwlr_virtual_pointer_v1;
 struct zwp_virtual_keyboard_v1;
@@ -25,7 +26,9 @@ namespace hb {
 // keymap with the event's modifiers held around them (the command key stands for
 // Control); text and keys the keymap lacks go through a made-up keymap that holds the
 // characters, uploaded for the occasion; the user's keymap comes back before the next
-// key by position. Wayland lets no client read the pointer: its position is the last
+// key by position. The user's keymap is the one the seat announces for its keyboards
+// (also when the compositor's settings change it, ours included), else xkbcommon's
+// default until a keyboard appears. Wayland lets no client read the pointer: its position is the last
 // one this sink set, and the sink sets it to the main display's centre when made.
 // Gestures and the shell's actions have no counterpart here and post nothing.
 // Main thread only.
@@ -69,6 +72,10 @@ private:
     zwlr_virtual_pointer_v1* pointer_ = nullptr;
     zwp_virtual_keyboard_v1* keyboard_ = nullptr;
     bool userKeymapLoaded_ = false;
+    // The seat's keyboard, heard for the keymaps it announces.
+    wl_keyboard* seatKeyboard_ = nullptr;
+    void listenToSeat();
+    void announced(const std::string& keymap);
     // The compositor does not follow a virtual keyboard's modifier keys by itself: the
     // state of the user's keymap is kept here and sent along.
     xkb_state* state_ = nullptr;
@@ -78,8 +85,5 @@ private:
     double scrollX_ = 0;
     double scrollY_ = 0;
 };
-
-// The seat keyboard's keymap text, or empty when the seat has no keyboard yet.
-std::string seatKeymap(WaylandConnection& connection);
 
 } // namespace hb

@@ -20,6 +20,33 @@ WlrootsKeymaps::WlrootsKeymaps(const std::string& user) {
     }
 }
 
+namespace {
+// The name of the made-up keymaps' keycodes, kept in their text.
+constexpr const char* ourMark = "xkb_keycodes \"hostbridge\"";
+} // namespace
+
+bool WlrootsKeymaps::adopt(const std::string& announced) {
+    if (!context_ || announced.find(ourMark) != std::string::npos) return false;
+    xkb_keymap* keymap = xkb_keymap_new_from_string(context_, announced.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                    XKB_KEYMAP_COMPILE_NO_FLAGS);
+    if (!keymap) return false;
+    // Compared as this library writes it: the compositor writes our own upload back
+    // in its own words.
+    std::string text;
+    if (char* out = xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1)) {
+        text = out;
+        std::free(out);
+    }
+    if (text.empty() || text == userText_) {
+        xkb_keymap_unref(keymap);
+        return false;
+    }
+    if (user_) xkb_keymap_unref(user_);
+    user_ = keymap;
+    userText_ = std::move(text);
+    return true;
+}
+
 WlrootsKeymaps::~WlrootsKeymaps() {
     if (user_) xkb_keymap_unref(user_);
     if (context_) xkb_context_unref(context_);

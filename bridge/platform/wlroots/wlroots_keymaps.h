@@ -24,6 +24,9 @@ public:
     WlrootsKeymaps& operator=(const WlrootsKeymaps&) = delete;
 
     bool usable() const { return user_ != nullptr; }
+    // A keymap the seat announced: taken as the user's when it is neither one of ours
+    // nor the user's already. True when the user's keymap changed.
+    bool adopt(const std::string& announced);
     xkb_keymap* user() const { return user_; }
     // The user's keymap as text to upload.
     const std::string& userText() const { return userText_; }

@@ -224,6 +224,21 @@ TEST_F(FrenchInputOnSway, ShortcutsFollowTheLayout) {
                                         "key_release Control_L", "key_press w w", "key_release w"}));
 }
 
+TEST_F(InputOnSway, ShortcutsFollowALayoutTheCompositorSetsWhileRunning) {
+    // sway gives every keyboard of the seat, ours too, the layout of its settings.
+    desktop->sway.msg("input type:keyboard xkb_layout fr");
+    send(R"({"t":"key","k":"a","mods":["cmd"]})");
+    send(R"({"t":"key","k":"w"})");
+    EXPECT_EQ(linesUntil("key_release w", {"key_"}),
+              (std::vector<std::string>{"key_press Control_L", "key_press a \\x01", "key_release a",
+                                        "key_release Control_L", "key_press w w", "key_release w"}));
+    // Text on a keymap of its own in between changes nothing of that.
+    send(R"({"t":"text","s":"é"})");
+    send(R"({"t":"key","k":"q"})");
+    EXPECT_EQ(linesUntil("key_release q", {"key_press"}),
+              (std::vector<std::string>{"key_press eacute é", "key_press q q"}));
+}
+
 TEST_F(InputOnSway, TextArrivesExactlyThroughAnUploadedKeymap) {
     struct Case {
         const char* command;

@@ -7,6 +7,7 @@
 #include <xkbcommon/xkbcommon-keysyms.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace hbtest {
@@ -40,6 +41,8 @@ TEST(WlrootsKeymaps, MadeUpKeymapsPutEachKeysymAloneOnItsKey) {
     xkb_keymap_unref(keymap);
     xkb_context_unref(context);
 
+    // Announced back by the seat, a made-up keymap is not taken for the user's.
+    EXPECT_FALSE(keymaps.adopt(*text));
     EXPECT_FALSE(keymaps.forKeysyms({}));
     EXPECT_TRUE(keymaps.forKeysyms(std::vector<uint32_t>(WlrootsKeymaps::capacity, XKB_KEY_a)));
     EXPECT_FALSE(keymaps.forKeysyms(std::vector<uint32_t>(WlrootsKeymaps::capacity + 1, XKB_KEY_a)));
@@ -61,6 +64,23 @@ TEST(WlrootsKeymaps, TheUsersKeymapFindsKeysByPositionAndBySymbol) {
     // A seat keymap that does not compile falls back to the default one.
     WlrootsKeymaps broken("xkb_keymap { nonsense");
     EXPECT_TRUE(broken.usable());
+
+    // The seat announces another layout: taken, once.
+    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    xkb_rule_names names{nullptr, nullptr, "fr", nullptr, nullptr};
+    xkb_keymap* french = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    ASSERT_NE(french, nullptr);
+    char* text = xkb_keymap_get_as_string(french, XKB_KEYMAP_FORMAT_TEXT_V1);
+    EXPECT_TRUE(keymaps.adopt(text));
+    EXPECT_FALSE(keymaps.adopt(text));
+    EXPECT_FALSE(keymaps.adopt(keymaps.userText()));
+    EXPECT_FALSE(keymaps.adopt("xkb_keymap { nonsense"));
+    auto q = keymaps.find(XKB_KEY_a);
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->keycode, keymaps.keycodeOf("AD01")); // "a" where a US keyboard has "q"
+    std::free(text);
+    xkb_keymap_unref(french);
+    xkb_context_unref(context);
 }
 
 TEST(WlrootsOutputs, LogicalSizeIsTheModeTurnedAndScaled) {
