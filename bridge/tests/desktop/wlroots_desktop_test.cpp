@@ -116,6 +116,9 @@ TEST(WlrootsBackEnd, ListsTheOutputAndStreamsVideoThatDecodesAtItsSize) {
 
     // A still screen stops sending once its refinement series is over.
     EXPECT_TRUE(d.videoFor(0.6).empty());
+    // The pointer is drawn in by the compositor: moving it is a change.
+    d.bridge->send(R"({"t":"moveTo","x":0.25,"y":0.25})");
+    EXPECT_FALSE(d.videoFor(1.0).empty());
 }
 
 namespace {
@@ -335,6 +338,20 @@ TEST_F(ClipboardOnSway, TextCopiedElsewhereArrivesOnceAndOursPastesElsewhere) {
     EXPECT_TRUE(got == large);
     // What came from the phone is not sent back to it.
     EXPECT_TRUE(clips(1.0).empty());
+}
+
+TEST_F(ClipboardOnSway, ACopiedPictureSendsNothing) {
+    command(R"({"t":"clipwatch","on":true})");
+    char pattern[] = "/tmp/hbtest-wlclip-XXXXXX";
+    int fd = mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::ofstream(pattern, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n", 8) << std::string(64, '\0');
+    desktop->sway.run("wl-copy -t image/png < " + std::string(pattern) + " >/dev/null 2>&1");
+    std::remove(pattern);
+    EXPECT_TRUE(clips(1.5).empty());
+    desktop->sway.run("wl-copy 'text after the picture' >/dev/null 2>&1");
+    EXPECT_EQ(clips(2.0), std::vector<std::string>{"text after the picture"});
 }
 
 TEST_F(ClipboardOnSway, AnOfferMarkedSecretIsNotSent) {
