@@ -171,6 +171,8 @@ void WlrootsPasteboard::writeText(const std::string& text) {
     ++count_;
     echoPending_ = true;
     connection_.roundtrip();
+    // The echo came within the round trip, or never comes: the next selection is someone else's.
+    echoPending_ = false;
 }
 
 } // namespace hb

@@ -27,8 +27,8 @@ std::unique_ptr<WlrootsScreencopy> WlrootsScreencopy::open(const std::string& so
         error = "the compositor offers no screencopy";
         return nullptr;
     }
-    c->output_ = c->connection_->output(output);
-    if (!c->output_) {
+    c->outputName_ = output;
+    if (!c->connection_->output(output)) {
         error = "the output " + output + " is gone";
         return nullptr;
     }
@@ -107,7 +107,14 @@ bool WlrootsScreencopy::request(bool withDamage, std::string& error) {
     dropFrame();
     state_ = State::waiting;
     formatOffered_ = false;
-    frame_ = zwlr_screencopy_manager_v1_capture_output(connection_->screencopy(), config_.showsCursor, output_);
+    // Looked up each time: an output that goes away takes its object with it.
+    connection_->dispatchPending();
+    wl_output* output = connection_->output(outputName_);
+    if (!output) {
+        error = "the output " + outputName_ + " is gone";
+        return false;
+    }
+    frame_ = zwlr_screencopy_manager_v1_capture_output(connection_->screencopy(), config_.showsCursor, output);
     zwlr_screencopy_frame_v1_add_listener(frame_, &listener, this);
     // Every buffer description comes before the round trip ends, whatever the version.
     if (!connection_->roundtrip()) {

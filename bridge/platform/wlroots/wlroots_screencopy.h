@@ -37,7 +37,7 @@ private:
     void dropFrame();
 
     std::unique_ptr<WaylandConnection> connection_;
-    wl_output* output_ = nullptr;
+    std::string outputName_;
     CaptureConfig config_;
     zwlr_screencopy_frame_v1* frame_ = nullptr;
     State state_ = State::waiting;
