@@ -1,5 +1,7 @@
 #include "platform/wlroots/sway_ipc.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
@@ -13,6 +15,7 @@ namespace {
 constexpr char magic[] = {'i', '3', '-', 'i', 'p', 'c'};
 constexpr uint32_t runCommand = 0;
 constexpr uint32_t getOutputs = 3;
+constexpr uint32_t getTree = 4;
 constexpr int timeoutMs = 3000;
 
 bool sendAll(int fd, const char* data, size_t size) {
@@ -70,5 +73,27 @@ std::optional<std::string> SwayIpc::ask(uint32_t type, const std::string& payloa
 std::optional<std::string> SwayIpc::command(const std::string& commands) { return ask(runCommand, commands); }
 
 std::optional<std::string> SwayIpc::outputs() { return ask(getOutputs, ""); }
+
+std::vector<int64_t> SwayIpc::windowsOf(const std::string& appId) {
+    std::vector<int64_t> ids;
+    auto reply = ask(getTree, "");
+    if (!reply) return ids;
+    auto tree = nlohmann::json::parse(*reply, nullptr, false);
+    std::vector<const nlohmann::json*> pending{&tree};
+    while (!pending.empty()) {
+        const nlohmann::json* node = pending.back();
+        pending.pop_back();
+        if (!node->is_object()) continue;
+        auto id = node->find("app_id");
+        if (id != node->end() && id->is_string() && *id == appId && node->contains("id") && (*node)["id"].is_number_integer())
+            ids.push_back((*node)["id"].get<int64_t>());
+        for (const char* children : {"nodes", "floating_nodes"}) {
+            auto list = node->find(children);
+            if (list != node->end() && list->is_array())
+                for (auto& child : *list) pending.push_back(&child);
+        }
+    }
+    return ids;
+}
 
 } // namespace hb

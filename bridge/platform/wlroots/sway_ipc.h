@@ -1,7 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace hb {
 
@@ -16,6 +18,8 @@ public:
     std::optional<std::string> command(const std::string& commands);
     // The outputs as sway lists them (JSON text), disabled ones included.
     std::optional<std::string> outputs();
+    // The ids of the windows whose app id is `appId`, from sway's tree.
+    std::vector<int64_t> windowsOf(const std::string& appId);
 
 private:
     std::optional<std::string> ask(uint32_t type, const std::string& payload);

@@ -37,7 +37,7 @@ std::unique_ptr<Desktop> makeWlrootsDesktop(Runtime& runtime, const Environment&
     desktop->configurator = std::make_unique<WlrootsDisplayConfigurator>(wl, outputs);
     std::optional<SwayIpc> sway;
     if (auto socket = env.get("SWAYSOCK"); socket && !socket->empty()) sway.emplace(*socket);
-    desktop->virtualDisplays = std::make_unique<WlrootsVirtualDisplays>(wl, outputs, std::move(sway));
+    desktop->virtualDisplays = std::make_unique<WlrootsVirtualDisplays>(wl, outputs, sway);
     desktop->colorTransfer = std::make_unique<WlrootsColorTransfer>(wl, outputs);
     desktop->shields = std::make_unique<WlrootsShieldingWindows>();
     auto sink = std::make_unique<WlrootsEventSink>(wl, outputs, runtime.clock);
@@ -55,7 +55,7 @@ std::unique_ptr<Desktop> makeWlrootsDesktop(Runtime& runtime, const Environment&
     }
     // AT-SPI answers on the session bus; an X display is only where it may be published.
     desktop->accessibility = std::make_unique<AtspiAccessibility>(env.get("DISPLAY").value_or(""));
-    desktop->workspace = std::make_unique<WlrootsWorkspace>(wl, runtime.main, env);
+    desktop->workspace = std::make_unique<WlrootsWorkspace>(wl, runtime.main, env, sway);
     wl.watch(runtime.main);
     return desktop;
 }

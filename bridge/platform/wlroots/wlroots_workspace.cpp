@@ -44,8 +44,9 @@ const zwlr_foreign_toplevel_handle_v1_listener toplevelListener = {
 
 } // namespace
 
-WlrootsWorkspace::WlrootsWorkspace(WaylandConnection& connection, Queue& main, const Environment& env)
-    : connection_(connection), main_(main), entries_(env), theme_(entries_.dataDirs(), {}),
+WlrootsWorkspace::WlrootsWorkspace(WaylandConnection& connection, Queue& main, const Environment& env,
+                                   std::optional<SwayIpc> sway)
+    : connection_(connection), main_(main), sway_(std::move(sway)), entries_(env), theme_(entries_.dataDirs(), {}),
       refreshed_(std::chrono::steady_clock::now()) {
     if (!connection_.toplevels()) return;
     static const zwlr_foreign_toplevel_manager_v1_listener managerListener = {
@@ -172,9 +173,12 @@ void WlrootsWorkspace::terminate(const RunningApplication& app) {
 void WlrootsWorkspace::hide(const RunningApplication& app) {
     connection_.dispatchPending();
     std::string appId = appIdOf(app);
+    if (appId.empty()) return;
     for (auto& t : toplevels_)
         if (!t->closed && t->appId == appId) zwlr_foreign_toplevel_handle_v1_set_minimized(t->object);
     connection_.flush();
+    if (sway_)
+        for (int64_t id : sway_->windowsOf(appId)) sway_->command("[con_id=" + std::to_string(id) + "] move scratchpad");
 }
 
 std::optional<IconImage> WlrootsWorkspace::icon(const std::string& path, int size) {

@@ -3,12 +3,14 @@
 #include "platform/environment.h"
 #include "platform/linux/desktop_entries.h"
 #include "platform/linux/icon_theme.h"
+#include "platform/wlroots/sway_ipc.h"
 #include "platform/wlroots/wayland_connection.h"
 #include "platform/workspace.h"
 #include "runtime/queue.h"
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +21,14 @@ namespace hb {
 // Applications on a wlroots desktop: desktop entries for the installed ones, as on
 // X11, and the toplevels that foreign-toplevel management lists for the running ones,
 // each app id one application (Wayland tells no process ids: pid 0). Quitting asks
-// the application's toplevels to close; hiding minimises them. Events come with the
+// the application's toplevels to close; hiding minimises them, and on sway, which
+// has no minimised windows, moves them to its scratchpad (named by sway's numeric
+// window ids, never by the app id a program chose for itself). Events come with the
 // main connection's dispatch. Main thread only.
 class WlrootsWorkspace final : public Workspace {
 public:
-    WlrootsWorkspace(WaylandConnection& connection, Queue& main, const Environment& env);
+    WlrootsWorkspace(WaylandConnection& connection, Queue& main, const Environment& env,
+                     std::optional<SwayIpc> sway = std::nullopt);
     ~WlrootsWorkspace() override;
 
     InstalledApplication fileManager() override;
@@ -53,6 +58,7 @@ private:
 
     WaylandConnection& connection_;
     Queue& main_;
+    std::optional<SwayIpc> sway_;
     DesktopEntries entries_;
     IconTheme theme_;
     std::vector<std::unique_ptr<Toplevel>> toplevels_;

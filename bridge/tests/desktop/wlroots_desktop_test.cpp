@@ -500,6 +500,17 @@ TEST(AppsOnSway, RunningWindowsAreListedByTheirEntryAndQuitClosesThem) {
         return std::nullopt;
     };
     EXPECT_EQ(running(), std::optional<bool>(true));
+    // Hidden: sway has no minimised windows; its scratchpad holds the window instead.
+    bridge.send(R"({"t":"hide","id":"wl_witness.desktop"})");
+    bridge.send(R"({"t":"apps"})");
+    ASSERT_TRUE(bridge.waitFor("apps"));
+    auto tree = nlohmann::json::parse(sway.msg("-t get_tree -r"));
+    bool inScratchpad = false;
+    for (auto& output : tree["nodes"])
+        for (auto& workspace : output["nodes"])
+            if (workspace["name"] == "__i3_scratch")
+                for (auto& window : workspace["floating_nodes"]) inScratchpad |= window["app_id"] == "wl_witness";
+    EXPECT_TRUE(inScratchpad) << tree.dump();
     bridge.send(R"({"t":"quit","id":"wl_witness.desktop"})");
     for (int i = 0; i < 100 && witness->running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(witness->running()) << "the window was not asked to close";
