@@ -268,21 +268,20 @@ void WaylandConnection::addOutput(uint32_t global, uint32_t version) {
 
 void WaylandConnection::fillCustomModes() {
     for (auto& head : heads_) {
+        const WlOutput* output = nullptr;
+        for (auto& o : outputs_)
+            if (o->name == head->name && o->width > 0) output = o.get();
+        if (!output) continue;
+        // sway 1.7 reports its headless outputs as disabled, without mode or place: an
+        // output announced with a mode is in the layout, where xdg-output places it.
+        head->enabled = true;
+        head->x = output->x, head->y = output->y;
         bool listed = false;
         for (auto& m : head->modes) listed = listed || head->current == m.get();
         if (listed) continue;
-        head->current = nullptr;
-        for (auto& o : outputs_) {
-            if (o->name != head->name || o->width <= 0) continue;
-            head->custom.width = o->width, head->custom.height = o->height, head->custom.refresh = o->refresh;
-            head->current = &head->custom;
-            // sway 1.7 reports its headless outputs as disabled; an output that is
-            // announced with a mode is in the layout, where xdg-output places it.
-            if (!head->enabled) {
-                head->enabled = true;
-                head->x = o->x, head->y = o->y;
-            }
-        }
+        head->custom.width = output->width, head->custom.height = output->height;
+        head->custom.refresh = output->refresh;
+        head->current = &head->custom;
     }
 }
 

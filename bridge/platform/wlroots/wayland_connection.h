@@ -139,7 +139,8 @@ private:
     void addOutput(uint32_t global, uint32_t version);
 
 public:
-    // Heads without a listed current mode take the wl_output's; after either side changed.
+    // Heads take their place from xdg-output, and without a listed current mode the
+    // wl_output's mode; after either side changed.
     void fillCustomModes();
 
 private:

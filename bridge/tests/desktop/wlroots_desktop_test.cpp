@@ -1,5 +1,8 @@
 // hostbridge on a headless sway: the wlroots back-end against a real compositor, with
 // outside witnesses (a Wayland client, swaymsg, wl-copy and wl-paste).
+#include "platform/wlroots/wlroots_display_facilities.h"
+#include "platform/wlroots/wlroots_displays.h"
+#include "runtime/manual_loop.h"
 #include "support/bridge_process.h"
 #include "support/child_program.h"
 #include "support/sway.h"
@@ -583,4 +586,43 @@ TEST(WlrootsChoice, ACompositorThatGoesAwayEndsTheProcessWith69) {
     ASSERT_TRUE(status);
     ASSERT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 69);
+}
+
+TEST(ModesOnSway, AConfigurationChangesTheModeAndPlaceOfAnOutputAndTellsOfIt) {
+    Sway sway(1600, 900);
+    NEED_SWAY(sway);
+    std::string error;
+    auto connection = hb::WaylandConnection::open(sway.socket(), error);
+    ASSERT_TRUE(connection) << error;
+    hb::ManualLoop loop;
+    hb::WlrootsDisplays displays(*connection, loop.main());
+    hb::WlrootsDisplayModes modes(displays);
+    hb::WlrootsDisplayConfigurator configurator(*connection, displays);
+    int changes = 0;
+    displays.onReconfiguration([&](hb::DisplayID, uint32_t) { ++changes; });
+    hb::DisplayID main = displays.mainDisplay();
+    ASSERT_NE(main, 0u);
+    auto current = modes.currentMode(main);
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->pixelWidth, 1600);
+
+    // A size the output does not list is asked for as a custom mode.
+    hb::DisplayMode wanted;
+    wanted.width = wanted.pixelWidth = 1280;
+    wanted.height = wanted.pixelHeight = 800;
+    wanted.refresh = 60;
+    auto configuration = configurator.begin();
+    ASSERT_TRUE(configuration);
+    ASSERT_TRUE(configuration->setMode(main, wanted));
+    ASSERT_TRUE(configuration->setOrigin(main, 100, 50));
+    ASSERT_TRUE(configuration->complete());
+    EXPECT_EQ(swayOutputs(sway)[0], (SwayOutput{"HEADLESS-1", true, 100, 50, 1280, 800, 1}));
+    EXPECT_EQ(displays.bounds(main), (hb::Rect{100, 50, 1280, 800}));
+    loop.runReady();
+    EXPECT_GE(changes, 1);
+
+    // Mirroring has no counterpart.
+    configuration = configurator.begin();
+    EXPECT_FALSE(configuration->setMirror(main, hb::displayIdOf("HEADLESS-2")));
+    EXPECT_TRUE(configuration->setMirror(main, 0));
 }
