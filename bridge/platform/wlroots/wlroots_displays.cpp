@@ -67,7 +67,12 @@ double WlrootsDisplays::refreshRate(DisplayID id) {
 
 uint32_t WlrootsDisplays::vendor(DisplayID id) {
     const WlrHead* h = head(id);
-    return h && virtual_.count(h->name) ? virtualVendor : 0;
+    return h && (virtual_.count(h->name) || isParked(*h)) ? virtualVendor : 0;
+}
+
+bool isParked(const WlrHead& head) {
+    return head.enabled && head.current && head.current->width == parkedSize &&
+           head.current->height == parkedSize && head.name.rfind("HEADLESS-", 0) == 0;
 }
 
 std::vector<ScreenInfo> WlrootsDisplays::screens() {

@@ -16,7 +16,8 @@ namespace hb {
 // turned and divided by the output's scale. The main display is the head at the
 // layout's origin, else the first enabled one. The compositor tells of every change
 // with a complete state, which reaches the handlers on the main thread. Outputs this
-// process made (the virtual screen) carry the virtual vendor number. Main thread only.
+// process made (the virtual screen), and outputs parked by an earlier one, carry the
+// virtual vendor number. Main thread only.
 class WlrootsDisplays final : public DisplayServices {
 public:
     WlrootsDisplays(WaylandConnection& connection, Queue& main);
@@ -46,5 +47,12 @@ private:
     std::vector<ReconfigurationHandler> handlers_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
+
+// A virtual output that sway could not switch off is parked at this mode (pixels, mHz).
+constexpr int parkedSize = 32;
+constexpr int parkedRefresh = 1000;
+// How far it is kept from the other outputs, so the pointer cannot walk onto it.
+constexpr int parkedGap = 1024;
+bool isParked(const WlrHead& head);
 
 } // namespace hb

@@ -37,21 +37,28 @@ public:
     ~WlrootsVirtualDisplay() override {
         // Kept, switched off: sway cannot take it away.
         if (!headNamed(connection_, name_)) return;
-        // sway 1.7 refuses to switch a headless output off through output management;
-        // its own command does it.
         bool off = applyOutputConfiguration(connection_, [this](const WlrHead& head) -> std::optional<HeadPlan> {
             if (head.name != name_) return std::nullopt;
             return HeadPlan{true, nullptr};
         });
-        if (!off) {
-            sway_.command("output " + name_ + " disable");
-            connection_.roundtrip();
-        }
-        // sway 1.7 cannot switch off a headless output at all ("Failed to commit"): it
-        // then stays as it is, still marked as ours, so the display list leaves it out.
-        const WlrHead* head = headNamed(connection_, name_);
-        if (head && head->enabled && std::getenv("OSTRANE_DEBUG"))
-            std::fprintf(stderr, "hostbridge: the compositor kept the virtual output %s on\n", name_.c_str());
+        if (off) return;
+        // sway 1.7 cannot switch a headless output off at all ("Failed to commit"). It is
+        // parked instead: tiny, slow and apart from the others, where the pointer cannot
+        // walk in, and known again by that mode in this process and the next.
+        double right = 0;
+        for (auto& h : connection_.heads())
+            if (h->enabled && h->current && h->name != name_) right = std::max(right, h->x + h->logicalWidth());
+        bool parked = applyOutputConfiguration(connection_, [&](const WlrHead& head) -> std::optional<HeadPlan> {
+            if (head.name != name_) return std::nullopt;
+            return HeadPlan{false, [&](zwlr_output_configuration_head_v1* h) {
+                                zwlr_output_configuration_head_v1_set_custom_mode(h, parkedSize, parkedSize,
+                                                                                  parkedRefresh);
+                                zwlr_output_configuration_head_v1_set_scale(h, wl_fixed_from_int(1));
+                                zwlr_output_configuration_head_v1_set_position(h, int32_t(right) + parkedGap, 0);
+                            }};
+        });
+        if (!parked && std::getenv("OSTRANE_DEBUG"))
+            std::fprintf(stderr, "hostbridge: the compositor kept the virtual output %s as it was\n", name_.c_str());
     }
 
     DisplayID displayID() override { return headNamed(connection_, name_) ? displayIdOf(name_) : 0; }
@@ -109,8 +116,9 @@ std::unique_ptr<VirtualProperties> WlrootsVirtualDisplays::makeSettings() {
 }
 
 std::string WlrootsVirtualDisplays::headlessOutput() {
+    // One made earlier, switched off or parked, is used again: sway keeps them all.
     for (auto& h : connection_.heads())
-        if (!h->enabled && h->name.rfind("HEADLESS-", 0) == 0) return h->name;
+        if (h->name.rfind("HEADLESS-", 0) == 0 && (!h->enabled || isParked(*h))) return h->name;
     std::set<std::string> before;
     for (auto& h : connection_.heads()) before.insert(h->name);
     auto reply = sway_->command("create_output");

@@ -428,7 +428,8 @@ TEST(FitOnSway, ExactFitMakesAnOutputOfThatSizeThatCaptureSeesAndSwitchesItOffAf
     d.bridge->send(R"({"t":"stream"})");
 
     // Undone: the home output is where it was and alone in the list. sway 1.7 can
-    // neither remove nor switch off a headless output, so the made one stays behind.
+    // neither remove nor switch off a headless output: the made one is parked, tiny
+    // and apart.
     d.bridge->send(R"({"t":"fit","aspect":0})");
     fitted = d.bridge->waitFor("fitted", 8);
     ASSERT_TRUE(fitted);
@@ -442,6 +443,27 @@ TEST(FitOnSway, ExactFitMakesAnOutputOfThatSizeThatCaptureSeesAndSwitchesItOffAf
     seen = swayOutputs(d.sway);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], (SwayOutput{"HEADLESS-1", true, 0, 0, 1600, 900, 1}));
+    EXPECT_EQ(seen[1], (SwayOutput{"HEADLESS-2", true, 1600 + 1024, 0, 32, 32, 1}));
+
+    // The next process leaves the parked output out and uses it again.
+    d.bridge->closeInput();
+    d.bridge->wait();
+    Env env;
+    for (auto& [k, v] : d.sway.clientEnv()) env[k] = v;
+    env["HOSTBRIDGE_BACKEND"] = "wlroots";
+    BridgeProcess next(env);
+    list = next.waitFor("displays");
+    ASSERT_TRUE(list);
+    EXPECT_EQ((*list)["list"].size(), 1u);
+    next.send(R"({"t":"fit","aspect":1.43,"vw":1024,"vh":768,"exact":true,"extend":true,"retina":false})");
+    fitted = next.waitFor("fitted", 8);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ((*fitted)["exact"], true);
+    seen = swayOutputs(d.sway);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].name, "HEADLESS-2");
+    EXPECT_EQ(seen[1].w, 1024);
+    EXPECT_EQ(seen[1].h, 768);
 }
 
 TEST(FitOnSway, HighDensityExactFitTakesTwiceThePixelsAtScaleTwo) {
