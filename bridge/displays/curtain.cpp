@@ -6,6 +6,7 @@ void Curtain::apply() {
     curtains_.clear();
     if (!shared_.curtainOn) {
         colors_.restoreSystemColors();
+        refusalSent_ = false;
         return;
     }
     // The platform's display lists stop at 16.
@@ -14,8 +15,16 @@ void Curtain::apply() {
     DisplayID own = virtualScreen_.id();
     auto online = displays_.onlineDisplays();
     if (online.size() > most) online.resize(most);
+    bool refused = false;
     for (DisplayID d : online)
-        if (own == 0 || d != own) colors_.setFormula(d, black, black, black);
+        if ((own == 0 || d != own) && !colors_.setFormula(d, black, black, black)) refused = true;
+    if (refused && !refusalSent_) {
+        out_.emitJSON({{"t", "error"},
+                       {"code", "curtain"},
+                       {"msg", "A display of this computer cannot be blacked out: it lets no program change its "
+                               "colours. The curtain does not hide it."}});
+        refusalSent_ = true;
+    }
 
     shields_.becomeAccessory();
     for (const ScreenInfo& screen : displays_.screens()) {

@@ -88,6 +88,7 @@ const std::vector<Backend>& builtBackends() {
     static const std::vector<Backend> backends{
         {"sim", makeSimDesktop},
         {"x11", makeX11Desktop},
+        {"wlroots", makeWlrootsDesktop},
     };
     return backends;
 }

@@ -64,6 +64,9 @@ using DesktopFactory =
 std::unique_ptr<Desktop> makeSimDesktop(Runtime& runtime, const Environment& env, std::string& whyNot);
 // The X server named by DISPLAY; nullptr when DISPLAY is unset or the server cannot be reached.
 std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env, std::string& whyNot);
+// The wlroots compositor (sway and its relatives) named by WAYLAND_DISPLAY; nullptr when it
+// offers not all of screencopy, virtual pointer and keyboard, output management and data control.
+std::unique_ptr<Desktop> makeWlrootsDesktop(Runtime& runtime, const Environment& env, std::string& whyNot);
 
 struct Backend {
     std::string name;

@@ -47,7 +47,7 @@ HostBridge::HostBridge(Runtime& runtime, const Environment& env, std::unique_ptr
                                             displays_, shared_, writer_, probeClock_, pointerReports_,
                                             [this] { return fit_.modeChangedAt; }, env.has("OSTRANE_DEBUG")}),
       apps_(*desktop_->workspace, writer_, runtime.main),
-      curtains_(*desktop_->displays, *desktop_->colorTransfer, *desktop_->shields, shared_, virtualScreen_),
+      curtains_(*desktop_->displays, *desktop_->colorTransfer, *desktop_->shields, shared_, virtualScreen_, writer_),
       fitting_(*desktop_->modes, *desktop_->configurator, displays_, virtualScreen_, curtains_, fit_, writer_,
                runtime.clock),
       ops_{pointer_, keyboard_, pointerReports_, probe_,         streamer_, displays_,

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 
 namespace hb {
 
@@ -16,7 +17,7 @@ public:
     bool setFormula(DisplayID id, const TransferFormula& red, const TransferFormula& green,
                     const TransferFormula& blue) override {
         auto* d = displays_.find(id);
-        if (!d || !d->online) return false;
+        if (!d || !d->online || refusing.count(id)) return false;
         tables[id] = {red, green, blue};
         return true;
     }
@@ -27,6 +28,7 @@ public:
 
     std::map<DisplayID, std::array<TransferFormula, 3>> tables;
     int restores = 0;
+    std::set<DisplayID> refusing; // displays without colour tables
 
 private:
     SimDisplays& displays_;

@@ -1,13 +1,11 @@
 #include "platform/x11/x11_screen_grabber.h"
 
+#include "platform/linux/screen_image.h"
 #include "platform/x11/x11_connection.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/Xfixes.h>
-#include <libyuv/convert_from_argb.h>
-#include <libyuv/planar_functions.h>
-#include <libyuv/scale_argb.h>
 
 #include <algorithm>
 #include <cmath>
@@ -164,26 +162,8 @@ PicturePtr X11ScreenGrabber::grab(std::string& error) {
     }
     if (config_.showsCursor) drawPointer();
 
-    const uint8_t* src = reinterpret_cast<const uint8_t*>(image_->data);
-    int stride = image_->bytes_per_line;
-    int w = config_.width, h = config_.height;
-    if (w != width_ || h != height_) {
-        scaled_.resize(size_t(w) * 4 * h);
-        libyuv::ARGBScale(src, stride, width_, height_, scaled_.data(), w * 4, w, h, libyuv::kFilterBilinear);
-        src = scaled_.data();
-        stride = w * 4;
-    }
-    auto picture = Picture::make(config_.format, w, h);
-    if (config_.format == PixelFormat::nv12) {
-        libyuv::ARGBToNV12(src, stride, picture->plane(0), picture->stride[0], picture->plane(1), picture->stride[1],
-                           w, h);
-    } else {
-        // The X image's fourth byte is padding: make it opaque.
-        libyuv::ARGBCopy(src, stride, picture->plane(0), picture->stride[0], w, h);
-        uint8_t* p = picture->plane(0);
-        for (size_t i = 3; i < picture->data.size(); i += 4) p[i] = 255;
-    }
-    return picture;
+    return pictureFromScreenImage(reinterpret_cast<const uint8_t*>(image_->data), image_->bytes_per_line, width_,
+                                  height_, config_, scaled_);
 }
 
 } // namespace hb

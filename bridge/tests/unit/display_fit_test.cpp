@@ -276,6 +276,29 @@ TEST(Curtain, BlacksOutThePhysicalDisplaysAndCoversEveryScreen) {
     EXPECT_GE(colors.restores, 1);
     EXPECT_TRUE(shields.shown.empty());
     EXPECT_EQ(r.curtain.windows(), 0u);
+    for (auto& m : r.sent()) EXPECT_NE(m["t"], "error") << m;
+}
+
+TEST(Curtain, ADisplayWithoutColourTablesIsReportedOnceNotClaimedDark) {
+    DisplayRig r;
+    r.addDisplay(2, {1512, 0, 1920, 1080});
+    r.desktop->simColors->refusing.insert(2);
+    auto errors = [&r] {
+        int n = 0;
+        for (auto& m : r.sent()) n += m["t"] == "error" && m["code"] == "curtain";
+        return n;
+    };
+    r.command({{"t", "curtain"}, {"on", true}});
+    EXPECT_EQ(errors(), 1);
+    EXPECT_TRUE(r.desktop->simColors->tables.count(1)); // the others still go black
+    // Again after a configuration change: no second report while the curtain stays up.
+    r.sim.notify(2, 0);
+    r.loop.advance(1.0);
+    EXPECT_EQ(errors(), 1);
+    // Down and up again: told again.
+    r.command({{"t", "curtain"}});
+    r.command({{"t", "curtain"}, {"on", true}});
+    EXPECT_EQ(errors(), 2);
 }
 
 } // namespace

@@ -64,7 +64,7 @@ struct DisplayRig {
           virtualScreen({*desktop->displays, *desktop->modes, *desktop->configurator, *desktop->virtualDisplays},
                         list, shared, fit, lifecycle, loop.main(), loop.clock(), env_),
           list(*desktop->displays, shared, out, loop.main()),
-          curtain(*desktop->displays, *desktop->colorTransfer, *desktop->shields, shared, virtualScreen),
+          curtain(*desktop->displays, *desktop->colorTransfer, *desktop->shields, shared, virtualScreen, out),
           fitting(*desktop->modes, *desktop->configurator, list, virtualScreen, curtain, fit, out, loop.clock()),
           ops{none, none, none, none, stream, list, fitting, none, none, none, none},
           commands(ops, shared, loop.main()) {
