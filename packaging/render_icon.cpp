@@ -1,7 +1,7 @@
 // Draws an SVG icon as a square PNG, for the hicolor theme's fixed sizes:
 //   render_icon SOURCE.svg SIZE OUT.png
+#include "media/png_encoder.h"
 #include "platform/linux/icon_theme.h"
-#include "platform/linux/image_files.h"
 
 #include <cstdio>
 #include <cstdlib>
