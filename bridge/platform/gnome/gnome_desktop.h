@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/desktop.h"
+#include "platform/gnome/gnome_bus.h"
+#include "platform/gnome/gnome_displays.h"
+#include "platform/gnome/gnome_keymap.h"
+#include "platform/gnome/gnome_remote_desktop.h"
+
+namespace hb {
+
+struct GnomeDesktop final : Desktop {
+    std::unique_ptr<GnomeBus> bus;
+    GnomeDisplays* gnomeDisplays = nullptr; // owned by `displays`
+    std::unique_ptr<GnomeKeymap> keymap;
+    std::unique_ptr<GnomeRemoteDesktop> session;
+
+    // The facilities borrow the bus, the displays and the session: they go first,
+    // then the session, and the bus last.
+    ~GnomeDesktop() override {
+        pasteboard.reset();
+        eventSink.reset();
+        keyboardLayout.reset();
+        cursor.reset();
+        capture.reset();
+        virtualDisplays.reset();
+        configurator.reset();
+        modes.reset();
+        session.reset();
+        displays.reset();
+    }
+};
+
+} // namespace hb
