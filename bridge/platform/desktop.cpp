@@ -8,7 +8,10 @@ namespace hb {
 std::unique_ptr<Desktop> chooseDesktop(Runtime& runtime, const Environment& env) {
     auto wanted = env.get("HOSTBRIDGE_BACKEND").value_or("");
     if (wanted == "sim") return makeSimDesktop(runtime, env);
-    if (wanted == "gnome") {
+    auto desktopNames = env.get("XDG_CURRENT_DESKTOP").value_or("");
+    bool gnomeSession = env.get("WAYLAND_DISPLAY").value_or("") != "" &&
+                        (":" + desktopNames + ":").find(":GNOME:") != std::string::npos;
+    if (wanted == "gnome" || (wanted.empty() && gnomeSession)) {
         std::string whyNot;
         if (auto desktop = makeGnomeDesktop(runtime, env, whyNot)) return desktop;
         std::fprintf(stderr, "hostbridge: %s\n", whyNot.c_str());

@@ -60,7 +60,8 @@ std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env
 // GNOME on Wayland through mutter's remote-desktop, screen-cast and display-config
 // interfaces on the session bus; nullptr and a reason when they cannot be used.
 std::unique_ptr<Desktop> makeGnomeDesktop(Runtime& runtime, const Environment& env, std::string& whyNot);
-// HOSTBRIDGE_BACKEND ("sim" or "x11") when set, else x11 when DISPLAY reaches a server, else sim.
+// HOSTBRIDGE_BACKEND ("sim", "x11" or "gnome") when set, else gnome on a GNOME Wayland
+// session, else x11 when DISPLAY reaches a server, else sim.
 std::unique_ptr<Desktop> chooseDesktop(Runtime& runtime, const Environment& env);
 
 } // namespace hb

@@ -92,7 +92,10 @@ void GnomeDisplays::refreshLocked() {
             mode.handle = m.modes.size();
             gboolean current = FALSE;
             g_variant_lookup(modeProperties, "is-current", "b", &current);
-            if (current) m.current = mode;
+            if (current) {
+                m.current = mode;
+                m.currentModeId = modeId;
+            }
             m.modes.push_back(mode);
             m.modeIds.push_back(modeId);
             g_variant_unref(scales);
@@ -119,6 +122,7 @@ void GnomeDisplays::refreshLocked() {
                 m.active = true;
                 m.primary = primary;
                 m.scale = scale > 0 ? scale : 1;
+                m.transform = transform;
                 bool sideways = transform % 2 == 1;
                 double w = sideways ? m.current.pixelHeight : m.current.pixelWidth;
                 double h = sideways ? m.current.pixelWidth : m.current.pixelHeight;

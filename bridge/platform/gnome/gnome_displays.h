@@ -24,7 +24,9 @@ struct GnomeMonitor {
     bool virtualOfOurs = false;
     Rect bounds;            // logical pixels (points)
     double scale = 1;
+    uint32_t transform = 0;
     DisplayMode current;
+    std::string currentModeId;
     std::vector<DisplayMode> modes;
     std::vector<std::string> modeIds; // mutter's names of `modes`, same order
 };

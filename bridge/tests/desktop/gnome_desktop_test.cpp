@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sys/wait.h>
 
 using namespace hbtest;
@@ -180,3 +181,75 @@ TEST(GnomeBackEnd, ForcedWithoutGnomeFailsWithAClearMessage) {
 }
 
 } // namespace
+
+namespace {
+
+// A monitor of mutter's current state: its connector, current mode and place.
+struct MutterMonitor {
+    std::string connector;
+    int w = 0, h = 0, x = 0, y = 0;
+    bool operator==(const MutterMonitor&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const MutterMonitor& m) {
+    return out << m.connector << " " << m.w << "x" << m.h << "+" << m.x << "+" << m.y;
+}
+
+// From gdbus's text of GetCurrentState: logical monitors give the places, each
+// monitor's mode marked current gives the size.
+std::vector<MutterMonitor> mutterMonitors(const MutterSession& session) {
+    std::string state = session.run("timeout 10 gdbus call --session -d org.gnome.Mutter.DisplayConfig "
+                                    "-o /org/gnome/Mutter/DisplayConfig -m org.gnome.Mutter.DisplayConfig.GetCurrentState");
+    std::vector<MutterMonitor> out;
+    std::regex place(R"(\((-?\d+), (-?\d+), [\d.]+, (?:uint32 )?\d+, (?:true|false), \[\('([^']+)')");
+    for (std::sregex_iterator it(state.begin(), state.end(), place), end; it != end; ++it) {
+        MutterMonitor m;
+        m.x = std::stoi((*it)[1]);
+        m.y = std::stoi((*it)[2]);
+        m.connector = (*it)[3];
+        size_t at = state.find("(('" + m.connector + "'");
+        size_t current = state.find("'is-current': <true>", at);
+        if (at == std::string::npos || current == std::string::npos) continue;
+        size_t mode = state.rfind("('", current);
+        std::smatch size;
+        std::string text = state.substr(mode, current - mode);
+        if (std::regex_search(text, size, std::regex(R"(\('(\d+)x(\d+)@)"))) {
+            m.w = std::stoi(size[1]);
+            m.h = std::stoi(size[2]);
+        }
+        out.push_back(m);
+    }
+    std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.x < b.x; });
+    return out;
+}
+
+} // namespace
+
+TEST_F(GnomeDesktop, ExactFitMakesAVirtualMonitorOfThatSizeBesideTheOtherAndRemovesIt) {
+    startBridge();
+    bridge->send(R"({"t":"fit","aspect":1.43,"vw":1195,"vh":835,"exact":true,"extend":true,"side":"left",)"
+                 R"("retina":false})");
+    auto fitted = bridge->waitFor("fitted", 20);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(*fitted, nlohmann::json({{"t", "fitted"}, {"w", 1194}, {"h", 834}, {"pw", 1194}, {"ph", 834},
+                                       {"hz", 60}, {"on", true}, {"exact", true}, {"extend", true}}));
+    auto seen = mutterMonitors(*session);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], (MutterMonitor{"Meta-0", 1280, 800, 1194, 0}));
+    EXPECT_EQ(seen[0].w, 1194);
+    EXPECT_EQ(seen[0].h, 834);
+    EXPECT_EQ(seen[0].x, 0);
+    EXPECT_NE(seen[0].connector, "Meta-0");
+
+    // Capture moves to the new monitor.
+    bridge->send(R"({"t":"stream","on":true,"codec":"jpeg","w":1194,"fps":10})");
+    auto screen = bridge->waitFor("screen", 20);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ((*screen)["w"], 1194);
+    EXPECT_EQ((*screen)["h"], 834);
+    bridge->send(R"({"t":"stream"})");
+
+    bridge->send(R"({"t":"fit","aspect":0})");
+    ASSERT_TRUE(bridge->waitFor("fitted", 20));
+    EXPECT_EQ(mutterMonitors(*session), (std::vector<MutterMonitor>{{"Meta-0", 1280, 800, 0, 0}}));
+}
