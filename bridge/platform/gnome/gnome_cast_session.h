@@ -8,9 +8,19 @@
 
 namespace hb {
 
+// Where a display's pictures come from: a PipeWire node, on the session's daemon or
+// through a remote the portal opened. Recording stops when it goes.
+class GnomeCastSource {
+public:
+    virtual ~GnomeCastSource() = default;
+    virtual uint32_t node() const = 0;
+    // The PipeWire remote to reach the node through; -1 for the session's daemon.
+    virtual int remoteFd() const { return -1; }
+};
+
 // A screen-cast session of mutter on its own with one stream: a monitor, or a new
 // virtual monitor that lives as long as the session. Stopped by the destructor.
-class GnomeCastSession {
+class GnomeCastSession final : public GnomeCastSource {
 public:
     enum class CursorMode : uint32_t { hidden = 0, embedded = 1, metadata = 2 };
 
@@ -18,12 +28,12 @@ public:
     static std::unique_ptr<GnomeCastSession> recordMonitor(GnomeBus& bus, const std::string& connector,
                                                            CursorMode cursor, std::string& error);
     static std::unique_ptr<GnomeCastSession> recordVirtual(GnomeBus& bus, CursorMode cursor, std::string& error);
-    ~GnomeCastSession();
+    ~GnomeCastSession() override;
     GnomeCastSession(const GnomeCastSession&) = delete;
     GnomeCastSession& operator=(const GnomeCastSession&) = delete;
 
     // The PipeWire node that carries the pictures.
-    uint32_t node() const { return node_; }
+    uint32_t node() const override { return node_; }
     const std::string& streamPath() const { return stream_; }
 
 private:

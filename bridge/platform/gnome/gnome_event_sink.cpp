@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <gio/gio.h>
+#include <optional>
 #include <thread>
 
 namespace hb {
@@ -177,6 +178,7 @@ void GnomeEventSink::text(const std::u16string& units) {
 }
 
 void GnomeEventSink::paste(const std::u32string& run) {
+    if (!session_.hasClipboard()) return;
     std::optional<std::string> previous = session_.currentText();
     std::string error;
     if (!session_.writeSelection(utf8(run), error)) return;

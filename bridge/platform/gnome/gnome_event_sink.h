@@ -2,7 +2,7 @@
 
 #include "platform/event_sink.h"
 #include "platform/gnome/gnome_keymap.h"
-#include "platform/gnome/gnome_remote_desktop.h"
+#include "platform/gnome/gnome_input.h"
 #include "runtime/clock.h"
 
 #include <cstdint>
@@ -10,14 +10,14 @@
 
 namespace hb {
 
-// Synthetic input through mutter's remote-desktop session: absolute pointer motion,
+// Synthetic input through a remote-desktop session (mutter's or the portal's): absolute pointer motion,
 // buttons, discrete wheel steps, keys by their evdev code where the layout has their
 // position and by keysym otherwise. Text is typed by keysym; characters the keyboard
 // layout cannot type go through the clipboard and a Control+V, and the clipboard's
-// text is put back afterwards.
+// text is put back afterwards; a session without a clipboard cannot type them.
 class GnomeEventSink final : public EventSink {
 public:
-    GnomeEventSink(GnomeRemoteDesktop& session, GnomeKeymap& keymap) : session_(session), keymap_(keymap) {}
+    GnomeEventSink(GnomeInput& session, GnomeKeymap& keymap) : session_(session), keymap_(keymap) {}
 
     bool post(const InputEvent& event) override;
     Point cursor() override { return position_; }
@@ -36,7 +36,7 @@ private:
     void paste(const std::u32string& run);
     void holdModifiers(uint64_t flags);
 
-    GnomeRemoteDesktop& session_;
+    GnomeInput& session_;
     GnomeKeymap& keymap_;
     Point position_;
     std::vector<uint32_t> heldModifiers_;

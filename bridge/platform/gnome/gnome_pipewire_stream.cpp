@@ -8,6 +8,7 @@
 #include <spa/pod/builder.h>
 
 #include <chrono>
+#include <fcntl.h>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -177,7 +178,7 @@ const pw_stream_events streamEvents = [] {
 } // namespace
 
 std::unique_ptr<GnomePipeWireStream> GnomePipeWireStream::connect(uint32_t node, Size preferred, Handlers handlers,
-                                                                  std::string& error) {
+                                                                  std::string& error, int remoteFd) {
     static std::once_flag initialised;
     std::call_once(initialised, [] { pw_init(nullptr, nullptr); });
     std::unique_ptr<GnomePipeWireStream> s(new GnomePipeWireStream());
@@ -195,7 +196,8 @@ std::unique_ptr<GnomePipeWireStream> GnomePipeWireStream::connect(uint32_t node,
         return nullptr;
     }
     pw_thread_loop_lock(p.loop);
-    p.core = pw_context_connect(p.context, nullptr, 0);
+    int fd = remoteFd >= 0 ? fcntl(remoteFd, F_DUPFD_CLOEXEC, 3) : -1;
+    p.core = fd >= 0 ? pw_context_connect_fd(p.context, fd, nullptr, 0) : pw_context_connect(p.context, nullptr, 0);
     if (!p.core) {
         pw_thread_loop_unlock(p.loop);
         error = "the PipeWire daemon cannot be reached";

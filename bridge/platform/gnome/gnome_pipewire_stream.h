@@ -49,10 +49,11 @@ public:
         std::function<void(const std::string& error)> failed;
     };
 
-    // Connects to node `node` of the PipeWire daemon of this session; `preferred` is the
+    // Connects to node `node` of the PipeWire daemon of this session, or through the
+    // remote `remoteFd` (a copy is taken) where it is not negative; `preferred` is the
     // size asked for (0 lets the producer choose). Nothing and a reason on failure.
     static std::unique_ptr<GnomePipeWireStream> connect(uint32_t node, Size preferred, Handlers handlers,
-                                                        std::string& error);
+                                                        std::string& error, int remoteFd = -1);
     ~GnomePipeWireStream();
     GnomePipeWireStream(const GnomePipeWireStream&) = delete;
     GnomePipeWireStream& operator=(const GnomePipeWireStream&) = delete;

@@ -3,6 +3,7 @@
 #include "platform/geometry.h"
 #include "platform/gnome/gnome_bus.h"
 #include "platform/gnome/gnome_displays.h"
+#include "platform/gnome/gnome_input.h"
 
 #include <functional>
 #include <mutex>
@@ -16,32 +17,30 @@ namespace hb {
 // stream per monitor, which absolute pointer motion needs as its frame of reference.
 // Remade when the monitors change. Also carries the session's clipboard. Main thread,
 // except where noted.
-class GnomeRemoteDesktop {
+class GnomeRemoteDesktop final : public GnomeInput {
 public:
     GnomeRemoteDesktop(GnomeBus& bus, GnomeDisplays& displays) : bus_(bus), displays_(displays) {}
-    ~GnomeRemoteDesktop();
+    ~GnomeRemoteDesktop() override;
 
     // Starts the session now; false with the compositor's reason.
     bool start(std::string& error);
 
-    // Global points; false when the compositor refused it.
-    bool moveTo(Point p);
-    bool button(int evdevButton, bool down);
-    // Discrete wheel steps (positive: down/right).
-    bool scrollSteps(bool vertical, int steps);
-    bool keycode(uint32_t evdevKey, bool down);
-    bool keysym(uint32_t sym, bool down);
+    bool moveTo(Point p) override;
+    bool button(int evdevButton, bool down) override;
+    bool scrollSteps(bool vertical, int steps) override;
+    bool keycode(uint32_t evdevKey, bool down) override;
+    bool keysym(uint32_t sym, bool down) override;
 
     // Clipboard. The handler runs on the bus thread when the owner changes, with the
     // types the new contents are offered as.
     using OwnerHandler = std::function<void(bool ours, const std::vector<std::string>& types)>;
     void onSelectionOwnerChanged(OwnerHandler handler);
     std::optional<std::string> readSelection(std::string& error);
-    bool writeSelection(const std::string& text, std::string& error);
-    // What the clipboard holds now as text: ours when this session owns it.
-    std::optional<std::string> currentText();
-    // How many times the compositor fetched what this session offered (any thread).
-    uint64_t transfers();
+    bool hasClipboard() override { return true; }
+    bool writeSelection(const std::string& text, std::string& error) override;
+    // Ours when this session owns the clipboard.
+    std::optional<std::string> currentText() override;
+    uint64_t transfers() override;
 
 private:
     struct Stream {

@@ -43,15 +43,11 @@ PicturePtr toPicture(const StreamFrame& frame, const CaptureConfig& config) {
     return picture;
 }
 
-GnomeCastSession::CursorMode cursorMode(const CaptureConfig& config) {
-    return config.showsCursor ? GnomeCastSession::CursorMode::embedded : GnomeCastSession::CursorMode::hidden;
-}
-
 class GnomeCaptureStream final : public CaptureStream, public std::enable_shared_from_this<GnomeCaptureStream> {
 public:
-    GnomeCaptureStream(const Clock& clock, GnomeBus& bus, std::string connector, CaptureConfig config,
+    GnomeCaptureStream(const Clock& clock, GnomeCastOpener opener, DisplayID display, CaptureConfig config,
                        CaptureReceiver& receiver)
-        : clock_(clock), bus_(bus), connector_(std::move(connector)), config_(config), receiver_(receiver) {}
+        : clock_(clock), opener_(std::move(opener)), display_(display), config_(config), receiver_(receiver) {}
 
     ~GnomeCaptureStream() override { stopCapture(); }
 
@@ -66,7 +62,7 @@ public:
             return;
         }
         std::string error;
-        auto cast = GnomeCastSession::recordMonitor(bus_, connector_, cursorMode(config_), error);
+        auto cast = opener_(display_, config_.showsCursor, error);
         if (!cast) {
             done("the compositor refused the screen cast: " + error);
             return;
@@ -79,7 +75,7 @@ public:
         handlers.failed = [weak](const std::string& why) {
             if (auto self = weak.lock()) self->onFailed(why);
         };
-        auto pw = GnomePipeWireStream::connect(cast->node(), {}, std::move(handlers), error);
+        auto pw = GnomePipeWireStream::connect(cast->node(), {}, std::move(handlers), error, cast->remoteFd());
         if (!pw) {
             done(error);
             return;
@@ -95,7 +91,7 @@ public:
 
     void stopCapture() override {
         std::unique_ptr<GnomePipeWireStream> pw;
-        std::unique_ptr<GnomeCastSession> cast;
+        std::unique_ptr<GnomeCastSource> cast;
         {
             std::lock_guard lock(mutex_);
             stopped_ = true;
@@ -177,8 +173,8 @@ private:
     }
 
     const Clock& clock_;
-    GnomeBus& bus_;
-    std::string connector_;
+    GnomeCastOpener opener_;
+    DisplayID display_;
     CaptureConfig config_;
     CaptureReceiver& receiver_;
     Queue* queue_ = nullptr;
@@ -188,7 +184,7 @@ private:
     CaptureSample pending_;
     bool idleSent_ = false;   // PipeWire thread
     double lastSent_ = -1e9;  // PipeWire thread
-    std::unique_ptr<GnomeCastSession> cast_;
+    std::unique_ptr<GnomeCastSource> cast_;
     std::unique_ptr<GnomePipeWireStream> pw_;
 };
 
@@ -205,22 +201,19 @@ void GnomeScreenCapture::shareableDisplays(DisplaysAnswer answer) {
 
 std::shared_ptr<CaptureStream> GnomeScreenCapture::makeStream(DisplayID display, const CaptureConfig& config,
                                                               CaptureReceiver& receiver) {
-    auto m = displays_.monitor(display);
-    if (!m || !m->active) return nullptr;
-    return std::make_shared<GnomeCaptureStream>(runtime_.clock, bus_, m->connector, config, receiver);
+    if (displays_.bounds(display).isEmpty()) return nullptr;
+    return std::make_shared<GnomeCaptureStream>(runtime_.clock, opener_, display, config, receiver);
 }
 
 void GnomeScreenCapture::screenshot(DisplayID display, const CaptureConfig& config,
                                     std::function<void(PicturePtr)> answer) {
-    auto m = displays_.monitor(display);
-    if (!m || !m->active) {
+    if (displays_.bounds(display).isEmpty()) {
         runtime_.background.async([answer] { answer(nullptr); });
         return;
     }
-    GnomeBus& bus = bus_;
-    runtime_.background.async([&bus, answer, connector = m->connector, config] {
+    runtime_.background.async([opener = opener_, display, answer, config] {
         std::string error;
-        auto cast = GnomeCastSession::recordMonitor(bus, connector, cursorMode(config), error);
+        auto cast = opener(display, config.showsCursor, error);
         if (!cast) {
             answer(nullptr);
             return;
@@ -244,7 +237,7 @@ void GnomeScreenCapture::screenshot(DisplayID display, const CaptureConfig& conf
             shot->failed = true;
             shot->taken.notify_all();
         };
-        auto pw = GnomePipeWireStream::connect(cast->node(), {}, std::move(handlers), error);
+        auto pw = GnomePipeWireStream::connect(cast->node(), {}, std::move(handlers), error, cast->remoteFd());
         PicturePtr picture;
         if (pw) {
             std::unique_lock lock(shot->mutex);
