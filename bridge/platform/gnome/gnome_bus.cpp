@@ -89,6 +89,11 @@ bool GnomeBus::hasOwner(const std::string& name) {
     return owned;
 }
 
+std::string GnomeBus::uniqueName() const {
+    const gchar* name = g_dbus_connection_get_unique_name(connection_);
+    return name ? name : "";
+}
+
 void GnomeBus::onBusThread(const std::function<void()>& job) {
     if (g_main_context_is_owner(context_)) {
         job();

@@ -44,6 +44,8 @@ public:
     VariantRef property(const std::string& dest, const std::string& path, const std::string& iface,
                         const std::string& name, std::string& error);
     bool hasOwner(const std::string& name);
+    // This connection's unique name (":1.42").
+    std::string uniqueName() const;
 
     // The handler runs on the bus thread with the signal's parameters. Signals from
     // `sender` on `path` (either may be empty for any).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/color_transfer.h"
+#include "platform/cursor.h"
 #include "platform/display_modes.h"
 #include "platform/gnome/gnome_displays.h"
 #include "platform/permissions.h"
@@ -20,15 +21,23 @@ public:
     void requestScreenRecording() override {}
 };
 
-// Display modes as the display configuration lists them.
+// Display modes as a display list reads them (the configuration's, or the portal's).
+template <typename Displays>
 class GnomeDisplayModes final : public DisplayModes {
 public:
-    explicit GnomeDisplayModes(GnomeDisplays& displays) : displays_(displays) {}
+    explicit GnomeDisplayModes(Displays& displays) : displays_(displays) {}
     std::optional<DisplayMode> currentMode(DisplayID id) override { return displays_.currentMode(id); }
     std::vector<DisplayMode> allModes(DisplayID id) override { return displays_.allModes(id); }
 
 private:
-    GnomeDisplays& displays_;
+    Displays& displays_;
+};
+
+// The portal's screen casts draw the pointer in and report neither its place nor its shape.
+class GnomePortalCursor final : public Cursor {
+public:
+    std::optional<Point> position() override { return std::nullopt; }
+    std::optional<CursorImage> image() override { return std::nullopt; }
 };
 
 // Colour tables: mutter keeps them to itself (its night light owns them), and a
