@@ -27,6 +27,7 @@ constexpr uint32_t persistUntilRevoked = 2;
 constexpr auto answerTime = std::chrono::minutes(3);
 
 std::string readToken(const std::string& file) {
+    if (file.empty()) return "";
     std::ifstream in(file);
     std::string token;
     std::getline(in, token);
@@ -34,6 +35,7 @@ std::string readToken(const std::string& file) {
 }
 
 void writeToken(const std::string& file, const std::string& token) {
+    if (file.empty() || file.front() == '.') return; // no folder to keep it in
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
     std::string temporary = file + ".new";
@@ -151,9 +153,13 @@ std::unique_ptr<GnomePortalSession> GnomePortalSession::start(GnomeBus& bus, con
     }
     s->session_ = handle;
 
+    std::string restore = readToken(tokenFile);
     token = nextToken();
     GVariantBuilder* devices = options(token);
     g_variant_builder_add(devices, "{sv}", "types", g_variant_new_uint32(keyboardAndPointer));
+    // Newer portals remember the whole remote-desktop choice; older ones drop these.
+    g_variant_builder_add(devices, "{sv}", "persist_mode", g_variant_new_uint32(persistUntilRevoked));
+    if (!restore.empty()) g_variant_builder_add(devices, "{sv}", "restore_token", g_variant_new_string(restore.c_str()));
     if (!RequestCall(bus, token).run(remoteDesktop, "SelectDevices",
                                      g_variant_new("(oa{sv})", s->session_.c_str(), devices), whyNot)) {
         g_variant_builder_unref(devices);
@@ -161,7 +167,6 @@ std::unique_ptr<GnomePortalSession> GnomePortalSession::start(GnomeBus& bus, con
     }
     g_variant_builder_unref(devices);
 
-    std::string restore = readToken(tokenFile);
     auto selectSources = [&](bool persist, std::string& error) {
         std::string t = nextToken();
         GVariantBuilder* sources = options(t);
@@ -188,16 +193,24 @@ std::unique_ptr<GnomePortalSession> GnomePortalSession::start(GnomeBus& bus, con
         if (!selectSources(false, whyNot)) return nullptr;
     }
 
-    if (restore.empty())
-        std::fprintf(stderr, "hostbridge: this computer asks whether Halvek may share the screen and control the "
-                             "pointer and keyboard: choose every screen and allow it; the screen choice is "
-                             "remembered\n");
+    // Told once: the marker stays when the desktop gives no token to remember the choice by.
+    std::string told = tokenFile.empty() ? "" : tokenFile + ".told";
+    if (restore.empty() && (told.empty() || !std::filesystem::exists(told))) {
+        std::fprintf(stderr, "hostbridge: this computer asks whether Halvek may share its screen and use its "
+                             "pointer and keyboard: choose every screen, turn on remote interaction and share\n");
+        writeToken(told, "told");
+    }
     token = nextToken();
     GVariantBuilder* startOptions = options(token);
     auto started = RequestCall(bus, token).run(remoteDesktop, "Start",
                                                g_variant_new("(osa{sv})", s->session_.c_str(), "", startOptions), whyNot);
     g_variant_builder_unref(startOptions);
     if (!started) return nullptr;
+    guint32 granted = 0;
+    g_variant_lookup(started->get(), "devices", "u", &granted);
+    if ((granted & keyboardAndPointer) != keyboardAndPointer)
+        std::fprintf(stderr, "hostbridge: remote interaction was not allowed: the screen is shared, but the "
+                             "pointer and keyboard cannot be used\n");
     const char* newToken = nullptr;
     if (g_variant_lookup(started->get(), "restore_token", "&s", &newToken) && newToken && *newToken)
         writeToken(tokenFile, newToken);

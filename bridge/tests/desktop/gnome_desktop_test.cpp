@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <turbojpeg.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 using namespace hbtest;
@@ -252,4 +254,97 @@ TEST_F(GnomeDesktop, ExactFitMakesAVirtualMonitorOfThatSizeBesideTheOtherAndRemo
     bridge->send(R"({"t":"fit","aspect":0})");
     ASSERT_TRUE(bridge->waitFor("fitted", 20));
     EXPECT_EQ(mutterMonitors(*session), (std::vector<MutterMonitor>{{"Meta-0", 1280, 800, 0, 0}}));
+}
+
+namespace {
+
+// The first JPEG picture of a stream, as RGB rows.
+std::optional<std::vector<uint8_t>> screenPicture(BridgeProcess& bridge, int& w, int& h) {
+    bridge.send(R"({"t":"stream","on":true,"codec":"jpeg","w":1280,"fps":5})");
+    auto frame = bridge.waitFrame([](const Frame& f) { return f.type == 'J'; }, 10);
+    bridge.send(R"({"t":"stream"})");
+    if (!frame) return std::nullopt;
+    const auto& p = frame->payload;
+    size_t start = 0;
+    while (start + 1 < p.size() && !(p[start] == 0xFF && p[start + 1] == 0xD8)) ++start;
+    tjhandle tj = tjInitDecompress();
+    int sub = 0, colours = 0;
+    std::optional<std::vector<uint8_t>> out;
+    if (tjDecompressHeader3(tj, p.data() + start, p.size() - start, &w, &h, &sub, &colours) == 0) {
+        std::vector<uint8_t> rgb(size_t(w) * h * 3);
+        if (tjDecompress2(tj, p.data() + start, p.size() - start, rgb.data(), w, 0, h, TJPF_RGB, 0) == 0)
+            out = std::move(rgb);
+    }
+    tjDestroy(tj);
+    return out;
+}
+
+} // namespace
+
+// The portal's question is answered by clicking, through mutter's own remote-desktop
+// interface (the driver hostbridge stands for the person at the computer).
+TEST_F(GnomeDesktop, PortalSessionAsksTheUserThenDrivesTheDesktop) {
+    if (!std::filesystem::exists("/usr/libexec/xdg-desktop-portal") ||
+        !std::filesystem::exists("/usr/libexec/xdg-desktop-portal-gnome"))
+        GTEST_SKIP() << "the desktop portal for GNOME is not installed";
+    startBridge();
+    startWitness();
+    char pattern[] = "/tmp/hbtest-gnome-data-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    std::filesystem::path data = pattern;
+    struct Cleanup {
+        std::filesystem::path dir;
+        ~Cleanup() { std::filesystem::remove_all(dir); }
+    } cleanup{data};
+
+    // Clicks "Allow remote interaction" until it is on, then "Share", once the dialog shows.
+    auto pixel = [&](int x, int y, auto test) {
+        int w = 0, h = 0;
+        auto picture = screenPicture(*bridge, w, h);
+        if (!picture || w != 1280 || h != 800) return false;
+        const uint8_t* p = &(*picture)[(size_t(y) * w + x) * 3];
+        return bool(test(p[0], p[1], p[2]));
+    };
+    auto blue = [](int r, int, int b) { return b > 150 && r < 120; };
+    auto consent = [&] {
+        bool shown = false;
+        for (int i = 0; i < 40 && !shown; ++i) {
+            shown = pixel(817, 284, blue); // the Share button, beside its text
+            if (!shown) usleep(250000);
+        }
+        if (!shown) return false;
+        bool allowed = false;
+        for (int i = 0; i < 5 && !allowed; ++i) {
+            bridge->send(R"({"t":"moveTo","x":0.649,"y":0.591})");
+            bridge->send(R"({"t":"click"})");
+            usleep(500000);
+            allowed = pixel(815, 472, blue); // the switch's track turns blue
+        }
+        if (!allowed) return false;
+        bridge->send(R"({"t":"moveTo","x":0.667,"y":0.342})");
+        bridge->send(R"({"t":"click"})");
+        return true;
+    };
+
+    Env env = bridgeEnvironment(*session);
+    env["HOSTBRIDGE_GNOME_ROUTE"] = "portal";
+    env["OSTRANE_DATA"] = data.string();
+    for (int run = 0; run < 2; ++run) {
+        BridgeProcess portal(env);
+        ASSERT_TRUE(consent()) << "the portal's dialog did not show (run " << run << ")";
+        auto list = portal.waitFor("displays", 20);
+        ASSERT_TRUE(list) << "the portal session did not start (run " << run << ")";
+        EXPECT_EQ((*list)["list"][0]["w"], 1280);
+        EXPECT_EQ((*list)["list"][0]["h"], 800);
+        // The user is told once what to allow, whether or not the desktop remembers the choice.
+        EXPECT_TRUE(std::filesystem::exists(data / "portal-restore-token.told"));
+
+        witness->seen.clear();
+        portal.send(run ? R"({"t":"moveTo","x":0.75,"y":0.25})" : R"({"t":"moveTo","x":0.25,"y":0.75})");
+        EXPECT_TRUE(witnessSays(run ? "motion 959 200" : "motion 320 599"));
+        portal.closeInput();
+        portal.wait(10);
+    }
+    // GNOME 43's portal keeps no remote-desktop choice: it gave no token, and asked again.
+    EXPECT_FALSE(std::filesystem::exists(data / "portal-restore-token"));
 }

@@ -33,10 +33,14 @@ MutterSession::MutterSession(int width, int height) {
         {"GSETTINGS_BACKEND", "memory"}, {"NO_AT_BRIDGE", "1"}};
 
     auto env = base;
+    // What the bus gives the programs it starts on demand (the desktop portal).
+    auto busEnv = base;
+    busEnv["WAYLAND_DISPLAY"] = wayland_;
+    busEnv["XDG_CURRENT_DESKTOP"] = "GNOME";
     dbus_ = std::make_unique<ChildProgram>(
         std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1",
                                  "--address=unix:path=" + dir_ + "/bus"},
-        env);
+        busEnv);
     auto address = dbus_->readLine(10);
     if (!address || address->empty()) {
         problem_ = "dbus-daemon did not start";
