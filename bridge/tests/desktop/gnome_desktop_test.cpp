@@ -170,6 +170,28 @@ TEST_F(GnomeDesktop, StreamDecodesAtTheMonitorsSize) {
 
 }
 
+TEST_F(GnomeDesktop, APointerShapeChangeSendsCurimgWithTheNewShape) {
+    startBridge();
+    startWitness(); // the pointer is over the witness now
+    bridge->send(R"({"t":"stream","on":true,"codec":"jpeg","w":640,"fps":10,"cur":true})");
+    ASSERT_TRUE(bridge->waitFor("screen", 20));
+    // The shape is set (again) until the pointer reporter, which starts with the stream, has seen it.
+    std::string shapes;
+    std::optional<Frame> shape;
+    for (int i = 0; i < 20 && !shape; ++i) {
+        witness->command("cursor");
+        shape = bridge->waitFrame([&](const Frame& f) {
+            if (!f.isMessage("curimg")) return false;
+            auto j = f.json();
+            shapes += " " + std::to_string(j.value("w", 0.0)) + "/" + std::to_string(j.value("hx", 0.0));
+            return j.value("w", 0.0) == 24 && j.value("h", 0.0) == 24 && j.value("hx", 0.0) == 2 &&
+                   j.value("hy", 0.0) == 3;
+        }, 1);
+    }
+    ASSERT_TRUE(shape) << "no curimg with the witness's 24x24 pointer; shapes seen:" << shapes;
+    EXPECT_FALSE(shape->json()["png"].get<std::string>().empty());
+}
+
 TEST(GnomeBackEnd, ForcedWithoutGnomeFailsWithAClearMessage) {
     BridgeProcess bridge(Env{{"HOSTBRIDGE_BACKEND", "gnome"},
                              {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/hbtest-bus"},

@@ -50,6 +50,7 @@ static int width = 640, height = 480;
 static int shown = 0;
 static int want_cursor = 0;
 static uint32_t pointer_serial = 0;
+static int pointer_entered = 0; // serials may start at 0
 static uint32_t input_serial = 0;
 static char* copy_text = NULL;
 
@@ -85,7 +86,7 @@ static void buffer_release(void* data, struct wl_buffer* buffer) {
 static const struct wl_buffer_listener buffer_listener = {buffer_release};
 
 static void apply_cursor(void) {
-    if (!pointer || !pointer_serial || !want_cursor) return;
+    if (!pointer || !pointer_entered || !want_cursor) return;
     if (!cursor_surface) {
         cursor_surface = wl_compositor_create_surface(compositor);
         cursor_buffer = make_buffer(24, 24, 0xffff0000);
@@ -101,6 +102,7 @@ static void apply_cursor(void) {
 static void p_enter(void* d, struct wl_pointer* p, uint32_t serial, struct wl_surface* s, wl_fixed_t x, wl_fixed_t y) {
     (void)d, (void)p, (void)s;
     pointer_serial = serial;
+    pointer_entered = 1;
     say("enter %d %d", (int)(wl_fixed_to_double(x) + 0.5), (int)(wl_fixed_to_double(y) + 0.5));
     apply_cursor();
 }
