@@ -58,7 +58,9 @@ std::unique_ptr<Desktop> makeSimDesktop(Runtime& runtime, const Environment& env
 // nullptr when the X server named by DISPLAY cannot be reached.
 std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env);
 // GNOME on Wayland through mutter's remote-desktop, screen-cast and display-config
-// interfaces on the session bus; nullptr and a reason when they cannot be used.
+// interfaces on the session bus, else through the desktop portal (which asks the user;
+// HOSTBRIDGE_GNOME_ROUTE=portal goes there directly); nullptr and a reason when neither
+// can be used.
 std::unique_ptr<Desktop> makeGnomeDesktop(Runtime& runtime, const Environment& env, std::string& whyNot);
 // HOSTBRIDGE_BACKEND ("sim", "x11" or "gnome") when set, else gnome on a GNOME Wayland
 // session, else x11 when DISPLAY reaches a server, else sim.

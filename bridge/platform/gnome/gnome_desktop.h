@@ -17,8 +17,9 @@ struct GnomeDesktop final : Desktop {
     std::unique_ptr<GnomePortalSession> portal;    // or else the portal's
 
     // The facilities borrow the bus, the displays and the session: they go first,
-    // then the session, and the bus last.
+    // then the session, and the bus last (the base's members would outlive ours).
     ~GnomeDesktop() override {
+        sound.reset();
         pasteboard.reset();
         eventSink.reset();
         keyboardLayout.reset();
