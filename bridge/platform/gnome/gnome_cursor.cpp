@@ -55,6 +55,10 @@ void GnomeCursor::follow() {
 
 std::optional<Point> GnomeCursor::position() {
     follow();
+    return lastSeen();
+}
+
+std::optional<Point> GnomeCursor::lastSeen() {
     std::lock_guard lock(mutex_);
     if (!position_) return std::nullopt;
     return Point{bounds_.x + position_->x / scale_, bounds_.y + position_->y / scale_};

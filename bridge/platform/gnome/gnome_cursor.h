@@ -23,6 +23,8 @@ public:
 
     std::optional<Point> position() override;
     std::optional<CursorImage> image() override;
+    // The last position seen, without starting to follow the pointer; nothing before.
+    std::optional<Point> lastSeen();
 
 private:
     void follow();

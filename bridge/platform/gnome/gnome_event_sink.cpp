@@ -222,6 +222,12 @@ double GnomeEventSink::doubleClickInterval() {
     return ms > 0 ? ms / 1000.0 : defaultDoubleClick;
 }
 
+Point GnomeEventSink::cursor() {
+    if (seen_)
+        if (auto p = seen_()) return *p;
+    return position_;
+}
+
 void GnomeEventSink::pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
 } // namespace hb

@@ -6,6 +6,8 @@
 #include "runtime/clock.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace hb {
@@ -17,18 +19,18 @@ namespace hb {
 // text is put back afterwards; a session without a clipboard cannot type them.
 class GnomeEventSink final : public EventSink {
 public:
-    GnomeEventSink(GnomeInput& session, GnomeKeymap& keymap) : session_(session), keymap_(keymap) {}
+    // `seen` tells where the pointer was last seen on the screen, where something watches it.
+    GnomeEventSink(GnomeInput& session, GnomeKeymap& keymap, std::function<std::optional<Point>()> seen = {})
+        : session_(session), keymap_(keymap), seen_(std::move(seen)) {}
 
     bool post(const InputEvent& event) override;
-    Point cursor() override { return position_; }
+    // Where it was seen, else where this process put it last: a Wayland client cannot ask.
+    Point cursor() override;
     double doubleClickInterval() override;
     void pause(double seconds) override;
     bool canNotifyDock() override { return false; }
     void notifyDock(const std::string&) override {}
     void openApplication(const std::string&) override {}
-
-    // Where the pointer reporter saw the pointer last.
-    void pointerSeenAt(Point p) { position_ = p; }
 
 private:
     bool key(const InputEvent& e, bool down);
@@ -38,6 +40,7 @@ private:
 
     GnomeInput& session_;
     GnomeKeymap& keymap_;
+    std::function<std::optional<Point>()> seen_;
     Point position_;
     std::vector<uint32_t> heldModifiers_;
     double scrollX_ = 0;
