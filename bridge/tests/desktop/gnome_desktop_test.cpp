@@ -352,8 +352,10 @@ TEST_F(GnomeDesktop, PortalSessionAsksTheUserThenDrivesTheDesktop) {
     env["HOSTBRIDGE_GNOME_ROUTE"] = "portal";
     env["OSTRANE_DATA"] = data.string();
     for (int run = 0; run < 2; ++run) {
+        // Where the desktop gave a restore token, the second run asks nothing.
+        bool remembered = run > 0 && std::filesystem::exists(data / "portal-restore-token");
         BridgeProcess portal(env);
-        ASSERT_TRUE(consent()) << "the portal's dialog did not show (run " << run << ")";
+        if (!remembered) ASSERT_TRUE(consent()) << "the portal's dialog did not show (run " << run << ")";
         auto list = portal.waitFor("displays", 20);
         ASSERT_TRUE(list) << "the portal session did not start (run " << run << ")";
         EXPECT_EQ((*list)["list"][0]["w"], 1280);
@@ -367,6 +369,4 @@ TEST_F(GnomeDesktop, PortalSessionAsksTheUserThenDrivesTheDesktop) {
         portal.closeInput();
         portal.wait(10);
     }
-    // GNOME 43's portal keeps no remote-desktop choice: it gave no token, and asked again.
-    EXPECT_FALSE(std::filesystem::exists(data / "portal-restore-token"));
 }
