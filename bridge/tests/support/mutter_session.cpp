@@ -73,9 +73,13 @@ MutterSession::~MutterSession() {
     wireplumber_.reset();
     pipewire_.reset();
     dbus_.reset();
-    if (!dir_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
+    if (dir_.empty()) return;
+    // The document portal's mount inside goes a moment after its program ended.
+    for (int i = 0; i < 40; ++i) {
+        std::error_code failed;
+        std::filesystem::remove_all(dir_, failed);
+        if (!failed) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
 
