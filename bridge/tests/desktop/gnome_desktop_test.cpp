@@ -355,7 +355,9 @@ TEST_F(GnomeDesktop, PortalSessionAsksTheUserThenDrivesTheDesktop) {
         // Where the desktop gave a restore token, the second run asks nothing.
         bool remembered = run > 0 && std::filesystem::exists(data / "portal-restore-token");
         BridgeProcess portal(env);
-        if (!remembered) ASSERT_TRUE(consent()) << "the portal's dialog did not show (run " << run << ")";
+        if (!remembered) {
+            ASSERT_TRUE(consent()) << "the portal's dialog did not show (run " << run << ")";
+        }
         auto list = portal.waitFor("displays", 20);
         ASSERT_TRUE(list) << "the portal session did not start (run " << run << ")";
         EXPECT_EQ((*list)["list"][0]["w"], 1280);
