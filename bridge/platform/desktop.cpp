@@ -89,6 +89,7 @@ const std::vector<Backend>& builtBackends() {
         {"sim", makeSimDesktop},
         {"x11", makeX11Desktop},
         {"wlroots", makeWlrootsDesktop},
+        {"gnome", makeGnomeDesktop},
     };
     return backends;
 }

@@ -67,6 +67,11 @@ std::unique_ptr<Desktop> makeX11Desktop(Runtime& runtime, const Environment& env
 // The wlroots compositor (sway and its relatives) named by WAYLAND_DISPLAY; nullptr when it
 // offers not all of screencopy, virtual pointer and keyboard, output management and data control.
 std::unique_ptr<Desktop> makeWlrootsDesktop(Runtime& runtime, const Environment& env, std::string& whyNot);
+// GNOME on Wayland through mutter's remote-desktop, screen-cast and display-config
+// interfaces on the session bus, else through the desktop portal (which asks the user;
+// HOSTBRIDGE_GNOME_ROUTE=portal goes there directly); nullptr and a reason when neither
+// can be used.
+std::unique_ptr<Desktop> makeGnomeDesktop(Runtime& runtime, const Environment& env, std::string& whyNot);
 
 struct Backend {
     std::string name;

@@ -1,6 +1,6 @@
 #include "platform/wlroots/wlroots_workspace.h"
 
-#include "platform/linux/desktop_launch.h"
+#include "platform/linux/entry_launch.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client.h"
 
 #include <wayland-client.h>
@@ -152,7 +152,8 @@ std::optional<std::string> WlrootsWorkspace::applicationPath(const std::string& 
 }
 
 void WlrootsWorkspace::open(const std::string& path, std::function<void()> done) {
-    if (auto pid = launchDesktopEntry(path, entries_)) {
+    auto entry = DesktopEntry::load(path);
+    if (auto pid = entry ? launchDesktopEntry(*entry, entries_) : std::nullopt) {
         // Collect the child when it ends, so it leaves no zombie behind.
         std::thread([pid = *pid] {
             while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {

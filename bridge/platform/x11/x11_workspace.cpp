@@ -1,6 +1,6 @@
 #include "platform/x11/x11_workspace.h"
 
-#include "platform/linux/desktop_launch.h"
+#include "platform/linux/entry_launch.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -23,36 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr auto entriesFresh = std::chrono::seconds(2);
 
-// String lists and strings from GSettings, only where the schema is installed (asking
-// for a missing schema aborts the process). A private main context keeps the settings'
-// change watching off the default one that the focus queue turns.
-std::vector<std::string> settingStrings(const char* schemaId, const char* key, bool list) {
-    std::vector<std::string> out;
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-    if (!source) return out;
-    GSettingsSchema* schema = g_settings_schema_source_lookup(source, schemaId, TRUE);
-    if (!schema) return out;
-    bool has = g_settings_schema_has_key(schema, key);
-    g_settings_schema_unref(schema);
-    if (!has) return out;
-    GMainContext* context = g_main_context_new();
-    g_main_context_push_thread_default(context);
-    GSettings* settings = g_settings_new(schemaId);
-    if (list) {
-        gchar** values = g_settings_get_strv(settings, key);
-        for (gchar** v = values; v && *v; ++v) out.emplace_back(*v);
-        g_strfreev(values);
-    } else {
-        gchar* value = g_settings_get_string(settings, key);
-        if (value && *value) out.emplace_back(value);
-        g_free(value);
-    }
-    g_object_unref(settings);
-    g_main_context_pop_thread_default(context);
-    g_main_context_unref(context);
-    return out;
-}
-
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
@@ -73,20 +43,6 @@ std::vector<unsigned long> cardinals(Display* d, Window w, Atom property, Atom t
     return out;
 }
 
-// Interpreters say nothing about which application runs in them.
-bool isInterpreter(const std::string& program) {
-    static const char* names[] = {"sh", "bash", "dash", "env", "python", "python3", "perl", "ruby",
-                                  "node", "java", "flatpak", "snap", "gjs", "mono", "wine"};
-    for (const char* n : names)
-        if (program == n) return true;
-    return program.rfind("python3.", 0) == 0;
-}
-
-std::string programOf(pid_t pid) {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
-    return ec ? "" : exe.filename().string();
-}
 } // namespace
 
 X11Workspace::X11Workspace(X11Connection& x, Queue& main, const Environment& env)
@@ -245,12 +201,11 @@ std::optional<std::string> X11Workspace::applicationPath(const std::string& id) 
 }
 
 void X11Workspace::open(const std::string& path, std::function<void()> done) {
-    auto finish = [this, done = std::move(done)] { main_.async(done); };
-    auto pid = launchDesktopEntry(path, entries_);
+    auto entry = DesktopEntry::load(path);
+    auto pid = entry ? launchDesktopEntry(*entry, entries_) : std::nullopt;
     if (pid) {
         auto known = entries_.atPath(path);
-        auto entry = known ? known : DesktopEntry::load(path);
-        launched_[*pid] = entry ? entry->id : std::string();
+        launched_[*pid] = known ? known->id : entry->id;
         // Collect the child when it ends, so it leaves no zombie behind.
         std::thread([this, pid = *pid] {
             while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
@@ -258,7 +213,7 @@ void X11Workspace::open(const std::string& path, std::function<void()> done) {
             main_.async([this, pid] { launched_.erase(pid); });
         }).detach();
     }
-    finish();
+    main_.async(done);
 }
 
 void X11Workspace::terminate(const RunningApplication& app) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/linux/desktop_entries.h"
+#include "platform/linux/desktop_entry.h"
+
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace hb {
+
+// Starts a desktop entry's Exec without a shell, detached from our session, signals
+// and pipes (a terminal entry inside x-terminal-emulator). Its process id, or nothing
+// when it has no command or could not start.
+std::optional<pid_t> launchDesktopEntry(const DesktopEntry& entry, const DesktopEntries& entries);
+
+// String lists and strings from GSettings, only where the schema is installed (asking
+// for a missing schema aborts the process).
+std::vector<std::string> settingStrings(const char* schemaId, const char* key, bool list);
+
+// The file name of a process's program, empty when it cannot be read.
+std::string programOf(pid_t pid);
+// Interpreters say nothing about which application runs in them.
+bool isInterpreter(const std::string& program);
+
+} // namespace hb

@@ -1,0 +1,374 @@
+// hostbridge's GNOME back-end against a headless mutter that each test starts, with a
+// Wayland witness client that prints the input it receives.
+#include "support/bridge_process.h"
+#include "support/mutter_session.h"
+#include "support/x_server.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <turbojpeg.h>
+#include <unistd.h>
+#include <sys/wait.h>
+
+using namespace hbtest;
+
+namespace {
+
+bool haveGnomeStack() {
+    return haveProgram("mutter") && haveProgram("pipewire") && haveProgram("wireplumber") &&
+           haveProgram("dbus-daemon") && haveProgram("gdbus");
+}
+
+Env bridgeEnvironment(const MutterSession& session) {
+    Env env = session.environment();
+    env["HOSTBRIDGE_BACKEND"] = "gnome";
+    env["OSTRANE_DEBUG"] = std::nullopt;
+    return env;
+}
+
+struct GnomeDesktop : ::testing::Test {
+    std::unique_ptr<MutterSession> session;
+    std::unique_ptr<GnomeWitness> witness;
+    std::unique_ptr<BridgeProcess> bridge;
+
+    void SetUp() override {
+        if (!haveGnomeStack()) GTEST_SKIP() << "mutter, PipeWire or D-Bus is not installed";
+        session = std::make_unique<MutterSession>(1280, 800);
+        ASSERT_TRUE(session->running()) << session->problem();
+    }
+    void TearDown() override {
+        if (bridge) bridge->closeInput();
+        bridge.reset();
+        witness.reset();
+        session.reset();
+    }
+
+    // After hostbridge: a headless compositor's seat has a pointer and keyboard only
+    // once a remote-desktop session made them.
+    void startWitness() {
+        witness = std::make_unique<GnomeWitness>(*session);
+        ASSERT_TRUE(witness->ready()) << "the witness window did not appear or has no keyboard focus";
+        // The window grows into place with an animation: pointer positions mean
+        // something once a point in the middle lands where it should.
+        bool settled = false;
+        for (int i = 0; i < 30 && !settled; ++i) {
+            bridge->send(i % 2 ? R"({"t":"moveTo","x":0.5,"y":0.5})" : R"({"t":"moveTo","x":0.5,"y":0.25})");
+            std::string want = i % 2 ? " 640 400" : " 640 200";
+            settled = witness->waitFor([&](const std::string& l) {
+                return l == "motion" + want || l == "enter" + want;
+            }, 0.5).has_value();
+        }
+        ASSERT_TRUE(settled) << "the witness window did not settle";
+        witness->seen.clear();
+    }
+    void startBridge() {
+        bridge = std::make_unique<BridgeProcess>(bridgeEnvironment(*session));
+        ASSERT_TRUE(bridge->waitFor("displays", 20)) << "hostbridge did not list the displays";
+    }
+    // The witness line matching `line` exactly, within a generous time under load.
+    bool witnessSays(const std::string& line, double seconds = 10) {
+        if (witness->waitFor([&](const std::string& l) { return l == line; }, seconds)) return true;
+        std::string lines;
+        for (auto& l : witness->seen) lines += "\n  " + l;
+        ADD_FAILURE() << "the witness did not say \"" << line << "\"; it said:" << lines;
+        return false;
+    }
+};
+
+TEST_F(GnomeDesktop, PointerClicksScrollAndKeysReachTheFocusedWindow) {
+    startBridge();
+    startWitness();
+    bridge->send(R"({"t":"moveTo","x":0.25,"y":0.75})");
+    EXPECT_TRUE(witnessSays("motion 320 599"));
+    bridge->send(R"({"t":"click"})");
+    EXPECT_TRUE(witnessSays("button press 272"));
+    EXPECT_TRUE(witnessSays("button release 272"));
+    bridge->send(R"({"t":"click","b":"right"})");
+    EXPECT_TRUE(witnessSays("button release 273"));
+    bridge->send(R"({"t":"scroll","dy":-200})");
+    EXPECT_TRUE(witness->waitForPrefix("discrete v ")) << "no wheel step arrived";
+
+    // The first key of the session already arrives whole.
+    bridge->send(R"({"t":"key","k":"a","mods":["shift"]})");
+    EXPECT_TRUE(witnessSays("key press A A"));
+    bridge->send(R"({"t":"key","k":"Return"})");
+    EXPECT_TRUE(witnessSays("key press Return -"));
+}
+
+TEST_F(GnomeDesktop, TextOutsideTheKeymapIsPastedAndTheClipboardComesBack) {
+    startBridge();
+    startWitness();
+    // What the user had copied before.
+    bridge->send(R"({"t":"click"})");
+    ASSERT_TRUE(witnessSays("button release 272"));
+    witness->command("copy kept");
+    ASSERT_TRUE(witnessSays("copied"));
+
+    bridge->send(R"({"t":"text","s":"hé Ж!"})");
+    EXPECT_TRUE(witnessSays("key press h h"));
+    EXPECT_TRUE(witnessSays("clip é")) << "é was not pasted";
+    EXPECT_TRUE(witnessSays("key press space  ")) ;
+    EXPECT_TRUE(witnessSays("clip Ж")) << "Ж was not pasted";
+    EXPECT_TRUE(witnessSays("key press exclam !"));
+
+    witness->command("paste");
+    EXPECT_TRUE(witnessSays("clip kept")) << "the clipboard was not put back";
+}
+
+TEST_F(GnomeDesktop, ClipboardRoundTrips) {
+    startBridge();
+    startWitness();
+    bridge->send(R"({"t":"clipwatch","on":true})");
+    bridge->send(R"({"t":"clip","s":"from the phone"})");
+    // hostbridge's copy is what the witness pastes.
+    for (int i = 0; i < 50; ++i) {
+        witness->command("paste");
+        auto line = witness->waitForPrefix("clip ");
+        if (line == "clip from the phone") break;
+        usleep(100000);
+    }
+    witness->seen.clear();
+    witness->command("paste");
+    EXPECT_TRUE(witnessSays("clip from the phone"));
+
+    // The witness's copy reaches hostbridge, which sends it on.
+    bridge->send(R"({"t":"click"})");
+    ASSERT_TRUE(witnessSays("button release 272"));
+    witness->command("copy from the computer");
+    auto clip = bridge->waitFrame([](const Frame& f) {
+        return f.isMessage("clip") && f.json().value("s", "") == "from the computer";
+    }, 15);
+    EXPECT_TRUE(clip) << "hostbridge did not see the witness's copy";
+}
+
+TEST_F(GnomeDesktop, StreamDecodesAtTheMonitorsSize) {
+    startBridge();
+    bridge->send(R"({"t":"stream","on":true,"codec":"h264","w":1920,"fps":30,"cur":true})");
+    auto screen = bridge->waitFor("screen", 20);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ((*screen)["w"], 1280);
+    EXPECT_EQ((*screen)["h"], 800);
+
+    char pattern[] = "/tmp/hbtest-gnome-video-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    std::filesystem::path dir = pattern;
+    {
+        std::ofstream out(dir / "video.h264", std::ios::binary);
+        auto key = bridge->waitFrame([](const Frame& f) { return f.type == 'V' && f.payload[0] == 1; }, 30);
+        ASSERT_TRUE(key) << "no key frame arrived";
+        out.write(reinterpret_cast<const char*>(key->payload.data() + 2), std::streamsize(key->payload.size() - 2));
+    }
+    std::string probe = session->run("timeout 20 ffprobe -v error -select_streams v:0 -show_entries "
+                                     "stream=codec_name,width,height -of csv=p=0 " +
+                                     (dir / "video.h264").string());
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(probe, "h264,1280,800\n");
+
+}
+
+TEST_F(GnomeDesktop, APointerShapeChangeSendsCurimgWithTheNewShape) {
+    startBridge();
+    startWitness(); // the pointer is over the witness now
+    bridge->send(R"({"t":"stream","on":true,"codec":"jpeg","w":640,"fps":10,"cur":true})");
+    ASSERT_TRUE(bridge->waitFor("screen", 20));
+    // The shape is set (again) until the pointer reporter, which starts with the stream, has seen it.
+    std::string shapes;
+    std::optional<Frame> shape;
+    for (int i = 0; i < 20 && !shape; ++i) {
+        witness->command("cursor");
+        shape = bridge->waitFrame([&](const Frame& f) {
+            if (!f.isMessage("curimg")) return false;
+            auto j = f.json();
+            shapes += " " + std::to_string(j.value("w", 0.0)) + "/" + std::to_string(j.value("hx", 0.0));
+            return j.value("w", 0.0) == 24 && j.value("h", 0.0) == 24 && j.value("hx", 0.0) == 2 &&
+                   j.value("hy", 0.0) == 3;
+        }, 1);
+    }
+    ASSERT_TRUE(shape) << "no curimg with the witness's 24x24 pointer; shapes seen:" << shapes;
+    EXPECT_FALSE(shape->json()["png"].get<std::string>().empty());
+}
+
+TEST(GnomeBackEnd, ForcedWithoutGnomeFailsWithAClearMessage) {
+    BridgeProcess bridge(Env{{"HOSTBRIDGE_BACKEND", "gnome"},
+                             {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/hbtest-bus"},
+                             {"WAYLAND_DISPLAY", std::nullopt},
+                             {"DISPLAY", std::nullopt}});
+    auto status = bridge.wait(10);
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 69);
+    EXPECT_FALSE(bridge.read(0.1)) << "no frame before the failure";
+}
+
+} // namespace
+
+namespace {
+
+// A monitor of mutter's current state: its connector, current mode and place.
+struct MutterMonitor {
+    std::string connector;
+    int w = 0, h = 0, x = 0, y = 0;
+    bool operator==(const MutterMonitor&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const MutterMonitor& m) {
+    return out << m.connector << " " << m.w << "x" << m.h << "+" << m.x << "+" << m.y;
+}
+
+// From gdbus's text of GetCurrentState: logical monitors give the places, each
+// monitor's mode marked current gives the size.
+std::vector<MutterMonitor> mutterMonitors(const MutterSession& session) {
+    std::string state = session.run("timeout 10 gdbus call --session -d org.gnome.Mutter.DisplayConfig "
+                                    "-o /org/gnome/Mutter/DisplayConfig -m org.gnome.Mutter.DisplayConfig.GetCurrentState");
+    std::vector<MutterMonitor> out;
+    std::regex place(R"(\((-?\d+), (-?\d+), [\d.]+, (?:uint32 )?\d+, (?:true|false), \[\('([^']+)')");
+    for (std::sregex_iterator it(state.begin(), state.end(), place), end; it != end; ++it) {
+        MutterMonitor m;
+        m.x = std::stoi((*it)[1]);
+        m.y = std::stoi((*it)[2]);
+        m.connector = (*it)[3];
+        size_t at = state.find("(('" + m.connector + "'");
+        size_t current = state.find("'is-current': <true>", at);
+        if (at == std::string::npos || current == std::string::npos) continue;
+        size_t mode = state.rfind("('", current);
+        std::smatch size;
+        std::string text = state.substr(mode, current - mode);
+        if (std::regex_search(text, size, std::regex(R"(\('(\d+)x(\d+)@)"))) {
+            m.w = std::stoi(size[1]);
+            m.h = std::stoi(size[2]);
+        }
+        out.push_back(m);
+    }
+    std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.x < b.x; });
+    return out;
+}
+
+} // namespace
+
+TEST_F(GnomeDesktop, ExactFitMakesAVirtualMonitorOfThatSizeBesideTheOtherAndRemovesIt) {
+    startBridge();
+    bridge->send(R"({"t":"fit","aspect":1.43,"vw":1195,"vh":835,"exact":true,"extend":true,"side":"left",)"
+                 R"("retina":false})");
+    auto fitted = bridge->waitFor("fitted", 20);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(*fitted, nlohmann::json({{"t", "fitted"}, {"w", 1194}, {"h", 834}, {"pw", 1194}, {"ph", 834},
+                                       {"hz", 60}, {"on", true}, {"exact", true}, {"extend", true}}));
+    auto seen = mutterMonitors(*session);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], (MutterMonitor{"Meta-0", 1280, 800, 1194, 0}));
+    EXPECT_EQ(seen[0].w, 1194);
+    EXPECT_EQ(seen[0].h, 834);
+    EXPECT_EQ(seen[0].x, 0);
+    EXPECT_NE(seen[0].connector, "Meta-0");
+
+    // Capture moves to the new monitor.
+    bridge->send(R"({"t":"stream","on":true,"codec":"jpeg","w":1194,"fps":10})");
+    auto screen = bridge->waitFor("screen", 20);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ((*screen)["w"], 1194);
+    EXPECT_EQ((*screen)["h"], 834);
+    bridge->send(R"({"t":"stream"})");
+
+    bridge->send(R"({"t":"fit","aspect":0})");
+    ASSERT_TRUE(bridge->waitFor("fitted", 20));
+    EXPECT_EQ(mutterMonitors(*session), (std::vector<MutterMonitor>{{"Meta-0", 1280, 800, 0, 0}}));
+}
+
+namespace {
+
+// The first JPEG picture of a stream, as RGB rows.
+std::optional<std::vector<uint8_t>> screenPicture(BridgeProcess& bridge, int& w, int& h) {
+    bridge.send(R"({"t":"stream","on":true,"codec":"jpeg","w":1280,"fps":5})");
+    auto frame = bridge.waitFrame([](const Frame& f) { return f.type == 'J'; }, 10);
+    bridge.send(R"({"t":"stream"})");
+    if (!frame) return std::nullopt;
+    const auto& p = frame->payload;
+    size_t start = 0;
+    while (start + 1 < p.size() && !(p[start] == 0xFF && p[start + 1] == 0xD8)) ++start;
+    tjhandle tj = tjInitDecompress();
+    int sub = 0, colours = 0;
+    std::optional<std::vector<uint8_t>> out;
+    if (tjDecompressHeader3(tj, p.data() + start, p.size() - start, &w, &h, &sub, &colours) == 0) {
+        std::vector<uint8_t> rgb(size_t(w) * h * 3);
+        if (tjDecompress2(tj, p.data() + start, p.size() - start, rgb.data(), w, 0, h, TJPF_RGB, 0) == 0)
+            out = std::move(rgb);
+    }
+    tjDestroy(tj);
+    return out;
+}
+
+} // namespace
+
+// The portal's question is answered by clicking, through mutter's own remote-desktop
+// interface (the driver hostbridge stands for the person at the computer).
+TEST_F(GnomeDesktop, PortalSessionAsksTheUserThenDrivesTheDesktop) {
+    if (!std::filesystem::exists("/usr/libexec/xdg-desktop-portal") ||
+        !std::filesystem::exists("/usr/libexec/xdg-desktop-portal-gnome"))
+        GTEST_SKIP() << "the desktop portal for GNOME is not installed";
+    startBridge();
+    startWitness();
+    char pattern[] = "/tmp/hbtest-gnome-data-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    std::filesystem::path data = pattern;
+    struct Cleanup {
+        std::filesystem::path dir;
+        ~Cleanup() { std::filesystem::remove_all(dir); }
+    } cleanup{data};
+
+    // Clicks "Allow remote interaction" until it is on, then "Share", once the dialog shows.
+    auto pixel = [&](int x, int y, auto test) {
+        int w = 0, h = 0;
+        auto picture = screenPicture(*bridge, w, h);
+        if (!picture || w != 1280 || h != 800) return false;
+        const uint8_t* p = &(*picture)[(size_t(y) * w + x) * 3];
+        return bool(test(p[0], p[1], p[2]));
+    };
+    auto blue = [](int r, int, int b) { return b > 150 && r < 120; };
+    auto consent = [&] {
+        bool shown = false;
+        for (int i = 0; i < 40 && !shown; ++i) {
+            shown = pixel(817, 284, blue); // the Share button, beside its text
+            if (!shown) usleep(250000);
+        }
+        if (!shown) return false;
+        bool allowed = false;
+        for (int i = 0; i < 5 && !allowed; ++i) {
+            bridge->send(R"({"t":"moveTo","x":0.649,"y":0.591})");
+            bridge->send(R"({"t":"click"})");
+            usleep(500000);
+            allowed = pixel(815, 472, blue); // the switch's track turns blue
+        }
+        if (!allowed) return false;
+        bridge->send(R"({"t":"moveTo","x":0.667,"y":0.342})");
+        bridge->send(R"({"t":"click"})");
+        return true;
+    };
+
+    Env env = bridgeEnvironment(*session);
+    env["HOSTBRIDGE_GNOME_ROUTE"] = "portal";
+    env["OSTRANE_DATA"] = data.string();
+    for (int run = 0; run < 2; ++run) {
+        // Where the desktop gave a restore token, the second run asks nothing.
+        bool remembered = run > 0 && std::filesystem::exists(data / "portal-restore-token");
+        BridgeProcess portal(env);
+        if (!remembered) {
+            ASSERT_TRUE(consent()) << "the portal's dialog did not show (run " << run << ")";
+        }
+        auto list = portal.waitFor("displays", 20);
+        ASSERT_TRUE(list) << "the portal session did not start (run " << run << ")";
+        EXPECT_EQ((*list)["list"][0]["w"], 1280);
+        EXPECT_EQ((*list)["list"][0]["h"], 800);
+        // The user is told once what to allow, whether or not the desktop remembers the choice.
+        EXPECT_TRUE(std::filesystem::exists(data / "portal-restore-token.told"));
+
+        witness->seen.clear();
+        portal.send(run ? R"({"t":"moveTo","x":0.75,"y":0.25})" : R"({"t":"moveTo","x":0.25,"y":0.75})");
+        EXPECT_TRUE(witnessSays(run ? "motion 959 200" : "motion 320 599"));
+        portal.closeInput();
+        portal.wait(10);
+    }
+}
