@@ -21,6 +21,8 @@ const path = require('node:path');
 
 // The address the application reaches; devices come in on every interface.
 const HOST = '127.0.0.1';
+// hostbridge reports its permissions at once; this is only the limit for one that does not.
+const STATUS_WAIT_MS = 5000;
 const WEB_ROOT = path.resolve(__dirname, '..', 'web');
 
 class Server {
@@ -37,6 +39,7 @@ class Server {
     this.interfaces = interfaces;
     this.port = null;
     this.addresses = [];
+    this.stopping = false;
     this.linkCodes = new LinkCodes({ now });
     this.clients = new Clients(output, { now });
     this.permissions = new Permissions(output);
@@ -44,6 +47,7 @@ class Server {
     this.hostbridge = new Hostbridge({ path: config.helperPath, output, env: helperEnv });
     this.hostbridge.on('message', (message) => this.permissions.onMessage(message));
     this.hostbridge.on('start', (pid) => output.line(`hostbridge started (pid ${pid}).`));
+    this.hostbridge.on('exit', ({ error }) => { if (error) this.permissions.giveUp(); });
     this.http = new HttpServer({ report: (line) => output.line(line) });
     this.data = null;
     this.presence = presence || new Presence({ settings: () => this.data.settings, output, env: helperEnv });
@@ -113,11 +117,17 @@ class Server {
     this.hostbridge.start();
     this.presence.start();
     this.updates.start();
+    // The application reads the state as soon as it sees the running line and decides on
+    // its setup from the permissions in it, so they must be hostbridge's, not a guess.
+    await this.permissions.whenKnown(STATUS_WAIT_MS);
+    if (this.stopping) return;
     output.running(`http://${HOST}:${this.port}`);
   }
 
   // Devices first, then hostbridge (its input closed, so it ends in order), then the listener.
   async stop() {
+    this.stopping = true;
+    this.permissions.giveUp();
     this.updates.stop();
     this.devices.close();
     this.presence.stop();

@@ -5,6 +5,7 @@
 // FIXTURE_LOG's folder); FIXTURE_AX / FIXTURE_SCREEN ("0"/"1") fill its status;
 // every line it gets and the end of its input are appended to FIXTURE_LOG.
 // FIXTURE_SOUND=1: while "audio" is on it sends a 440 Hz tone in "A" frames, 20 ms each.
+// FIXTURE_STATUS_DELAY_MS: its first status comes that much later.
 // FIXTURE_SCREEN_SIDE=1: two displays at start, a text field that wants the keyboard as
 // soon as focus watching starts, and two applications for "apps".
 
@@ -37,7 +38,9 @@ if (once && log) {
 }
 if (process.env.FIXTURE_EXIT_ALWAYS) process.exit(Number(process.env.FIXTURE_EXIT_ALWAYS));
 
-frame('M', JSON.stringify({ t: 'status', ax: process.env.FIXTURE_AX !== '0', screen: process.env.FIXTURE_SCREEN !== '0' }));
+const status = () => frame('M', JSON.stringify({ t: 'status', ax: process.env.FIXTURE_AX !== '0', screen: process.env.FIXTURE_SCREEN !== '0' }));
+if (process.env.FIXTURE_STATUS_DELAY_MS) setTimeout(status, Number(process.env.FIXTURE_STATUS_DELAY_MS));
+else status();
 if (process.env.FIXTURE_SCREEN_SIDE) {
   frame('M', JSON.stringify({ t: 'displays', list: [
     { id: 1, name: 'Built-in', w: 1440, h: 900, main: true },
