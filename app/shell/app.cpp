@@ -81,6 +81,17 @@ std::string trimBlanks(const std::string& s) {
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
+// The port at the end of the running line ("Halvek is running at http://127.0.0.1:8765"):
+// the server may have picked a free one, so it tells which.
+std::optional<std::string> reportedPort(std::string line) {
+    if (!line.empty() && line.back() == '/') line.pop_back();
+    size_t digits = line.find_last_not_of("0123456789");
+    if (digits == std::string::npos || digits + 1 == line.size() || line[digits] != ':') return std::nullopt;
+    std::string port = line.substr(digits + 1);
+    if (port.size() > 5 || std::stol(port) < 1 || std::stol(port) > 65535) return std::nullopt;
+    return std::to_string(std::stol(port));
+}
+
 } // namespace
 
 App::App(AppServices services, AppPlaces places, SettingsWindowFactory makeSettings)
@@ -155,6 +166,7 @@ void App::start() {
     blocked_ = false;
     pin_.clear();
     addresses_.clear();
+    pages_.clear();
     tablets_.clear();
     running_ = false;
     pending_.clear();
@@ -227,6 +239,10 @@ void App::line(const std::string& raw) {
     size_t colon = text.find(':');
     std::string value = colon == std::string::npos ? "" : trimBlanks(text.substr(colon + 1));
     if (startsWith(text, "Halvek is running")) {
+        if (auto port = reportedPort(text)) {
+            host_.setPort(*port);
+            model_.setFallbackPort(*port);
+        }
         running_ = true;
         restarts_ = 0;
         problem_ = blocked_ ? blockedMessage : "";
@@ -239,6 +255,8 @@ void App::line(const std::string& raw) {
         pairing().codeUsed(value);
     } else if (startsWith(text, "Address:")) {
         addresses_.push_back(value);
+    } else if (startsWith(text, "Open on a phone or tablet:")) {
+        pages_.push_back(value);
     } else if (startsWith(text, "PIN:")) {
         pin_ = value;
     } else if (startsWith(text, "Device connected:")) {
@@ -351,6 +369,7 @@ void App::updateIcon() {
     model_.setPin(pin_);
     model_.setAddresses(addresses_);
     model_.setTablets(tablets_);
+    model_.setPages(pages_);
 }
 
 StatusLook App::statusLook() const {

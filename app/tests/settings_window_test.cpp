@@ -1,5 +1,6 @@
 // The settings window and its panes on the offscreen platform.
 #include "settings_fixture.h"
+#include "notify/text.h"
 
 #include "settings/access_pane.h"
 #include "settings/connect_pane.h"
@@ -408,6 +409,40 @@ TEST_F(SettingsWindowTest, connectPaneOffersTheAndroidLinkOrTheStoreAndShowsCopi
     serve(doc);
     EXPECT_TRUE(texts(pane).contains("No App on the Device Yet?"));
     EXPECT_TRUE(texts(pane).contains("Get Halvek"));
+}
+
+TEST_F(SettingsWindowTest, connectPaneShowsTheBrowserAddressAndACodeForTheCamera) {
+    running();
+    model.setAddresses({"100.64.0.9:8765", "192.168.1.5:8765"});
+    model.setPages({"http://100.64.0.9:8765/", "http://192.168.1.5:8765/"});
+    open(Pane::connect);
+    json doc = stateDoc();
+    doc["apk"] = 0;
+    serve(doc);
+    QWidget* pane = view().pane(Pane::connect);
+    EXPECT_EQ(pane->findChild<QLabel*>("browserAddress")->text(), "http://192.168.1.5:8765/");
+    EXPECT_TRUE(texts(pane).contains("In a Browser"));
+    EXPECT_FALSE(texts(pane).contains("Get Halvek")) << "no store to point at when the page stands in for an app";
+    auto* browserQr = pane->findChild<QWidget*>("browserQr");
+    EXPECT_EQ(browserQr->accessibleName(), "") << "no code yet";
+
+    installTextLookup([](const std::string& english) { return english == "QR code" ? "QR-Code" : english; });
+    scheduler.advance(1);
+    settle();
+    for (size_t i = 0; i < http.sent.size(); ++i)
+        if (!http.sent[i].answered && http.sent[i].request.url.find("/link-code") != std::string::npos)
+            http.reply(i, 200, R"({"code":"K7QX-P2MR","seconds":300})");
+    settle();
+    EXPECT_EQ(pane->findChild<QWidget*>("qr")->accessibleName(), "QR-Code") << "the name is looked up like every text";
+    installTextLookup(nullptr);
+    EXPECT_EQ(browserQr->accessibleName(), "QR code for the browser");
+    EXPECT_EQ(model.browserLink(), "http://192.168.1.5:8765/#code=K7QX-P2MR");
+    EXPECT_EQ(model.qrText(), "OSTRANE:K7QX-P2MR/192.168.1.5:8765/100.64.0.9:8765") << "device apps read the same text";
+
+    model.setPages({});
+    settle();
+    EXPECT_TRUE(texts(pane).contains("Get Halvek")) << "a server without the page: the spec's store text";
+    EXPECT_FALSE(texts(pane).contains("In a Browser"));
 }
 
 TEST_F(SettingsWindowTest, generalWithoutStateShowsOnlyThisMacAndHelp) {

@@ -140,7 +140,8 @@ function startClient(t, x, command, args = []) {
 }
 
 // One device: a fresh Chromium profile with its own screen size and touch.
-async function openDevice(t, { width = 390, height = 844, scale = 1, touch = true, mobile = false } = {}) {
+// args: more Chromium flags (a host resolver rule for an insecure origin, say).
+async function openDevice(t, { width = 390, height = 844, scale = 1, touch = true, mobile = false, args = [] } = {}) {
   const { chromium } = require('playwright-core');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'halvek-chromium-'));
   let context;
@@ -148,7 +149,7 @@ async function openDevice(t, { width = 390, height = 844, scale = 1, touch = tru
     context = await chromium.launchPersistentContext(profile, {
       executablePath: CHROMIUM,
       headless: true,
-      args: CHROMIUM_FLAGS,
+      args: [...CHROMIUM_FLAGS, ...args],
       viewport: { width, height },
       screen: { width, height },
       deviceScaleFactor: scale,
