@@ -1,4 +1,5 @@
 #include "shell/app.h"
+#include "notify/host_words.h"
 
 #include "notify/text.h"
 #include "platform/http_client.h"
@@ -14,8 +15,7 @@
 
 namespace halvek {
 
-const char* App::blockedMessage =
-    "Mouse and keyboard are blocked. Allow Halvek under System Settings → Privacy & Security → Accessibility.";
+const char* App::blockedMessage = hostText(HostWord::blocked);
 
 namespace {
 
@@ -459,7 +459,7 @@ void App::toggleLogin() {
     std::string error;
     if (services_.loginItem.setEnabled(!services_.loginItem.enabled(), error)) return;
     services_.shell.alert(L("Could not change Start at Login"),
-                          error + "\n\n" + L("You can also add Halvek yourself under System Settings → General → Login Items."));
+                          error + "\n\n" + H(HostWord::loginHint));
 }
 
 void App::restartApp() {

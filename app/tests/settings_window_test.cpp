@@ -1,6 +1,7 @@
 // The settings window and its panes on the offscreen platform.
 #include "settings_fixture.h"
 #include "notify/text.h"
+#include "notify/host_words.h"
 
 #include "settings/access_pane.h"
 #include "settings/connect_pane.h"
@@ -158,6 +159,7 @@ TEST_F(SettingsWindowTest, firstStateDecidesTheSetupOnce) {
 }
 
 TEST_F(SettingsWindowTest, setupRestartsTheServerOncePerMissingPermission) {
+    permissions.pages = true;  // a desktop with a grant per program, and its settings pages
     running();
     open();
     json doc = stateDoc();
@@ -192,6 +194,7 @@ TEST_F(SettingsWindowTest, setupRestartsTheServerOncePerMissingPermission) {
 }
 
 TEST_F(SettingsWindowTest, freshSetupKeepsBothStepsOpenAndTurnsToReopenAfterTwelveSeconds) {
+    permissions.pages = true;
     running();
     permissions.screen = false;
     open(std::nullopt, {"Halvek", "--setup-fresh"});
@@ -209,6 +212,37 @@ TEST_F(SettingsWindowTest, freshSetupKeepsBothStepsOpenAndTurnsToReopenAfterTwel
     button(step2, "Reopen Halvek")->click();
     EXPECT_EQ(calls.back(), "restartApp");
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "restartServer"), 0);
+}
+
+TEST_F(SettingsWindowTest, onADesktopWithNothingToAllowTheSetupAndPermissionsSayWhatIsTrue) {
+    running();
+    open(std::nullopt, {"Halvek", "--setup"});
+    json doc = stateDoc();
+    doc["permissions"]["screen"] = false;
+    serve(doc);
+    SetupView* setup = view().setupView();
+    QStringList shown = texts(setup);
+    for (const QString& text : shown) {
+        EXPECT_FALSE(text.contains("Mac") || text.contains("System Settings")) << text.toStdString();
+    }
+    EXPECT_TRUE(shown.contains(QString::fromStdString(hostText(HostWord::setupIntro))));
+    QWidget* step1 = setup->findChild<QWidget*>("step1");
+    QWidget* step2 = setup->findChild<QWidget*>("step2");
+    EXPECT_TRUE(texts(step1).contains("Pointer and Keyboard"));
+    EXPECT_TRUE(texts(step1).contains("Allowed"));
+    EXPECT_TRUE(texts(step2).contains("Not allowed on this desktop right now. The log tells why."));
+    EXPECT_EQ(button(step2, "Allow…"), nullptr) << "no button that could only do nothing";
+
+    view().setupView()->findChild<QPushButton*>("later")->click();
+    window->show(Pane::permissions);
+    settle();
+    QWidget* pane = view().pane(Pane::permissions);
+    shown = texts(pane);
+    EXPECT_TRUE(shown.contains("What This Desktop Allows"));
+    EXPECT_TRUE(shown.contains("Screen and Sound"));
+    EXPECT_TRUE(shown.contains(QString::fromStdString(hostText(HostWord::permissionsFooter))));
+    EXPECT_EQ(pane->findChild<QPushButton*>("openSettings"), nullptr);
+    for (const QString& text : shown) EXPECT_FALSE(text.contains("macOS") || text.contains("Mac's")) << text.toStdString();
 }
 
 TEST_F(SettingsWindowTest, overviewShowsClientsWithTheirFactsAndDisconnects) {
@@ -234,10 +268,10 @@ TEST_F(SettingsWindowTest, overviewShowsClientsWithTheirFactsAndDisconnects) {
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0]->findChildren<QLabel*>("chip").size(), 4);
     EXPECT_TRUE(texts(rows[0]).contains("Internet, through a relay"));
-    EXPECT_TRUE(texts(rows[0]).contains("Extra screen, above the Mac"));
+    EXPECT_TRUE(texts(rows[0]).contains("Extra screen, above this computer"));
     EXPECT_EQ(rows[1]->findChildren<QLabel*>("chip").size(), 1) << "no size, no round trip, no time";
     EXPECT_TRUE(texts(rows[1]).contains("In the background"));
-    EXPECT_TRUE(texts(pane).contains("macOS is still blocking something"));
+    EXPECT_TRUE(texts(pane).contains("This desktop is still blocking something"));
     button(rows[1], "Disconnect")->click();
     EXPECT_EQ(requests("/host/disconnect").back(), R"({"id":9})");
 
@@ -311,8 +345,8 @@ TEST_F(SettingsWindowTest, accessSwitchesSendSettingsAndNotificationsAskFirst) {
     settle();
     EXPECT_EQ(notifications.asked, 1);
     EXPECT_TRUE(requests("/host/set").empty());
-    EXPECT_EQ(host.note(), "macOS does not let Halvek show notifications. Allow it under System Settings → "
-                           "Notifications, then switch this on again.");
+    EXPECT_EQ(host.note(), "This desktop does not let Halvek show notifications. Allow them in the desktop's settings, "
+                           "then switch this on again.");
     view().alert()->buttons().first()->click();
     settle();
 
@@ -453,9 +487,9 @@ TEST_F(SettingsWindowTest, generalWithoutStateShowsOnlyThisMacAndHelp) {
     EXPECT_TRUE(pane->findChild<Toggle*>("login")->isChecked());
     EXPECT_FALSE(pane->findChild<Toggle*>("dock")->isChecked());
     const QStringList shown = texts(pane);
-    EXPECT_TRUE(shown.contains("This Mac"));
+    EXPECT_TRUE(shown.contains("This Computer"));
     EXPECT_TRUE(shown.contains("Help"));
-    for (auto hidden : {"Halvek for Mac", "Android App", "Addresses", "Name shown on your devices"})
+    for (auto hidden : {"Halvek for Linux", "Android App", "Addresses", "Name shown on your devices"})
         EXPECT_FALSE(shown.contains(hidden)) << hidden;
     pane->findChild<Toggle*>("dock")->click();
     pane->findChild<Toggle*>("login")->click();

@@ -1,4 +1,5 @@
 #include "notify/text.h"
+#include "notify/host_words.h"
 #include "platform/qt/qt_translations.h"
 #include "shell/app.h"
 #include "shell/pane.h"
@@ -48,11 +49,14 @@ std::set<std::string> shownTexts() {
         }
     }
     for (Pane pane : allPanes) texts.insert(paneTitle(pane));
+    // Both platforms' words, so either build shows them translated.
+    for (size_t i = 0; i < size_t(HostWord::count); ++i)
+        for (auto platform : {HostPlatform::macos, HostPlatform::linux}) texts.insert(hostText(HostWord(i), platform));
     texts.insert(App::blockedMessage);
     for (auto t : {"This copy of Halvek is damaged. Download it again.",
                    "This copy of Halvek is incomplete. Build it again with: npm run app",
                    "The Halvek folder was moved or deleted. Build the app again with: npm run app",
-                   "Node.js was not found on this Mac.", "The server stopped unexpectedly. See the log for details.",
+                   "The server stopped unexpectedly. See the log for details.",
                    "Halvek is already running somewhere else (for example in a terminal). Stop that one first."})
         texts.insert(t);
     return texts;
