@@ -1,6 +1,7 @@
 #include "displays/display_fit.h"
 
 #include "displays/mode_choice.h"
+#include "runtime/host_words.h"
 
 #include <cmath>
 
@@ -34,8 +35,7 @@ void DisplayFit::fit(const FitRequest& request) {
         }
         out_.emitJSON({{"t", "error"},
                        {"code", "virtual"},
-                       {"msg", "This Mac could not make a display in the tablet's exact resolution; using the "
-                               "closest one instead."}});
+                       {"msg", hostText(HostWord::noExactDisplay)}});
         closest(request.aspect, request.width, request.pixels);
     });
 }

@@ -182,8 +182,8 @@ TEST(DisplayFit, FailedExactFitReportsAndFallsBackToTheClosestMode) {
     EXPECT_EQ(r.sent()[0],
               (Json{{"t", "error"},
                     {"code", "virtual"},
-                    {"msg", "This Mac could not make a display in the tablet's exact resolution; using the closest "
-                            "one instead."}}));
+                    {"msg", "This computer could not make a display in the tablet's exact resolution; using the "
+                            "closest one instead."}}));
     EXPECT_EQ(r.sent()[1], fitted(1352, 878, 2704, 1756, 120, true));
 }
 
