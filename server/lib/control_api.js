@@ -120,6 +120,9 @@ function addControlRoutes(http, host, controlKey) {
 
   http.routePrefix('/host/', async (req, res, url) => {
     requireControl(req, controlKey);
+    // Until the running line the permissions are not known yet; a state without them
+    // would send the application into its setup.
+    if (!host.ready) throw new HttpError(503, 'The server is still starting.');
     const name = url.pathname.slice('/host/'.length);
     const action = Object.hasOwn(actions, name) ? actions[name] : null;
     if (!action) throw new HttpError(404, `Unknown action: ${name}`);

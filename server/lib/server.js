@@ -40,6 +40,7 @@ class Server {
     this.port = null;
     this.addresses = [];
     this.stopping = false;
+    this.ready = false; // the running line is out: the state is what hostbridge reported
     this.linkCodes = new LinkCodes({ now });
     this.clients = new Clients(output, { now });
     this.permissions = new Permissions(output);
@@ -121,6 +122,7 @@ class Server {
     // its setup from the permissions in it, so they must be hostbridge's, not a guess.
     await this.permissions.whenKnown(STATUS_WAIT_MS);
     if (this.stopping) return;
+    this.ready = true;
     output.running(`http://${HOST}:${this.port}`);
   }
 

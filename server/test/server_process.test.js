@@ -120,10 +120,27 @@ test('with the real hostbridge the state carries its permissions and the lines f
 
 test('the running line waits for hostbridge\'s first status, so the first state carries real permissions', async (t) => {
   const dir = tempDir(t);
+  const free = net.createServer().listen(0, '127.0.0.1');
+  await once(free, 'listening');
+  const wanted = free.address().port;
+  await new Promise((resolve) => free.close(resolve));
   const { lines } = spawnServer(t, {
-    OSTRANE_DATA: dir, OSTRANE_HELPER: FIXTURE_BRIDGE, FIXTURE_LOG: path.join(dir, 'bridge.log'), FIXTURE_STATUS_DELAY_MS: '700',
+    PORT: String(wanted), OSTRANE_DATA: dir, OSTRANE_HELPER: FIXTURE_BRIDGE, FIXTURE_LOG: path.join(dir, 'bridge.log'),
+    FIXTURE_STATUS_DELAY_MS: '700',
   });
+  // The application's window asks for the state every 1.5 s from its start: no answer
+  // before the running line may carry permissions that are not known yet.
+  const early = [];
+  while (!lines.all.some((l) => l.startsWith('Halvek is running'))) {
+    const reply = await request(wanted, 'state').catch(() => null);
+    if (reply) early.push(reply.status);
+    if (reply && reply.status === 200) break;
+    await new Promise((resolve) => setTimeout(resolve, 40));
+  }
   const port = await portOf(lines);
+  assert.equal(port, wanted);
+  assert.ok(early.includes(503), `the state was asked for while the server started: ${early}`);
+  assert.ok(early.every((status) => status === 503), `answers before the running line: ${early}`);
   // What the application asks for as soon as it sees the running line.
   const state = (await request(port, 'state')).json;
   assert.deepEqual(state.permissions, { ax: true, screen: true });
