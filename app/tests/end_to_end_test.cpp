@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -152,6 +153,35 @@ std::pair<int, std::string> httpGet(int port, const std::string& path, const std
     return {status, text};
 }
 
+// Whether `pid` holds a TCP connection to 127.0.0.1:port (from /proc: its socket inodes
+// against the kernel's table of connections).
+bool connectedTo(pid_t pid, int port) {
+    std::set<std::string> inodes;
+    std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    if (DIR* dir = opendir(fds.c_str())) {
+        while (dirent* e = readdir(dir)) {
+            char target[128];
+            ssize_t n = readlink((fds + "/" + e->d_name).c_str(), target, sizeof target - 1);
+            if (n <= 0) continue;
+            std::string link(target, size_t(n));
+            if (link.rfind("socket:[", 0) == 0) inodes.insert(link.substr(8, link.size() - 9));
+        }
+        closedir(dir);
+    }
+    char remote[32];
+    std::snprintf(remote, sizeof remote, "0100007F:%04X", port);
+    std::istringstream table(readFile("/proc/net/tcp"));
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, peer, state, queues, timer, retransmits, uid, timeout, inode;
+        fields >> slot >> local >> peer >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+        if (peer == remote && state == "01" && inodes.count(inode)) return true;
+    }
+    return false;
+}
+
 std::string nodeExecutable() {
     const char* path = getenv("PATH");
     std::istringstream dirs(path ? path : "/usr/bin:/bin");
@@ -188,7 +218,8 @@ public:
         }
     }
 
-    void start(int port) {
+    // `login`: started as a login item, so no window opens by itself.
+    void start(int port, bool login = true) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             std::string s = *e;
@@ -206,8 +237,8 @@ public:
         for (auto& s : env) envp.push_back(s.data());
         envp.push_back(nullptr);
         std::string program = dir / "Halvek.app/Contents/MacOS/Halvek";
-        std::string login = "--login";
-        char* argv[] = {program.data(), login.data(), nullptr};
+        std::string loginArgument = "--login";
+        char* argv[] = {program.data(), login ? loginArgument.data() : nullptr, nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -323,4 +354,52 @@ TEST(EndToEnd, aServerThatKeepsFailingIsRestartedThreeTimesInARow) {
     EXPECT_EQ(count(chain.logText(), "EADDRINUSE"), 4u) << chain.logText();
     EXPECT_EQ(chain.server(), 0);
     EXPECT_EQ(count(chain.logText(), "Halvek is running"), 0u);
+}
+
+TEST(EndToEnd, withPortZeroHalvekTalksToThePortTheServerPicked) {
+    if (!haveChain()) GTEST_SKIP() << "needs server/mac/server.js and Node.js";
+    Chain chain;
+    chain.start(0, false);  // the window is open and asks for the state every 1.5 s
+    std::string running;
+    ASSERT_TRUE(waitFor(30, [&] {
+        std::string log = chain.logText();
+        size_t at = log.find("Halvek is running at http://127.0.0.1:");
+        if (at == std::string::npos || log.find('\n', at) == std::string::npos) return false;
+        running = log.substr(at, log.find('\n', at) - at);
+        return true;
+    })) << chain.logText();
+    int port = std::atoi(running.substr(running.rfind(':') + 1).c_str());
+    ASSERT_GT(port, 0) << running;
+    pid_t server = chain.server();
+    ASSERT_GT(server, 0);
+    chain.started.push_back(server);
+    for (pid_t child : childrenOf(server)) chain.started.push_back(child);
+    EXPECT_TRUE(waitFor(10, [&] { return connectedTo(chain.halvek, port); })) << "Halvek never reached port " << port;
+}
+
+TEST(EndToEnd, aKilledHalvekTakesItsServerAndHostbridgeWithIt) {
+    if (!haveChain()) GTEST_SKIP() << "needs server/mac/server.js and Node.js";
+    int port = Listener().port;
+    Chain chain;
+    chain.start(port);
+    ASSERT_TRUE(waitFor(30, [&] { return chain.logText().find("Halvek is running") != std::string::npos; }))
+        << chain.logText();
+    pid_t server = chain.server();
+    ASSERT_GT(server, 0);
+    chain.started.push_back(server);
+    pid_t bridge = 0;
+    ASSERT_TRUE(waitFor(10, [&] {
+        auto kids = childrenOf(server);
+        bridge = kids.empty() ? 0 : kids[0];
+        return bridge > 0;
+    }));
+    chain.started.push_back(bridge);
+
+    // SIGKILL: Halvek closes nothing and signals nothing; only its end of the pipe goes.
+    ::kill(chain.halvek, SIGKILL);
+    waitpid(chain.halvek, nullptr, 0);
+    chain.halvek = 0;
+    EXPECT_TRUE(waitFor(10, [&] { return !alive(server); })) << "the server outlived Halvek";
+    EXPECT_TRUE(waitFor(10, [&] { return !alive(bridge); })) << "hostbridge outlived Halvek";
+    EXPECT_GT(Listener(port).fd, -1) << "the port is free for the next Halvek";
 }
