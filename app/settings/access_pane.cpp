@@ -64,7 +64,10 @@ void AccessPane::switchNotify(bool on) {
 void AccessPane::refresh() {
     const auto& state = ctx_.host.state();
     remote_->refresh();
-    remote_->toggle()->setEnabled(!(state && state->remote.forcedOff));
+    // Forced off by the server (it has no relay): the setting is kept, but it is not on.
+    const bool forcedOff = state && state->remote.forcedOff;
+    remote_->toggle()->setEnabled(!forcedOff);
+    if (forcedOff) remote_->toggle()->setChecked(false);
     pinPairing_->refresh();
     notify_.toggle->setChecked(state && state->settings.notify);
     clipboard_->refresh();

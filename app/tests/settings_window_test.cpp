@@ -338,6 +338,7 @@ TEST_F(SettingsWindowTest, accessSwitchesSendSettingsAndNotificationsAskFirst) {
     serve(doc);
     QWidget* pane = view().pane(Pane::access);
     EXPECT_FALSE(pane->findChild<Toggle*>("remote")->isEnabled());
+    EXPECT_FALSE(pane->findChild<Toggle*>("remote")->isChecked()) << "forced off shows as off, whatever the setting";
     EXPECT_EQ(pane->findChild<QComboBox*>("clipboard")->currentIndex(), -1);
 
     notifications.granted = false;

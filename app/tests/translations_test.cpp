@@ -101,6 +101,10 @@ TEST(Translations, compiledTablesAreLookedUpByTheEnglishTextAndFormattedAfterwar
     EXPECT_EQ(L("Connected: %@", "Tab"), "Verbunden: Tab");
     EXPECT_EQ(L("%d devices connected", 3), "3 Geräte verbunden");
     EXPECT_EQ(L("A text nobody translated"), "A text nobody translated");
+    EXPECT_EQ(L("QR code"), "QR-Code");
+    EXPECT_EQ(H(HostWord::inDock), "In der Taskleiste zeigen");
+    // The server's refusals reach the user through the same lookup.
+    EXPECT_EQ(L("This device is no longer connected."), "Dieses Gerät ist nicht mehr verbunden.");
     ASSERT_TRUE(installTranslations("ja"));
     EXPECT_EQ(L("Linked with %@", "iPad"), "iPad とリンクしました");
     EXPECT_FALSE(installTranslations("xx"));

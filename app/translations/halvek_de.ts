@@ -1047,5 +1047,29 @@
         <source>this computer</source>
         <translation>diesen Computer</translation>
     </message>
+    <message>
+        <source>A device needs a name.</source>
+        <translation>Ein Gerät braucht einen Namen.</translation>
+    </message>
+    <message>
+        <source>A name may have at most 63 characters.</source>
+        <translation>Ein Name darf höchstens 63 Zeichen haben.</translation>
+    </message>
+    <message>
+        <source>A name must be one line of text.</source>
+        <translation>Ein Name muss eine Textzeile sein.</translation>
+    </message>
+    <message>
+        <source>This device is no longer linked.</source>
+        <translation>Dieses Gerät ist nicht mehr gekoppelt.</translation>
+    </message>
+    <message>
+        <source>This device is no longer connected.</source>
+        <translation>Dieses Gerät ist nicht mehr verbunden.</translation>
+    </message>
+    <message>
+        <source>The PIN is fixed in the server's configuration.</source>
+        <translation>Die PIN ist in der Konfiguration des Servers fest eingestellt.</translation>
+    </message>
 </context>
 </TS>

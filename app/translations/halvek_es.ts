@@ -1047,5 +1047,29 @@
         <source>this computer</source>
         <translation>este ordenador</translation>
     </message>
+    <message>
+        <source>A device needs a name.</source>
+        <translation>Un dispositivo necesita un nombre.</translation>
+    </message>
+    <message>
+        <source>A name may have at most 63 characters.</source>
+        <translation>Un nombre puede tener como máximo 63 caracteres.</translation>
+    </message>
+    <message>
+        <source>A name must be one line of text.</source>
+        <translation>Un nombre debe ser una sola línea de texto.</translation>
+    </message>
+    <message>
+        <source>This device is no longer linked.</source>
+        <translation>Este dispositivo ya no está vinculado.</translation>
+    </message>
+    <message>
+        <source>This device is no longer connected.</source>
+        <translation>Este dispositivo ya no está conectado.</translation>
+    </message>
+    <message>
+        <source>The PIN is fixed in the server's configuration.</source>
+        <translation>El PIN está fijado en la configuración del servidor.</translation>
+    </message>
 </context>
 </TS>

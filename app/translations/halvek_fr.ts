@@ -1047,5 +1047,29 @@
         <source>this computer</source>
         <translation>cet ordinateur</translation>
     </message>
+    <message>
+        <source>A device needs a name.</source>
+        <translation>Un appareil a besoin d’un nom.</translation>
+    </message>
+    <message>
+        <source>A name may have at most 63 characters.</source>
+        <translation>Un nom peut compter au plus 63 caractères.</translation>
+    </message>
+    <message>
+        <source>A name must be one line of text.</source>
+        <translation>Un nom doit tenir sur une ligne.</translation>
+    </message>
+    <message>
+        <source>This device is no longer linked.</source>
+        <translation>Cet appareil n’est plus lié.</translation>
+    </message>
+    <message>
+        <source>This device is no longer connected.</source>
+        <translation>Cet appareil n’est plus connecté.</translation>
+    </message>
+    <message>
+        <source>The PIN is fixed in the server's configuration.</source>
+        <translation>Le PIN est fixé dans la configuration du serveur.</translation>
+    </message>
 </context>
 </TS>

@@ -1047,5 +1047,29 @@
         <source>this computer</source>
         <translation>questo computer</translation>
     </message>
+    <message>
+        <source>A device needs a name.</source>
+        <translation>Un dispositivo ha bisogno di un nome.</translation>
+    </message>
+    <message>
+        <source>A name may have at most 63 characters.</source>
+        <translation>Un nome può avere al massimo 63 caratteri.</translation>
+    </message>
+    <message>
+        <source>A name must be one line of text.</source>
+        <translation>Un nome deve essere una sola riga di testo.</translation>
+    </message>
+    <message>
+        <source>This device is no longer linked.</source>
+        <translation>Questo dispositivo non è più collegato.</translation>
+    </message>
+    <message>
+        <source>This device is no longer connected.</source>
+        <translation>Questo dispositivo non è più connesso.</translation>
+    </message>
+    <message>
+        <source>The PIN is fixed in the server's configuration.</source>
+        <translation>Il PIN è fissato nella configurazione del server.</translation>
+    </message>
 </context>
 </TS>

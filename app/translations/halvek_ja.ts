@@ -1047,5 +1047,29 @@
         <source>this computer</source>
         <translation>このコンピュータ</translation>
     </message>
+    <message>
+        <source>A device needs a name.</source>
+        <translation>デバイスには名前が必要です。</translation>
+    </message>
+    <message>
+        <source>A name may have at most 63 characters.</source>
+        <translation>名前は63文字までです。</translation>
+    </message>
+    <message>
+        <source>A name must be one line of text.</source>
+        <translation>名前は1行のテキストにしてください。</translation>
+    </message>
+    <message>
+        <source>This device is no longer linked.</source>
+        <translation>このデバイスはリンクされていません。</translation>
+    </message>
+    <message>
+        <source>This device is no longer connected.</source>
+        <translation>このデバイスはもう接続されていません。</translation>
+    </message>
+    <message>
+        <source>The PIN is fixed in the server's configuration.</source>
+        <translation>PIN はサーバの設定で固定されています。</translation>
+    </message>
 </context>
 </TS>

@@ -1047,5 +1047,29 @@
         <source>this computer</source>
         <translation>deze computer</translation>
     </message>
+    <message>
+        <source>A device needs a name.</source>
+        <translation>Een apparaat heeft een naam nodig.</translation>
+    </message>
+    <message>
+        <source>A name may have at most 63 characters.</source>
+        <translation>Een naam mag hoogstens 63 tekens hebben.</translation>
+    </message>
+    <message>
+        <source>A name must be one line of text.</source>
+        <translation>Een naam moet één regel tekst zijn.</translation>
+    </message>
+    <message>
+        <source>This device is no longer linked.</source>
+        <translation>Dit apparaat is niet meer gekoppeld.</translation>
+    </message>
+    <message>
+        <source>This device is no longer connected.</source>
+        <translation>Dit apparaat is niet meer verbonden.</translation>
+    </message>
+    <message>
+        <source>The PIN is fixed in the server's configuration.</source>
+        <translation>De pincode ligt vast in de configuratie van de server.</translation>
+    </message>
 </context>
 </TS>
