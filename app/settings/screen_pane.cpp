@@ -62,7 +62,14 @@ void Arrangement::paintEvent(QPaintEvent*) {
     macShape.addRoundedRect(macRect, 8, 8);
     painter.fillPath(macShape, fill);
     painter.setPen(Qt::white);
-    painter.drawText(macRect, Qt::AlignCenter, qs(H(HostWord::diagramHost)));
+    // "Computer" and its translations are longer than "Mac": smaller type rather than cut off.
+    const QString hostLabel = qs(H(HostWord::diagramHost));
+    QFont hostFont = small;
+    while (QFontMetricsF(hostFont).horizontalAdvance(hostLabel) > macRect.width() - 6 && hostFont.pointSizeF() > 5)
+        hostFont.setPointSizeF(hostFont.pointSizeF() - 0.5);
+    painter.setFont(hostFont);
+    painter.drawText(macRect, Qt::AlignCenter, hostLabel);
+    painter.setFont(small);
 
     QColor deviceFill = systemColor(SystemColor::secondary, palette());
     deviceFill.setAlphaF(0.35f);
