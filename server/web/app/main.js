@@ -691,7 +691,7 @@ async function boot() {
     // Linked already: the code waits in its field in case this device is forgotten.
     setLinkBy('code');
     $('code-input').value = code;
-    if (!state.link) $('link-form').requestSubmit();
+    if (!state.link) submitLink(new Event('submit'));
   }
 }
 
