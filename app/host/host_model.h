@@ -32,6 +32,8 @@ public:
     void setNote(const std::string& note);  // the window empties it when dismissed
     const std::string& key() const { return key_; }
     const std::string& port() const { return port_; }
+    // The port the server reports it listens on (it may have picked a free one).
+    void setPort(const std::string& port) { port_ = port; }
     long changes() const { return changes_; }
 
     // Set by the application object. onState gets the previous state (absent the first

@@ -1,4 +1,5 @@
 #include "notify/notifier.h"
+#include "notify/host_words.h"
 
 #include "notify/text.h"
 #include "platform/notification_center.h"
@@ -42,7 +43,7 @@ void updateAvailable(NotificationCenter& center, const HostUpdate& update) {
     Notification n;
     n.identifier = "update-" + update.version;
     n.title = L("Halvek %@ is available", update.version);
-    n.body = L("Click to download it. Then drag Halvek to Applications to replace this version.");
+    n.body = H(HostWord::updateBody);
     n.url = update.url;
     center.post(n);
 }

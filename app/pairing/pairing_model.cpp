@@ -1,12 +1,34 @@
 #include "pairing/pairing_model.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace halvek {
 
 namespace {
 
 bool carrierGrade(const std::string& address) { return address.rfind("100.", 0) == 0; }
+
+bool carrierGradePage(const std::string& page) {
+    const std::string scheme = "http://";
+    return page.rfind(scheme, 0) == 0 && carrierGrade(page.substr(scheme.size()));
+}
+
+// Characters a link code may carry into a fragment as they are (RFC 3986 unreserved).
+std::string fragmentValue(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
 
 } // namespace
 
@@ -23,6 +45,7 @@ HALVEK_SETTER(setProblem, problem_, const std::string&)
 HALVEK_SETTER(setPin, pin_, const std::string&)
 HALVEK_SETTER(setAddresses, addresses_, const std::vector<std::string>&)
 HALVEK_SETTER(setTablets, tablets_, const std::vector<std::string>&)
+HALVEK_SETTER(setPages, pages_, const std::vector<std::string>&)
 HALVEK_SETTER(setCode, code_, const std::string&)
 HALVEK_SETTER(setCodeUntil, codeUntil_, double)
 HALVEK_SETTER(setCodeError, codeError_, const std::string&)
@@ -58,6 +81,18 @@ std::optional<std::string> PairingModel::apkLink() const {
     auto it = std::find_if(addresses_.begin(), addresses_.end(), [](auto& a) { return !carrierGrade(a); });
     const std::string& address = it != addresses_.end() ? *it : addresses_.front();
     return "http://" + address + "/Ostrane.apk";
+}
+
+std::optional<std::string> PairingModel::browserPage() const {
+    if (pages_.empty()) return std::nullopt;
+    auto it = std::find_if(pages_.begin(), pages_.end(), [](auto& p) { return !carrierGradePage(p); });
+    return it != pages_.end() ? *it : pages_.front();
+}
+
+std::optional<std::string> PairingModel::browserLink() const {
+    auto page = browserPage();
+    if (!page || code_.empty()) return std::nullopt;
+    return *page + "#code=" + fragmentValue(code_);
 }
 
 } // namespace halvek

@@ -19,6 +19,8 @@ public:
     // `fallbackPort`: the control port (from "PORT", else "8765"), used by port() when no
     // address names one.
     explicit PairingModel(std::string fallbackPort = "8765");
+    // The port the server reports it listens on replaces the one worked out from "PORT".
+    void setFallbackPort(const std::string& port) { fallbackPort_ = port; }
 
     static constexpr double distantPast = -std::numeric_limits<double>::infinity();
 
@@ -28,6 +30,8 @@ public:
     const std::string& pin() const { return pin_; }
     const std::vector<std::string>& addresses() const { return addresses_; }
     const std::vector<std::string>& tablets() const { return tablets_; }
+    // The device page's addresses the server printed ("http://192.168.1.5:8765/").
+    const std::vector<std::string>& pages() const { return pages_; }
     const std::string& code() const { return code_; }
     double codeUntil() const { return codeUntil_; }
     const std::string& codeError() const { return codeError_; }
@@ -39,6 +43,7 @@ public:
     void setPin(const std::string& v);
     void setAddresses(const std::vector<std::string>& v);
     void setTablets(const std::vector<std::string>& v);
+    void setPages(const std::vector<std::string>& v);
     void setCode(const std::string& v);
     void setCodeUntil(double v);
     void setCodeError(const std::string& v);
@@ -52,6 +57,12 @@ public:
     // "http://" + the first address not beginning with "100." (else the first) + "/Ostrane.apk";
     // nothing without addresses.
     std::optional<std::string> apkLink() const;
+    // The device page a browser opens: the first page not on a "100." address (else the
+    // first); nothing when the server printed none.
+    std::optional<std::string> browserPage() const;
+    // The page with the link code in its fragment, which never reaches a server log; the
+    // page links with it at once. Nothing without a page or a code.
+    std::optional<std::string> browserLink() const;
 
 private:
     std::string fallbackPort_;
@@ -61,6 +72,7 @@ private:
     std::string pin_;
     std::vector<std::string> addresses_;
     std::vector<std::string> tablets_;
+    std::vector<std::string> pages_;
     std::string code_;
     double codeUntil_ = distantPast;
     std::string codeError_;

@@ -1,4 +1,5 @@
 #include "settings/access_pane.h"
+#include "notify/host_words.h"
 
 #include "host/host_model.h"
 #include "notify/text.h"
@@ -8,13 +9,13 @@ namespace halvek {
 
 AccessPane::AccessPane(SettingsContext& context, QWidget* parent) : PaneWidget(context, parent) {
     auto* who = addSection(qs(L("Who May Connect")));
-    remote_ = std::make_unique<FlagRow>(ctx_.host, "remote", qs(L("Reach this Mac over the internet")),
+    remote_ = std::make_unique<FlagRow>(ctx_.host, "remote", qs(H(HostWord::reachRemote)),
                                         qs(L("Off: devices connect only on the same Wi-Fi. Changing this restarts the server; connected devices come back by themselves.")));
     who->addRow(remote_->row());
     pinPairing_ = std::make_unique<FlagRow>(ctx_.host, "pinPairing", qs(L("New devices may link with the PIN")),
-                                            qs(L("Off: only with the QR code or link code that this Mac shows.")));
+                                            qs(H(HostWord::pinOff)));
     who->addRow(pinPairing_->row());
-    notify_ = switchRow(qs(L("Tell me when a device connects")), qs(L("A notification on this Mac.")));
+    notify_ = switchRow(qs(L("Tell me when a device connects")), qs(H(HostWord::notifyHere)));
     notify_.toggle->setObjectName("notify");
     connect(notify_.toggle, &Toggle::clicked, this, [this](bool on) { switchNotify(on); });
     who->addRow(notify_.row);
@@ -23,17 +24,17 @@ AccessPane::AccessPane(SettingsContext& context, QWidget* parent) : PaneWidget(c
     clipboard_ = std::make_unique<ChoiceRow>(
         ctx_.host, "clipboard", qs(L("Share copied text")), qs(L("What is copied on one can be pasted on the other.")),
         std::vector<std::pair<std::string, std::string>>{{"both", "Both ways"},
-                                                         {"toTablet", "Mac to device only"},
-                                                         {"toMac", "Device to Mac only"},
+                                                         {"toTablet", hostText(HostWord::clipToDevice)},
+                                                         {"toMac", hostText(HostWord::clipToHost)},
                                                          {"off", "Off"}});
     what->addRow(clipboard_->row());
-    sound_ = std::make_unique<FlagRow>(ctx_.host, "sound", qs(L("Play the Mac's sound")),
-                                       qs(L("Off: no device gets the Mac's sound, whatever its own setting.")));
+    sound_ = std::make_unique<FlagRow>(ctx_.host, "sound", qs(H(HostWord::playSound)),
+                                       qs(H(HostWord::soundOff)));
     what->addRow(sound_->row());
 
     auto* leaving = addSection(qs(L("When the Last Device Leaves")));
     lock_ = std::make_unique<ChoiceRow>(
-        ctx_.host, "lockOnLeave", qs(L("Lock the Mac")),
+        ctx_.host, "lockOnLeave", qs(H(HostWord::lock)),
         qs(L("20 seconds after the device left, so a connection that drops and comes straight back does not lock it.")),
         std::vector<std::pair<std::string, std::string>>{
             {"never", "Never"}, {"away", "After a connection over the internet"}, {"always", "Always"}});
@@ -55,8 +56,7 @@ void AccessPane::switchNotify(bool on) {
         if (granted) {
             host->setFlag("notify", true);
         } else {
-            host->setNote("macOS does not let Halvek show notifications. Allow it under System Settings → "
-                          "Notifications, then switch this on again.");
+            host->setNote(hostText(HostWord::notifyRefused));
         }
     });
 }
@@ -64,7 +64,10 @@ void AccessPane::switchNotify(bool on) {
 void AccessPane::refresh() {
     const auto& state = ctx_.host.state();
     remote_->refresh();
-    remote_->toggle()->setEnabled(!(state && state->remote.forcedOff));
+    // Forced off by the server (it has no relay): the setting is kept, but it is not on.
+    const bool forcedOff = state && state->remote.forcedOff;
+    remote_->toggle()->setEnabled(!forcedOff);
+    if (forcedOff) remote_->toggle()->setChecked(false);
     pinPairing_->refresh();
     notify_.toggle->setChecked(state && state->settings.notify);
     clipboard_->refresh();

@@ -1,4 +1,5 @@
 #include "settings/connect_logic.h"
+#include "notify/host_words.h"
 
 #include "notify/text.h"
 
@@ -47,7 +48,7 @@ std::string connectPinText(const std::string& pin) {
 std::string codeText(const std::string& code) { return code.empty() ? "––––-––––" : code; }
 
 std::string pinSubtitle(const std::string& macName) {
-    return L("Pick %@ in the app and enter this PIN.", macName.empty() ? L("this Mac") : macName);
+    return L("Pick %@ in the app and enter this PIN.", macName.empty() ? H(HostWord::thisHost) : macName);
 }
 
 QrModules qrModules(const std::string& text) {

@@ -20,8 +20,10 @@ namespace halvek {
 // The white box with the QR code, or the error text, or a spinner while a code is made.
 class QrView : public QWidget {
 public:
-    QrView() {
-        setFixedSize(224, 224);
+    // `size` points square with a white margin of 10 around the code; `name` is what a
+    // screen reader says for the code.
+    QrView(int size, std::string name) : name_(std::move(name)) {
+        setFixedSize(size, size);
         spin_.setInterval(80);
         QObject::connect(&spin_, &QTimer::timeout, this, [this] {
             angle_ = (angle_ + 30) % 360;
@@ -34,7 +36,7 @@ public:
         const bool spinning = modules_.width == 0 && error_.isEmpty();
         if (spinning && !spin_.isActive()) spin_.start();
         if (!spinning) spin_.stop();
-        setAccessibleName(modules_.width > 0 ? QStringLiteral("QR code") : error_);
+        setAccessibleName(modules_.width > 0 ? qs(L(name_)) : error_);
         update();
     }
     bool showsCode() const { return modules_.width > 0; }
@@ -45,11 +47,12 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath box;
-        box.addRoundedRect(QRectF(rect()), 22, 22);
+        const double radius = width() >= 200 ? 22 : 14;
+        box.addRoundedRect(QRectF(rect()), radius, radius);
         painter.fillPath(box, Qt::white);
         if (modules_.width > 0) {
             // Sharp modules, a quiet zone of four modules inside the 204-point square.
-            const QRectF area(10, 10, 204, 204);
+            const QRectF area(QRectF(rect()).adjusted(10, 10, -10, -10));
             const double margin = qrMargin(area.width(), modules_.width);
             const double module = (area.width() - 2 * margin) / modules_.width;
             painter.setRenderHint(QPainter::Antialiasing, false);
@@ -70,6 +73,7 @@ protected:
     }
 
 private:
+    std::string name_;
     QrModules modules_;
     QString error_;
     QTimer spin_;
@@ -116,7 +120,8 @@ ConnectPane::ConnectPane(SettingsContext& context, std::function<void()> newCode
     auto* codeLayout = new QVBoxLayout(codeColumn);
     codeLayout->setContentsMargins(0, 0, 0, 0);
     codeLayout->setSpacing(10);
-    qr_ = new QrView;
+    qr_ = new QrView(224, "QR code");
+    qr_->setObjectName("qr");
     auto* shadow = new QGraphicsDropShadowEffect(qr_);
     shadow->setColor(QColor(0, 0, 0, 46));
     shadow->setBlurRadius(24);
@@ -178,6 +183,38 @@ ConnectPane::ConnectPane(SettingsContext& context, std::function<void()> newCode
     rowLayout->addWidget(steps, 1);
     top->addRow(row);
 
+    // A phone's camera opens the device page with the code in it; the page links at once.
+    browserSection_ = addSection(qs(L("In a Browser")));
+    auto* browserRow = new QWidget;
+    auto* browserLayout = new QHBoxLayout(browserRow);
+    browserLayout->setContentsMargins(18, 14, 18, 14);
+    browserLayout->setSpacing(20);
+    browserQr_ = new QrView(164, "QR code for the browser");
+    browserQr_->setObjectName("browserQr");
+    auto* browserShadow = new QGraphicsDropShadowEffect(browserQr_);
+    browserShadow->setColor(QColor(0, 0, 0, 46));
+    browserShadow->setBlurRadius(18);
+    browserShadow->setOffset(0, 3);
+    browserQr_->setGraphicsEffect(browserShadow);
+    browserLayout->addWidget(browserQr_, 0, Qt::AlignTop);
+    auto* browserTexts = new QVBoxLayout;
+    browserTexts->setSpacing(6);
+    browserTexts->addWidget(makeLabel(qs(L("Scan this with the phone or tablet's camera")), TextRole::headline, false, true));
+    browserTexts->addWidget(makeLabel(
+        qs(L("Halvek opens in its browser and links at once. Or type this address into the browser and enter the code or the PIN:")),
+        TextRole::callout, true, true));
+    browserAddress_ = new QLabel;
+    browserAddress_->setObjectName("browserAddress");
+    QFont addressFont = mono;
+    addressFont.setPixelSize(15);
+    addressFont.setWeight(QFont::Normal);
+    browserAddress_->setFont(addressFont);
+    browserAddress_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    browserTexts->addWidget(browserAddress_);
+    browserTexts->addStretch(1);
+    browserLayout->addLayout(browserTexts, 1);
+    browserSection_->addRow(browserRow);
+
     auto* wifi = addSection(qs(L("On the Same Wi-Fi")));
     auto* pinLabel = tileLabel("number", systemColor(SystemColor::gray, palette), qs(L("PIN")), " ");
     pinSubtitle_ = pinLabel->findChild<QLabel*>("subtitle");
@@ -236,18 +273,26 @@ void ConnectPane::refresh() {
     pinSubtitle_->setText(qs(pinSubtitle(m.macName())));
     pinSubtitle_->show();
     pin_->setText(qs(connectPinText(m.pin())));
+    const auto page = m.browserPage();
+    browserSection_->setVisible(page.has_value());
+    browserAddress_->setText(qs(page.value_or("")));
+    const auto link = m.browserLink();
+    browserQr_->show(link ? m.code() : "", link.value_or(""), m.codeError());
     rebuildAppSection();
 }
 
 void ConnectPane::rebuildAppSection() {
     const auto link = ctx_.model.apkLink();
-    const std::string key = (hasApk_ ? "apk:" : "store:") + link.value_or("") + (copied_ ? ":copied" : "");
+    const std::string key = (hasApk_ ? "apk:" : "store:") + link.value_or("") + (copied_ ? ":copied" : "") +
+                            (ctx_.model.browserPage() ? ":page" : "");
     if (key == shownApk_) return;
     shownApk_ = key;
     appSection_->clearRows();
     copyLink_ = nullptr;
     const QColor blue = systemColor(SystemColor::blue, QApplication::palette());
-    if (hasApk_ && !link) {
+    // Only where there is something to get: the package the server offers, else the store
+    // names, unless the device page stands in for an app.
+    if ((hasApk_ && !link) || (!hasApk_ && ctx_.model.browserPage())) {
         appSection_->hide();
         return;
     }

@@ -47,6 +47,9 @@ private:
     QLabel* linkedText_;
     QLabel* pinSubtitle_;
     QLabel* pin_;
+    FormSection* browserSection_;
+    QrView* browserQr_;
+    QLabel* browserAddress_;
     FormSection* appSection_;
     QPushButton* copyLink_ = nullptr;
 };

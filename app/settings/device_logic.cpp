@@ -1,4 +1,5 @@
 #include "settings/device_logic.h"
+#include "notify/host_words.h"
 
 #include "notify/text.h"
 #include "settings/dates.h"
@@ -18,10 +19,10 @@ std::string deviceSymbol(const std::optional<std::string>& kind, const std::stri
 }
 
 std::string sideWords(const std::optional<std::string>& side) {
-    if (side == "left") return L("left of the Mac");
-    if (side == "above") return L("above the Mac");
-    if (side == "below") return L("below the Mac");
-    return L("right of the Mac");
+    if (side == "left") return H(HostWord::sideLeft);
+    if (side == "above") return H(HostWord::sideAbove);
+    if (side == "below") return H(HostWord::sideBelow);
+    return H(HostWord::sideRight);
 }
 
 std::vector<Fact> clientFacts(const HostClient& client, const std::string& locale) {
@@ -44,7 +45,7 @@ std::string clientActivity(const HostClient& client) {
 
 std::string clientRole(const HostClient& client) {
     if (client.extend) return L("Extra screen, %@", sideWords(client.side));
-    return client.screen ? L("Shows and controls the Mac's screen") : L("Trackpad and keyboard");
+    return client.screen ? H(HostWord::controlsScreen) : L("Trackpad and keyboard");
 }
 
 std::string deviceDetail(const HostDevice& device, double nowMillis, const std::string& locale) {

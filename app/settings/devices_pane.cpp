@@ -1,4 +1,5 @@
 #include "settings/devices_pane.h"
+#include "notify/host_words.h"
 
 #include "host/host_model.h"
 #include "notify/text.h"
@@ -147,7 +148,7 @@ void DevicesPane::openRemove(const HostDevice& device) {
     removeDialog_->setAttribute(Qt::WA_DeleteOnClose);
     removeDialog_->setIcon(QMessageBox::Warning);
     removeDialog_->setText(qs(L("Remove %@?", removing_ ? removing_->name : L("this device"))));
-    removeDialog_->setInformativeText(qs(L("It can no longer connect to this Mac until it is linked again. If it is connected now, that connection ends.")));
+    removeDialog_->setInformativeText(qs(H(HostWord::removeDevice)));
     auto* remove = removeDialog_->addButton(qs(L("Remove")), QMessageBox::DestructiveRole);
     remove->setObjectName("confirmRemove");
     removeDialog_->addButton(qs(L("Cancel")), QMessageBox::RejectRole);

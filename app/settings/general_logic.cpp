@@ -1,4 +1,5 @@
 #include "settings/general_logic.h"
+#include "notify/host_words.h"
 
 #include "notify/text.h"
 
@@ -26,7 +27,7 @@ std::optional<std::string> androidLink(const std::vector<std::string>& addresses
 
 std::string versionNote(const HostState& state) {
     if (state.update)
-        return L("Version %@ is out. Download it, then drag Halvek to Applications to replace this one.",
+        return H(HostWord::updateOut,
                  state.update->version);
     return L("Halvek looks for a newer version twice a day and tells you when there is one.");
 }

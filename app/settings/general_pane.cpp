@@ -1,4 +1,5 @@
 #include "settings/general_pane.h"
+#include "notify/host_words.h"
 
 #include "host/host_model.h"
 #include "notify/language.h"
@@ -35,7 +36,7 @@ protected:
 }  // namespace
 
 GeneralPane::GeneralPane(SettingsContext& context, QWidget* parent) : PaneWidget(context, parent) {
-    thisMac_ = addSection(qs(L("This Mac")));
+    thisMac_ = addSection(qs(H(HostWord::thisHostSection)));
     login_ = switchRow(qs(L("Start at login")));
     login_.toggle->setObjectName("login");
     connect(login_.toggle, &Toggle::clicked, this, [this] {
@@ -44,7 +45,7 @@ GeneralPane::GeneralPane(SettingsContext& context, QWidget* parent) : PaneWidget
         login_.toggle->setChecked(ctx_.actions.loginEnabled());
     });
     thisMac_->addRow(login_.row);
-    dock_ = switchRow(qs(L("Show in the Dock")), qs(L("Off: only the icon next to the clock.")));
+    dock_ = switchRow(qs(H(HostWord::inDock)), qs(H(HostWord::inDockOff)));
     dock_.toggle->setObjectName("dock");
     connect(dock_.toggle, &Toggle::clicked, this, [this](bool on) { ctx_.actions.setDock(on); });
     thisMac_->addRow(dock_.row);
@@ -60,7 +61,7 @@ GeneralPane::GeneralPane(SettingsContext& context, QWidget* parent) : PaneWidget
         setPickedLanguage(ctx_.preferences, code);
         ctx_.actions.restartApp();
     });
-    thisMac_->addRow(titleLabel(qs(L("Language")), qs(L("Automatic follows the language of this Mac. Halvek starts again to change it; connected devices come back by themselves."))),
+    thisMac_->addRow(titleLabel(qs(L("Language")), qs(H(HostWord::languageNote))),
                      language_);
 
     auto* field = new NameField;
@@ -70,11 +71,11 @@ GeneralPane::GeneralPane(SettingsContext& context, QWidget* parent) : PaneWidget
     name_->setAlignment(Qt::AlignRight);
     name_->setFixedWidth(220);
     connect(name_, &QLineEdit::returnPressed, this, [this] { saveName(); });
-    nameRow_ = thisMac_->addRow(titleLabel(qs(L("Name shown on your devices")), qs(L("Empty: the Mac's own name."))), name_);
+    nameRow_ = thisMac_->addRow(titleLabel(qs(L("Name shown on your devices")), qs(H(HostWord::emptyName))), name_);
 
-    version_ = addSection(qs(L("Halvek for Mac")));
+    version_ = addSection(qs(H(HostWord::versionSection)));
     android_ = addSection(qs(L("Android App")));
-    addresses_ = addSection(qs(L("Addresses")), qs(L("For typing into the app by hand, when it does not find the Mac by itself.")));
+    addresses_ = addSection(qs(L("Addresses")), qs(H(HostWord::addressesNote)));
 
     auto* help = addSection(qs(L("Help")));
     auto* restart = makeButton(qs(L("Restart Server")));
@@ -178,7 +179,7 @@ void GeneralPane::rebuild() {
     addresses_->setVisible(state.has_value());
     if (state) {
         if (state->addresses.empty()) {
-            auto* none = makeLabel(qs(L("This Mac is not on a network.")), TextRole::body, true);
+            auto* none = makeLabel(qs(H(HostWord::offline)), TextRole::body, true);
             none->setObjectName("noAddresses");
             addresses_->addRow(formRow(none, nullptr));
         }

@@ -1,4 +1,5 @@
 #include "settings/overview_pane.h"
+#include "notify/host_words.h"
 
 #include "host/host_model.h"
 #include "notify/text.h"
@@ -182,7 +183,7 @@ void OverviewPane::rebuildPermissions() {
     }
     permissionsContent_ = formRow(
         tileLabel("hand.raised.fill", systemColor(SystemColor::green, palette), qs(L("Permissions")),
-                  qs(ok ? L("Mouse, keyboard and screen are allowed") : L("macOS is still blocking something"))),
+                  qs(ok ? L("Mouse, keyboard and screen are allowed") : H(HostWord::stillBlocking))),
         value);
     permissionsRow_->layout()->addWidget(permissionsContent_);
 }

@@ -1,4 +1,5 @@
 #include "settings/permissions_pane.h"
+#include "notify/host_words.h"
 
 #include "host/host_model.h"
 #include "notify/text.h"
@@ -10,8 +11,8 @@
 namespace halvek {
 
 PermissionsPane::PermissionsPane(SettingsContext& context, QWidget* parent) : PaneWidget(context, parent) {
-    section_ = addSection(qs(L("What macOS Must Allow")));
-    section_->setFooter(qs(L("Switch on \"Halvek\" on that page of System Settings. If it is on there but still shows as missing here, switch it off and on again, then choose Restart Server under General.")));
+    section_ = addSection(qs(H(HostWord::permissionsHeader)));
+    section_->setFooter(qs(H(HostWord::permissionsFooter)));
 }
 
 void PermissionsPane::refresh() {
@@ -27,9 +28,9 @@ void PermissionsPane::refresh() {
         SystemColor color;
         bool allowed;
     } rows[] = {
-        {"accessibility", "Accessibility", "Lets a device move the pointer and type.", "Privacy_Accessibility",
-         SystemColor::blue, ax},
-        {"record.circle", "Screen & System Audio Recording", "Lets a device show the Mac's screen and play its sound.",
+        {"accessibility", hostText(HostWord::axTitle), "Lets a device move the pointer and type.",
+         "Privacy_Accessibility", SystemColor::blue, ax},
+        {"record.circle", hostText(HostWord::screenTitle), hostText(HostWord::screenRowDescription),
          "Privacy_ScreenCapture", SystemColor::red, screen},
     };
     for (const auto& info : rows) {

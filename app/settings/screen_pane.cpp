@@ -1,4 +1,5 @@
 #include "settings/screen_pane.h"
+#include "notify/host_words.h"
 
 #include "host/host_model.h"
 #include "notify/text.h"
@@ -14,10 +15,10 @@ namespace halvek {
 
 namespace {
 
-const std::vector<std::pair<std::string, std::string>> sides{{"left", "Left of the Mac"},
-                                                             {"right", "Right of the Mac"},
-                                                             {"above", "Above the Mac"},
-                                                             {"below", "Below the Mac"}};
+const std::vector<std::pair<std::string, std::string>> sides{{"left", hostText(HostWord::pickLeft)},
+                                                             {"right", hostText(HostWord::pickRight)},
+                                                             {"above", hostText(HostWord::pickAbove)},
+                                                             {"below", hostText(HostWord::pickBelow)}};
 
 }  // namespace
 
@@ -61,7 +62,14 @@ void Arrangement::paintEvent(QPaintEvent*) {
     macShape.addRoundedRect(macRect, 8, 8);
     painter.fillPath(macShape, fill);
     painter.setPen(Qt::white);
-    painter.drawText(macRect, Qt::AlignCenter, qs(L("Mac")));
+    // "Computer" and its translations are longer than "Mac": smaller type rather than cut off.
+    const QString hostLabel = qs(H(HostWord::diagramHost));
+    QFont hostFont = small;
+    while (QFontMetricsF(hostFont).horizontalAdvance(hostLabel) > macRect.width() - 6 && hostFont.pointSizeF() > 5)
+        hostFont.setPointSizeF(hostFont.pointSizeF() - 0.5);
+    painter.setFont(hostFont);
+    painter.drawText(macRect, Qt::AlignCenter, hostLabel);
+    painter.setFont(small);
 
     QColor deviceFill = systemColor(SystemColor::secondary, palette());
     deviceFill.setAlphaF(0.35f);
@@ -75,12 +83,12 @@ void Arrangement::paintEvent(QPaintEvent*) {
 ScreenPane::ScreenPane(SettingsContext& context, QWidget* parent) : PaneWidget(context, parent) {
     screens_ = addSection(qs(L("Extra Screen")));
     auto* sleep = addSection(qs(L("Sleep")));
-    keepAwake_ = std::make_unique<FlagRow>(ctx_.host, "keepAwake", qs(L("Keep the Mac awake while a device is in use")),
+    keepAwake_ = std::make_unique<FlagRow>(ctx_.host, "keepAwake", qs(H(HostWord::keepAwake)),
                                            qs(L("And its display on while a device shows the screen.")));
     sleep->addRow(keepAwake_->row());
     stayReachable_ = std::make_unique<FlagRow>(
         ctx_.host, "stayReachable", qs(L("Stay reachable")),
-        qs(L("On power, the Mac does not go to sleep, so it can be reached from away at any time. A MacBook with its lid closed still sleeps unless a display is attached.")));
+        qs(H(HostWord::stayReachableNote)));
     sleep->addRow(stayReachable_->row());
     wakeOnConnect_ = std::make_unique<FlagRow>(ctx_.host, "wakeOnConnect", qs(L("Wake the display when a device connects")));
     sleep->addRow(wakeOnConnect_->row());
@@ -124,7 +132,7 @@ void ScreenPane::rebuildScreens() {
         texts->setSpacing(2);
         texts->addStretch(1);
         texts->addWidget(makeLabel(qs(L("%@ stands", client.name)), TextRole::headline));
-        texts->addWidget(makeLabel(qs(L("The pointer leaves the Mac's screen on that side to reach the device. The device remembers it.")),
+        texts->addWidget(makeLabel(qs(H(HostWord::pointerLeaves)),
                                    TextRole::subheadline, true, true));
         texts->addStretch(1);
         layout->addLayout(texts, 1);

@@ -1,4 +1,5 @@
 #include "settings/setup_view.h"
+#include "notify/host_words.h"
 
 #include "host/host_model.h"
 #include "notify/text.h"
@@ -72,7 +73,7 @@ SetupView::SetupView(SettingsContext& context, bool fresh, QWidget* parent)
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
     layout->addSpacing(6);
-    auto* intro = makeLabel(qs(L("macOS asks for your permission twice before a phone or tablet can use this Mac. Each takes a few seconds, and you only do it once.")),
+    auto* intro = makeLabel(qs(H(HostWord::setupIntro)),
                             TextRole::title3, true, true);
     QFont introFont = intro->font();
     introFont.setWeight(QFont::Normal);
@@ -86,8 +87,8 @@ SetupView::SetupView(SettingsContext& context, bool fresh, QWidget* parent)
     auto* cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(18, 6, 18, 6);
     cardLayout->setSpacing(0);
-    ax_ = makeStep(card, 1, "accessibility", SystemColor::blue, "Accessibility");
-    screen_ = makeStep(card, 2, "record.circle", SystemColor::red, "Screen & System Audio Recording");
+    ax_ = makeStep(card, 1, "accessibility", SystemColor::blue, hostText(HostWord::axTitle));
+    screen_ = makeStep(card, 2, "record.circle", SystemColor::red, hostText(HostWord::screenTitle));
     connect_ = makeStep(card, 3, "qrcode", SystemColor::orange, "Connect a Device");
     layout->addWidget(card);
 
@@ -213,20 +214,25 @@ void SetupView::refresh() {
         step.check->setVisible(done);
         step.allowed->setVisible(done);
     };
+    // A desktop with nothing to switch on (X11 lets every program do both) gets no
+    // "Allow…" that could only do nothing; a step it still reports missing says so.
+    const bool canAsk = ctx_.permissions.hasSettingsPages();
+    const std::string refused = L("Not allowed on this desktop right now. The log tells why.");
     mark(ax_, ax);
-    ax_.subtitle->setText(qs(L("Lets your device move the pointer and type on this Mac.")));
-    ax_.button->setVisible(!ax);
+    ax_.subtitle->setText(qs(ax || canAsk ? H(HostWord::setupAxSubtitle) : refused));
+    ax_.button->setVisible(!ax && canAsk);
 
     mark(screen_, screen);
-    screen_.subtitle->setText(qs(screen ? L("Lets your device show this Mac's screen and play its sound.")
-                                 : waiting ? L("Switched on in System Settings? macOS only tells an app after it was opened again.")
-                                           : L("Lets your device show this Mac's screen and play its sound. macOS may offer \"Quit & Reopen\" afterwards: choose that.")));
-    screen_.button->setVisible(!screen);
+    screen_.subtitle->setText(qs(screen    ? H(HostWord::setupScreenSubtitle)
+                                 : !canAsk ? refused
+                                 : waiting ? H(HostWord::setupScreenReopen)
+                                           : H(HostWord::setupScreenAsk)));
+    screen_.button->setVisible(!screen && canAsk);
     screen_.button->setText(qs(waiting ? L("Reopen Halvek") : L("Allow…")));
 
     mark(connect_, false);
     connect_.allowed->hide();
-    connect_.subtitle->setText(qs(ax && screen ? L("This Mac is ready. Link your phone or tablet with the QR code or the PIN.")
+    connect_.subtitle->setText(qs(ax && screen ? H(HostWord::setupReady)
                                                : L("When both are allowed: link your phone or tablet with the QR code or the PIN.")));
     connect_.button->setEnabled(ax && screen);
     later_->setVisible(!(ax && screen));

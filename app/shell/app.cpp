@@ -1,4 +1,5 @@
 #include "shell/app.h"
+#include "notify/host_words.h"
 
 #include "notify/text.h"
 #include "platform/http_client.h"
@@ -18,8 +19,7 @@
 
 namespace halvek {
 
-const char* App::blockedMessage =
-    "Mouse and keyboard are blocked. Allow Halvek under System Settings → Privacy & Security → Accessibility.";
+const char* App::blockedMessage = hostText(HostWord::blocked);
 
 namespace {
 
@@ -84,6 +84,17 @@ std::string trimBlanks(const std::string& s) {
 }
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The port at the end of the running line ("Halvek is running at http://127.0.0.1:8765"):
+// the server may have picked a free one, so it tells which.
+std::optional<std::string> reportedPort(std::string line) {
+    if (!line.empty() && line.back() == '/') line.pop_back();
+    size_t digits = line.find_last_not_of("0123456789");
+    if (digits == std::string::npos || digits + 1 == line.size() || line[digits] != ':') return std::nullopt;
+    std::string port = line.substr(digits + 1);
+    if (port.size() > 5 || std::stol(port) < 1 || std::stol(port) > 65535) return std::nullopt;
+    return std::to_string(std::stol(port));
+}
 
 } // namespace
 
@@ -174,6 +185,7 @@ void App::start() {
     desktopDown_ = false;
     pin_.clear();
     addresses_.clear();
+    pages_.clear();
     tablets_.clear();
     running_ = false;
     pending_.clear();
@@ -246,6 +258,10 @@ void App::line(const std::string& raw) {
     size_t colon = text.find(':');
     std::string value = colon == std::string::npos ? "" : trimBlanks(text.substr(colon + 1));
     if (startsWith(text, "Halvek is running")) {
+        if (auto port = reportedPort(text)) {
+            host_.setPort(*port);
+            model_.setFallbackPort(*port);
+        }
         running_ = true;
         restarts_ = 0;
         if (!desktopDown_) problem_ = blocked_ ? blockedMessage : "";
@@ -258,6 +274,8 @@ void App::line(const std::string& raw) {
         pairing().codeUsed(value);
     } else if (startsWith(text, "Address:")) {
         addresses_.push_back(value);
+    } else if (startsWith(text, "Open on a phone or tablet:")) {
+        pages_.push_back(value);
     } else if (startsWith(text, "PIN:")) {
         pin_ = value;
     } else if (startsWith(text, "Device connected:")) {
@@ -379,6 +397,7 @@ void App::updateIcon() {
     model_.setPin(pin_);
     model_.setAddresses(addresses_);
     model_.setTablets(tablets_);
+    model_.setPages(pages_);
 }
 
 StatusLook App::statusLook() const {
@@ -468,7 +487,7 @@ void App::toggleLogin() {
     std::string error;
     if (services_.loginItem.setEnabled(!services_.loginItem.enabled(), error)) return;
     services_.shell.alert(L("Could not change Start at Login"),
-                          error + "\n\n" + L("You can also add Halvek yourself under System Settings → General → Login Items."));
+                          error + "\n\n" + H(HostWord::loginHint));
 }
 
 void App::restartApp() {

@@ -129,6 +129,7 @@ private:
     bool running_ = false;
     std::string pin_;
     std::vector<std::string> addresses_;
+    std::vector<std::string> pages_;  // the device page's addresses
     std::vector<std::string> tablets_;
     std::string problem_;
     bool blocked_ = false;

@@ -1,4 +1,5 @@
 #include "shell/launch_config.h"
+#include "notify/host_words.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,7 +21,7 @@ namespace {
 const char* damaged = "This copy of Halvek is damaged. Download it again.";
 const char* incomplete = "This copy of Halvek is incomplete. Build it again with: npm run app";
 const char* moved = "The Halvek folder was moved or deleted. Build the app again with: npm run app";
-const char* noNode = "Node.js was not found on this Mac.";
+const char* noNode = hostText(HostWord::noNode);
 
 std::optional<json> readJson(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -60,6 +60,38 @@ TEST_F(AppSupervision, linesAreHandledWholeAcrossChunks) {
     EXPECT_EQ(shell.look.tooltip, "Halvek is running");
 }
 
+TEST_F(AppSupervision, theRunningLineTellsThePortTheServerPicked) {
+    app->launch(true);
+    EXPECT_EQ(app->host().port(), "8765");
+    print("Halvek is running at http://127.0.0.1:43123\n");
+    ASSERT_FALSE(http.sent.empty());
+    EXPECT_EQ(http.sent.back().request.url, "http://127.0.0.1:43123/host/state");
+    // Without an address line the link codes are asked for on that port too.
+    EXPECT_EQ(app->model().port(), "43123");
+    app->pairing().begin();
+    EXPECT_EQ(http.sent.back().request.url, "http://127.0.0.1:43123/link-code");
+    app->pairing().end();
+
+    // A line that names no port keeps the one known; a restarted server tells its own.
+    for (auto [line, port] : {std::pair{"Halvek is running\n", "43123"}, {"Halvek is running on port 0:99999\n", "43123"},
+                              {"Halvek is running at http://127.0.0.1:8080/\n", "8080"}}) {
+        print(line);
+        EXPECT_EQ(app->host().port(), port) << line;
+        EXPECT_EQ(http.sent.back().request.url, std::string("http://127.0.0.1:") + port + "/host/state") << line;
+    }
+}
+
+TEST_F(AppSupervision, theDevicePagesAddressesAreKeptForTheConnectPane) {
+    app->launch(true);
+    print("Open on a phone or tablet: http://100.64.0.7:8765/\nOpen on a phone or tablet: http://192.168.1.20:8765/\n");
+    EXPECT_EQ(app->model().pages(),
+              (std::vector<std::string>{"http://100.64.0.7:8765/", "http://192.168.1.20:8765/"}));
+    EXPECT_EQ(app->model().browserPage(), "http://192.168.1.20:8765/");
+    server().finish();
+    clock.advance(3);
+    EXPECT_TRUE(app->model().pages().empty()) << "a new server prints its own";
+}
+
 TEST_F(AppSupervision, connectionLinesKeepTheListOfDevices) {
     app->launch(true);
     print("Halvek is running\n");

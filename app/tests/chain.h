@@ -19,9 +19,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -151,6 +153,35 @@ inline std::pair<int, std::string> httpGet(int port, const std::string& path, co
     return {status, text};
 }
 
+// Whether `pid` holds a TCP connection to 127.0.0.1:port (from /proc: its socket inodes
+// against the kernel's table of connections).
+inline bool connectedTo(pid_t pid, int port) {
+    std::set<std::string> inodes;
+    std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    if (DIR* dir = opendir(fds.c_str())) {
+        while (dirent* e = readdir(dir)) {
+            char target[128];
+            ssize_t n = readlink((fds + "/" + e->d_name).c_str(), target, sizeof target - 1);
+            if (n <= 0) continue;
+            std::string link(target, size_t(n));
+            if (link.rfind("socket:[", 0) == 0) inodes.insert(link.substr(8, link.size() - 9));
+        }
+        closedir(dir);
+    }
+    char remote[32];
+    std::snprintf(remote, sizeof remote, "0100007F:%04X", port);
+    std::istringstream table(readFile("/proc/net/tcp"));
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, peer, state, queues, timer, retransmits, uid, timeout, inode;
+        fields >> slot >> local >> peer >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+        if (peer == remote && state == "01" && inodes.count(inode)) return true;
+    }
+    return false;
+}
+
 inline std::string nodeExecutable() {
     const char* path = getenv("PATH");
     std::istringstream dirs(path ? path : "/usr/bin:/bin");
@@ -190,7 +221,8 @@ public:
         }
     }
 
-    void start(int port) {
+    // `login`: started as a login item, so no window opens by itself.
+    void start(int port, bool login = true) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             std::string s = *e;
@@ -207,8 +239,8 @@ public:
         std::vector<char*> envp;
         for (auto& s : env) envp.push_back(s.data());
         envp.push_back(nullptr);
-        std::string login = "--login";
-        char* argv[] = {program.data(), login.data(), nullptr};
+        std::string loginArgument = "--login";
+        char* argv[] = {program.data(), login ? loginArgument.data() : nullptr, nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);

@@ -10,7 +10,6 @@
 
 using namespace halvek::test;
 
-
 TEST(EndToEnd, halvekRunsTheServerWhichRunsHostbridgeAndQuittingEndsBoth) {
     if (!haveChain()) GTEST_SKIP() << "needs server/mac/server.js and Node.js";
     int port = Listener().port;
@@ -88,4 +87,52 @@ TEST(EndToEnd, aServerThatKeepsFailingIsRestartedThreeTimesInARow) {
     EXPECT_EQ(count(chain.logText(), "EADDRINUSE"), 4u) << chain.logText();
     EXPECT_EQ(chain.server(), 0);
     EXPECT_EQ(count(chain.logText(), "Halvek is running"), 0u);
+}
+
+TEST(EndToEnd, withPortZeroHalvekTalksToThePortTheServerPicked) {
+    if (!haveChain()) GTEST_SKIP() << "needs server/mac/server.js and Node.js";
+    Chain chain;
+    chain.start(0, false);  // the window is open and asks for the state every 1.5 s
+    std::string running;
+    ASSERT_TRUE(waitFor(30, [&] {
+        std::string log = chain.logText();
+        size_t at = log.find("Halvek is running at http://127.0.0.1:");
+        if (at == std::string::npos || log.find('\n', at) == std::string::npos) return false;
+        running = log.substr(at, log.find('\n', at) - at);
+        return true;
+    })) << chain.logText();
+    int port = std::atoi(running.substr(running.rfind(':') + 1).c_str());
+    ASSERT_GT(port, 0) << running;
+    pid_t server = chain.server();
+    ASSERT_GT(server, 0);
+    chain.started.push_back(server);
+    for (pid_t child : childrenOf(server)) chain.started.push_back(child);
+    EXPECT_TRUE(waitFor(10, [&] { return connectedTo(chain.halvek, port); })) << "Halvek never reached port " << port;
+}
+
+TEST(EndToEnd, aKilledHalvekTakesItsServerAndHostbridgeWithIt) {
+    if (!haveChain()) GTEST_SKIP() << "needs server/mac/server.js and Node.js";
+    int port = Listener().port;
+    Chain chain;
+    chain.start(port);
+    ASSERT_TRUE(waitFor(30, [&] { return chain.logText().find("Halvek is running") != std::string::npos; }))
+        << chain.logText();
+    pid_t server = chain.server();
+    ASSERT_GT(server, 0);
+    chain.started.push_back(server);
+    pid_t bridge = 0;
+    ASSERT_TRUE(waitFor(10, [&] {
+        auto kids = childrenOf(server);
+        bridge = kids.empty() ? 0 : kids[0];
+        return bridge > 0;
+    }));
+    chain.started.push_back(bridge);
+
+    // SIGKILL: Halvek closes nothing and signals nothing; only its end of the pipe goes.
+    ::kill(chain.halvek, SIGKILL);
+    waitpid(chain.halvek, nullptr, 0);
+    chain.halvek = 0;
+    EXPECT_TRUE(waitFor(10, [&] { return !alive(server); })) << "the server outlived Halvek";
+    EXPECT_TRUE(waitFor(10, [&] { return !alive(bridge); })) << "hostbridge outlived Halvek";
+    EXPECT_GT(Listener(port).fd, -1) << "the port is free for the next Halvek";
 }

@@ -15,7 +15,7 @@ namespace {
 const char* damaged = "This copy of Halvek is damaged. Download it again.";
 const char* incomplete = "This copy of Halvek is incomplete. Build it again with: npm run app";
 const char* moved = "The Halvek folder was moved or deleted. Build the app again with: npm run app";
-const char* noNode = "Node.js was not found on this Mac.";
+const char* noNode = "Node.js was not found on this computer.";
 
 struct LaunchConfigTest : ::testing::Test {
     TempFolder dir;

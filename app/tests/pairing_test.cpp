@@ -39,6 +39,33 @@ TEST(PairingModel, derivesPortQrTextAndApkLink) {
     }
 }
 
+TEST(PairingModel, theBrowserLinkCarriesTheCodeInItsFragment) {
+    struct Case {
+        std::vector<std::string> pages;
+        std::string code;
+        std::optional<std::string> page, link;
+    };
+    const Case cases[] = {
+        {{}, "ABCD-EFGH", std::nullopt, std::nullopt},
+        {{"http://192.168.1.5:8765/"}, "", "http://192.168.1.5:8765/", std::nullopt},
+        {{"http://192.168.1.5:8765/"}, "ABCD-EFGH", "http://192.168.1.5:8765/",
+         "http://192.168.1.5:8765/#code=ABCD-EFGH"},
+        {{"http://100.64.0.2:9001/", "http://10.0.0.3:9001/"}, "AB CD/&#", "http://10.0.0.3:9001/",
+         "http://10.0.0.3:9001/#code=AB%20CD%2F%26%23"},
+        {{"http://100.1.1.1:1/", "http://100.2.2.2:2/"}, "K", "http://100.1.1.1:1/", "http://100.1.1.1:1/#code=K"},
+    };
+    for (auto& c : cases) {
+        PairingModel model;
+        model.setPages(c.pages);
+        model.setCode(c.code);
+        std::string label = c.pages.empty() ? "none" : c.pages[0];
+        EXPECT_EQ(model.browserPage(), c.page) << label;
+        EXPECT_EQ(model.browserLink(), c.link) << label;
+        // The app's QR text stays what device apps read.
+        EXPECT_EQ(model.qrText(), "OSTRANE:" + c.code) << label;
+    }
+}
+
 TEST(PairingModel, tellsObserversBeforeEachChange) {
     PairingModel model;
     std::vector<std::string> seen;

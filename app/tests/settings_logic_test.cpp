@@ -147,7 +147,7 @@ TEST(ConnectPin, groupsSixCharactersOnly) {
 
 TEST(ConnectPin, subtitleNamesTheMacOrThisMac) {
     EXPECT_EQ(pinSubtitle("Studio"), "Pick Studio in the app and enter this PIN.");
-    EXPECT_EQ(pinSubtitle(""), "Pick this Mac in the app and enter this PIN.");
+    EXPECT_EQ(pinSubtitle(""), "Pick this computer in the app and enter this PIN.");
 }
 
 TEST(ConnectQr, encodesWithQuietZoneOfFourModules) {
@@ -228,9 +228,9 @@ TEST(DeviceTexts, sideWordsTreatAnythingUnknownAsRight) {
     struct Case {
         std::optional<std::string> side;
         std::string words;
-    } cases[] = {{"left", "left of the Mac"},   {"above", "above the Mac"}, {"below", "below the Mac"},
-                 {"right", "right of the Mac"}, {std::nullopt, "right of the Mac"}, {"", "right of the Mac"},
-                 {"LEFT", "right of the Mac"}};
+    } cases[] = {{"left", "left of this computer"},   {"above", "above this computer"}, {"below", "below this computer"},
+                 {"right", "right of this computer"}, {std::nullopt, "right of this computer"}, {"", "right of this computer"},
+                 {"LEFT", "right of this computer"}};
     for (const auto& c : cases) EXPECT_EQ(sideWords(c.side), c.words) << c.side.value_or("none");
 }
 
@@ -261,11 +261,11 @@ TEST(DeviceTexts, clientRoleAndActivity) {
     HostClient c = client(1);
     EXPECT_EQ(clientRole(c), "Trackpad and keyboard");
     c.screen = true;
-    EXPECT_EQ(clientRole(c), "Shows and controls the Mac's screen");
+    EXPECT_EQ(clientRole(c), "Shows and controls this computer's screen");
     c.extend = true;
-    EXPECT_EQ(clientRole(c), "Extra screen, right of the Mac");
+    EXPECT_EQ(clientRole(c), "Extra screen, right of this computer");
     c.side = "above";
-    EXPECT_EQ(clientRole(c), "Extra screen, above the Mac");
+    EXPECT_EQ(clientRole(c), "Extra screen, above this computer");
     EXPECT_EQ(clientActivity(c), "In use");
     c.idle = true;
     EXPECT_EQ(clientActivity(c), "In the background");

@@ -1,5 +1,7 @@
 // The settings window and its panes on the offscreen platform.
 #include "settings_fixture.h"
+#include "notify/text.h"
+#include "notify/host_words.h"
 
 #include "settings/access_pane.h"
 #include "settings/connect_pane.h"
@@ -157,6 +159,7 @@ TEST_F(SettingsWindowTest, firstStateDecidesTheSetupOnce) {
 }
 
 TEST_F(SettingsWindowTest, setupRestartsTheServerOncePerMissingPermission) {
+    permissions.pages = true;  // a desktop with a grant per program, and its settings pages
     running();
     open();
     json doc = stateDoc();
@@ -191,6 +194,7 @@ TEST_F(SettingsWindowTest, setupRestartsTheServerOncePerMissingPermission) {
 }
 
 TEST_F(SettingsWindowTest, freshSetupKeepsBothStepsOpenAndTurnsToReopenAfterTwelveSeconds) {
+    permissions.pages = true;
     running();
     permissions.screen = false;
     open(std::nullopt, {"Halvek", "--setup-fresh"});
@@ -208,6 +212,37 @@ TEST_F(SettingsWindowTest, freshSetupKeepsBothStepsOpenAndTurnsToReopenAfterTwel
     button(step2, "Reopen Halvek")->click();
     EXPECT_EQ(calls.back(), "restartApp");
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "restartServer"), 0);
+}
+
+TEST_F(SettingsWindowTest, onADesktopWithNothingToAllowTheSetupAndPermissionsSayWhatIsTrue) {
+    running();
+    open(std::nullopt, {"Halvek", "--setup"});
+    json doc = stateDoc();
+    doc["permissions"]["screen"] = false;
+    serve(doc);
+    SetupView* setup = view().setupView();
+    QStringList shown = texts(setup);
+    for (const QString& text : shown) {
+        EXPECT_FALSE(text.contains("Mac") || text.contains("System Settings")) << text.toStdString();
+    }
+    EXPECT_TRUE(shown.contains(QString::fromStdString(hostText(HostWord::setupIntro))));
+    QWidget* step1 = setup->findChild<QWidget*>("step1");
+    QWidget* step2 = setup->findChild<QWidget*>("step2");
+    EXPECT_TRUE(texts(step1).contains("Pointer and Keyboard"));
+    EXPECT_TRUE(texts(step1).contains("Allowed"));
+    EXPECT_TRUE(texts(step2).contains("Not allowed on this desktop right now. The log tells why."));
+    EXPECT_EQ(button(step2, "Allow…"), nullptr) << "no button that could only do nothing";
+
+    view().setupView()->findChild<QPushButton*>("later")->click();
+    window->show(Pane::permissions);
+    settle();
+    QWidget* pane = view().pane(Pane::permissions);
+    shown = texts(pane);
+    EXPECT_TRUE(shown.contains("What This Desktop Allows"));
+    EXPECT_TRUE(shown.contains("Screen and Sound"));
+    EXPECT_TRUE(shown.contains(QString::fromStdString(hostText(HostWord::permissionsFooter))));
+    EXPECT_EQ(pane->findChild<QPushButton*>("openSettings"), nullptr);
+    for (const QString& text : shown) EXPECT_FALSE(text.contains("macOS") || text.contains("Mac's")) << text.toStdString();
 }
 
 TEST_F(SettingsWindowTest, overviewShowsClientsWithTheirFactsAndDisconnects) {
@@ -233,10 +268,10 @@ TEST_F(SettingsWindowTest, overviewShowsClientsWithTheirFactsAndDisconnects) {
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0]->findChildren<QLabel*>("chip").size(), 4);
     EXPECT_TRUE(texts(rows[0]).contains("Internet, through a relay"));
-    EXPECT_TRUE(texts(rows[0]).contains("Extra screen, above the Mac"));
+    EXPECT_TRUE(texts(rows[0]).contains("Extra screen, above this computer"));
     EXPECT_EQ(rows[1]->findChildren<QLabel*>("chip").size(), 1) << "no size, no round trip, no time";
     EXPECT_TRUE(texts(rows[1]).contains("In the background"));
-    EXPECT_TRUE(texts(pane).contains("macOS is still blocking something"));
+    EXPECT_TRUE(texts(pane).contains("This desktop is still blocking something"));
     button(rows[1], "Disconnect")->click();
     EXPECT_EQ(requests("/host/disconnect").back(), R"({"id":9})");
 
@@ -303,6 +338,7 @@ TEST_F(SettingsWindowTest, accessSwitchesSendSettingsAndNotificationsAskFirst) {
     serve(doc);
     QWidget* pane = view().pane(Pane::access);
     EXPECT_FALSE(pane->findChild<Toggle*>("remote")->isEnabled());
+    EXPECT_FALSE(pane->findChild<Toggle*>("remote")->isChecked()) << "forced off shows as off, whatever the setting";
     EXPECT_EQ(pane->findChild<QComboBox*>("clipboard")->currentIndex(), -1);
 
     notifications.granted = false;
@@ -310,8 +346,8 @@ TEST_F(SettingsWindowTest, accessSwitchesSendSettingsAndNotificationsAskFirst) {
     settle();
     EXPECT_EQ(notifications.asked, 1);
     EXPECT_TRUE(requests("/host/set").empty());
-    EXPECT_EQ(host.note(), "macOS does not let Halvek show notifications. Allow it under System Settings → "
-                           "Notifications, then switch this on again.");
+    EXPECT_EQ(host.note(), "This desktop does not let Halvek show notifications. Allow them in the desktop's settings, "
+                           "then switch this on again.");
     view().alert()->buttons().first()->click();
     settle();
 
@@ -410,6 +446,40 @@ TEST_F(SettingsWindowTest, connectPaneOffersTheAndroidLinkOrTheStoreAndShowsCopi
     EXPECT_TRUE(texts(pane).contains("Get Halvek"));
 }
 
+TEST_F(SettingsWindowTest, connectPaneShowsTheBrowserAddressAndACodeForTheCamera) {
+    running();
+    model.setAddresses({"100.64.0.9:8765", "192.168.1.5:8765"});
+    model.setPages({"http://100.64.0.9:8765/", "http://192.168.1.5:8765/"});
+    open(Pane::connect);
+    json doc = stateDoc();
+    doc["apk"] = 0;
+    serve(doc);
+    QWidget* pane = view().pane(Pane::connect);
+    EXPECT_EQ(pane->findChild<QLabel*>("browserAddress")->text(), "http://192.168.1.5:8765/");
+    EXPECT_TRUE(texts(pane).contains("In a Browser"));
+    EXPECT_FALSE(texts(pane).contains("Get Halvek")) << "no store to point at when the page stands in for an app";
+    auto* browserQr = pane->findChild<QWidget*>("browserQr");
+    EXPECT_EQ(browserQr->accessibleName(), "") << "no code yet";
+
+    installTextLookup([](const std::string& english) { return english == "QR code" ? "QR-Code" : english; });
+    scheduler.advance(1);
+    settle();
+    for (size_t i = 0; i < http.sent.size(); ++i)
+        if (!http.sent[i].answered && http.sent[i].request.url.find("/link-code") != std::string::npos)
+            http.reply(i, 200, R"({"code":"K7QX-P2MR","seconds":300})");
+    settle();
+    EXPECT_EQ(pane->findChild<QWidget*>("qr")->accessibleName(), "QR-Code") << "the name is looked up like every text";
+    installTextLookup(nullptr);
+    EXPECT_EQ(browserQr->accessibleName(), "QR code for the browser");
+    EXPECT_EQ(model.browserLink(), "http://192.168.1.5:8765/#code=K7QX-P2MR");
+    EXPECT_EQ(model.qrText(), "OSTRANE:K7QX-P2MR/192.168.1.5:8765/100.64.0.9:8765") << "device apps read the same text";
+
+    model.setPages({});
+    settle();
+    EXPECT_TRUE(texts(pane).contains("Get Halvek")) << "a server without the page: the spec's store text";
+    EXPECT_FALSE(texts(pane).contains("In a Browser"));
+}
+
 TEST_F(SettingsWindowTest, generalWithoutStateShowsOnlyThisMacAndHelp) {
     login = true;
     dock = false;
@@ -418,9 +488,9 @@ TEST_F(SettingsWindowTest, generalWithoutStateShowsOnlyThisMacAndHelp) {
     EXPECT_TRUE(pane->findChild<Toggle*>("login")->isChecked());
     EXPECT_FALSE(pane->findChild<Toggle*>("dock")->isChecked());
     const QStringList shown = texts(pane);
-    EXPECT_TRUE(shown.contains("This Mac"));
+    EXPECT_TRUE(shown.contains("This Computer"));
     EXPECT_TRUE(shown.contains("Help"));
-    for (auto hidden : {"Halvek for Mac", "Android App", "Addresses", "Name shown on your devices"})
+    for (auto hidden : {"Halvek for Linux", "Android App", "Addresses", "Name shown on your devices"})
         EXPECT_FALSE(shown.contains(hidden)) << hidden;
     pane->findChild<Toggle*>("dock")->click();
     pane->findChild<Toggle*>("login")->click();

@@ -145,7 +145,7 @@ TEST_F(StatusItem, loginItemToggleReportsFailuresInAnAlert) {
     ASSERT_EQ(shell.alerts.size(), 1u);
     EXPECT_EQ(shell.alerts[0].first, "Could not change Start at Login");
     EXPECT_EQ(shell.alerts[0].second,
-              "Read-only file system\n\nYou can also add Halvek yourself under System Settings → General → Login Items.");
+              "Read-only file system\n\nYou can also add Halvek yourself to the programs that start at login, in the desktop's settings.");
 }
 
 TEST_F(StatusItem, restartAppPassesThePathAsAnArgumentNotInTheScript) {

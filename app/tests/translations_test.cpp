@@ -1,4 +1,5 @@
 #include "notify/text.h"
+#include "notify/host_words.h"
 #include "platform/qt/qt_translations.h"
 #include "shell/app.h"
 #include "shell/pane.h"
@@ -48,11 +49,14 @@ std::set<std::string> shownTexts() {
         }
     }
     for (Pane pane : allPanes) texts.insert(paneTitle(pane));
+    // Both platforms' words, so either build shows them translated.
+    for (size_t i = 0; i < size_t(HostWord::count); ++i)
+        for (auto platform : {HostPlatform::macos, HostPlatform::linux}) texts.insert(hostText(HostWord(i), platform));
     texts.insert(App::blockedMessage);
     for (auto t : {"This copy of Halvek is damaged. Download it again.",
                    "This copy of Halvek is incomplete. Build it again with: npm run app",
                    "The Halvek folder was moved or deleted. Build the app again with: npm run app",
-                   "Node.js was not found on this Mac.", "The server stopped unexpectedly. See the log for details.",
+                   "The server stopped unexpectedly. See the log for details.",
                    "Halvek is already running somewhere else (for example in a terminal). Stop that one first."})
         texts.insert(t);
     return texts;
@@ -97,6 +101,10 @@ TEST(Translations, compiledTablesAreLookedUpByTheEnglishTextAndFormattedAfterwar
     EXPECT_EQ(L("Connected: %@", "Tab"), "Verbunden: Tab");
     EXPECT_EQ(L("%d devices connected", 3), "3 Geräte verbunden");
     EXPECT_EQ(L("A text nobody translated"), "A text nobody translated");
+    EXPECT_EQ(L("QR code"), "QR-Code");
+    EXPECT_EQ(H(HostWord::inDock), "In der Taskleiste zeigen");
+    // The server's refusals reach the user through the same lookup.
+    EXPECT_EQ(L("This device is no longer connected."), "Dieses Gerät ist nicht mehr verbunden.");
     ASSERT_TRUE(installTranslations("ja"));
     EXPECT_EQ(L("Linked with %@", "iPad"), "iPad とリンクしました");
     EXPECT_FALSE(installTranslations("xx"));

@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -62,13 +64,14 @@ json stateDocument(bool problemFree) {
         {"pin", "482913"},
         {"pinFixed", false},
         {"addresses", {"192.168.1.24:8765", "fd42:8c1e::24:8765", "100.88.12.7:8765"}},
-        {"remote", {{"on", true}, {"forcedOff", false}, {"online", 1}, {"of", 3}, {"relay", true}}},
+        // As the reference server reports it: no relay, so internet reach is off.
+        {"remote", {{"on", false}, {"forcedOff", true}, {"online", 0}, {"of", 0}, {"relay", false}}},
         {"permissions", {{"ax", problemFree}, {"screen", true}}},
         {"settings",
          {{"remote", true}, {"pinPairing", true}, {"notify", true}, {"clipboard", "both"}, {"sound", true},
           {"lockOnLeave", "away"}, {"keepAwake", true}, {"stayReachable", false}, {"wakeOnConnect", true},
           {"name", ""}}},
-        {"apk", 42},
+        {"apk", 0},
         {"version", "1.4.2"},
         {"update", {{"version", "1.5.0"}, {"url", "https://example.org/Halvek-1.5.0.zip"}}},
         {"devices",
@@ -185,11 +188,14 @@ int main(int argc, char** argv) {
                 std::string problem;
                 bool setup = false;
                 bool allowed = true;
+                bool scrolled = false;  // the pane's lower part
             };
             std::vector<Shot> shots;
             for (Pane pane : allPanes) shots.push_back({paneId(pane), pane});
             shots.push_back({"problem", Pane::overview, "Port 8765 is in use. Quit the other program that uses it, then choose Restart Server."});
             shots.push_back({"setup", Pane::overview, "", true, false});
+            shots.push_back({"connect-lower", Pane::connect, "", false, true, true});
+            shots.push_back({"permissions-missing", Pane::permissions, "", false, false});
             for (const auto& shot : shots) {
                 StillScheduler scheduler;
                 ServingHttp http;
@@ -201,6 +207,7 @@ int main(int argc, char** argv) {
                 model.setProblem(shot.problem);
                 model.setPin("482913");
                 model.setAddresses(http.state["addresses"].get<std::vector<std::string>>());
+                model.setPages({"http://192.168.1.24:8765/", "http://100.88.12.7:8765/"});
                 Pairing pairing(model, http, scheduler, "screenshots");
                 QuietNotifications notifications;
                 NoWorkspace workspace;
@@ -222,6 +229,10 @@ int main(int argc, char** argv) {
                 model.setCodeUntil(scheduler.now() + 245);
                 settle();
                 window.view()->refresh();
+                settle();
+                if (shot.scrolled)
+                    if (auto* page = qobject_cast<QScrollArea*>(window.view()->pane(*shot.pane)))
+                        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
                 settle();
                 const QString file = QString("%1/settings-%2-%3-%4.png")
                                          .arg(out, QString::fromStdString(shot.name), dark ? "dark" : "light",

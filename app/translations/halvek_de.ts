@@ -831,5 +831,245 @@
         <source>Done. The device stays linked: on this Wi-Fi it connects directly, elsewhere over the internet.</source>
         <translation>Fertig. Das Gerät bleibt gekoppelt: In diesem WLAN verbindet es sich direkt, anderswo über das Internet.</translation>
     </message>
+    <message>
+        <source>A notification on this computer.</source>
+        <translation>Eine Mitteilung auf diesem Computer.</translation>
+    </message>
+    <message>
+        <source>A phone or tablet needs two things of this computer: the pointer and keyboard, and a view of the screen. This desktop gives both to Halvek without asking you.</source>
+        <translation>Ein Telefon oder Tablet braucht zweierlei von diesem Computer: Zeiger und Tastatur sowie den Blick auf den Bildschirm. Dieser Desktop gibt Halvek beides, ohne dich zu fragen.</translation>
+    </message>
+    <message>
+        <source>Above this computer</source>
+        <translation>Über diesem Computer</translation>
+    </message>
+    <message>
+        <source>Automatic follows the language of this computer. Halvek starts again to change it; connected devices come back by themselves.</source>
+        <translation>Automatisch folgt der Sprache dieses Computers. Halvek startet dafür neu; verbundene Geräte kommen von selbst zurück.</translation>
+    </message>
+    <message>
+        <source>Below this computer</source>
+        <translation>Unter diesem Computer</translation>
+    </message>
+    <message>
+        <source>Click to download it, then install it in place of this version.</source>
+        <translation>Klicke, um es zu laden, und installiere es dann anstelle dieser Version.</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>Computer to device only</source>
+        <translation>Nur vom Computer zum Gerät</translation>
+    </message>
+    <message>
+        <source>Device to computer only</source>
+        <translation>Nur vom Gerät zum Computer</translation>
+    </message>
+    <message>
+        <source>Empty: the computer's own name.</source>
+        <translation>Leer: der eigene Name des Computers.</translation>
+    </message>
+    <message>
+        <source>For typing into the app by hand, when it does not find the computer by itself.</source>
+        <translation>Zum Eintippen in der App, wenn sie den Computer nicht von selbst findet.</translation>
+    </message>
+    <message>
+        <source>Halvek for Linux</source>
+        <translation>Halvek für Linux</translation>
+    </message>
+    <message>
+        <source>Halvek opens in its browser and links at once. Or type this address into the browser and enter the code or the PIN:</source>
+        <translation>Halvek öffnet sich im Browser und koppelt sofort. Oder gib diese Adresse im Browser ein und dann den Code oder die PIN:</translation>
+    </message>
+    <message>
+        <source>In a Browser</source>
+        <translation>Im Browser</translation>
+    </message>
+    <message>
+        <source>It can no longer connect to this computer until it is linked again. If it is connected now, that connection ends.</source>
+        <translation>Es kann sich erst wieder mit diesem Computer verbinden, wenn es neu gekoppelt ist. Ist es gerade verbunden, endet diese Verbindung.</translation>
+    </message>
+    <message>
+        <source>Keep this computer awake while a device is in use</source>
+        <translation>Diesen Computer wach halten, solange ein Gerät benutzt wird</translation>
+    </message>
+    <message>
+        <source>Left of this computer</source>
+        <translation>Links von diesem Computer</translation>
+    </message>
+    <message>
+        <source>Lets a device show this computer's screen and play its sound.</source>
+        <translation>Damit ein Gerät den Bildschirm dieses Computers zeigen und seinen Ton abspielen kann.</translation>
+    </message>
+    <message>
+        <source>Lets your device move the pointer and type on this computer.</source>
+        <translation>Damit dein Gerät auf diesem Computer den Zeiger bewegen und tippen kann.</translation>
+    </message>
+    <message>
+        <source>Lets your device show this computer's screen and play its sound.</source>
+        <translation>Damit dein Gerät den Bildschirm dieses Computers zeigen und seinen Ton abspielen kann.</translation>
+    </message>
+    <message>
+        <source>Lock this computer</source>
+        <translation>Diesen Computer sperren</translation>
+    </message>
+    <message>
+        <source>Mouse and keyboard are blocked: this desktop does not let Halvek control them. The log tells why; then choose Restart Server.</source>
+        <translation>Maus und Tastatur sind blockiert: Dieser Desktop lässt Halvek sie nicht steuern. Das Protokoll sagt, warum; wähle dann Server neu starten.</translation>
+    </message>
+    <message>
+        <source>Node.js was not found on this computer.</source>
+        <translation>Node.js wurde auf diesem Computer nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Not allowed on this desktop right now. The log tells why.</source>
+        <translation>Auf diesem Desktop gerade nicht erlaubt. Das Protokoll sagt, warum.</translation>
+    </message>
+    <message>
+        <source>Off: no device gets this computer's sound, whatever its own setting.</source>
+        <translation>Aus: Kein Gerät bekommt den Ton dieses Computers, egal wie es eingestellt ist.</translation>
+    </message>
+    <message>
+        <source>Off: only the icon in the panel.</source>
+        <translation>Aus: nur das Symbol in der Leiste.</translation>
+    </message>
+    <message>
+        <source>Off: only with the QR code or link code that this computer shows.</source>
+        <translation>Aus: nur mit dem QR-Code oder Kopplungscode, den dieser Computer zeigt.</translation>
+    </message>
+    <message>
+        <source>On this desktop every program may move the pointer, type and see the screen, so there is nothing to switch on. If one still shows as not allowed here, choose Restart Server under General.</source>
+        <translation>Auf diesem Desktop darf jedes Programm den Zeiger bewegen, tippen und den Bildschirm sehen; es gibt also nichts einzuschalten. Zeigt hier trotzdem eines „Nicht erlaubt“, wähle unter Allgemein Server neu starten.</translation>
+    </message>
+    <message>
+        <source>Play this computer's sound</source>
+        <translation>Ton dieses Computers abspielen</translation>
+    </message>
+    <message>
+        <source>Pointer and Keyboard</source>
+        <translation>Zeiger und Tastatur</translation>
+    </message>
+    <message>
+        <source>QR code</source>
+        <translation>QR-Code</translation>
+    </message>
+    <message>
+        <source>QR code for the browser</source>
+        <translation>QR-Code für den Browser</translation>
+    </message>
+    <message>
+        <source>Reach this computer over the internet</source>
+        <translation>Diesen Computer über das Internet erreichen</translation>
+    </message>
+    <message>
+        <source>Right of this computer</source>
+        <translation>Rechts von diesem Computer</translation>
+    </message>
+    <message>
+        <source>Scan this with the phone or tablet's camera</source>
+        <translation>Scanne dies mit der Kamera des Telefons oder Tablets</translation>
+    </message>
+    <message>
+        <source>Screen and Sound</source>
+        <translation>Bildschirm und Ton</translation>
+    </message>
+    <message>
+        <source>Show in the Taskbar</source>
+        <translation>In der Taskleiste zeigen</translation>
+    </message>
+    <message>
+        <source>Shows and controls this computer's screen</source>
+        <translation>Zeigt und steuert den Bildschirm dieses Computers</translation>
+    </message>
+    <message>
+        <source>Switched on in the desktop's settings? Some desktops only tell a program after it was opened again.</source>
+        <translation>In den Einstellungen des Desktops eingeschaltet? Manche Desktops teilen es einem Programm erst mit, wenn es neu geöffnet wurde.</translation>
+    </message>
+    <message>
+        <source>The pointer leaves this computer's screen on that side to reach the device. The device remembers it.</source>
+        <translation>Der Zeiger verlässt den Bildschirm dieses Computers auf dieser Seite, um zum Gerät zu gelangen. Das Gerät merkt es sich.</translation>
+    </message>
+    <message>
+        <source>This Computer</source>
+        <translation>Dieser Computer</translation>
+    </message>
+    <message>
+        <source>This computer does not go to sleep, so it can be reached from away at any time. A laptop still sleeps when its lid is closed.</source>
+        <translation>Dieser Computer geht nicht in den Ruhezustand und ist so jederzeit von unterwegs erreichbar. Ein Laptop schläft trotzdem, wenn sein Deckel zu ist.</translation>
+    </message>
+    <message>
+        <source>This computer is not on a network.</source>
+        <translation>Dieser Computer ist in keinem Netzwerk.</translation>
+    </message>
+    <message>
+        <source>This computer is ready. Link your phone or tablet with the QR code or the PIN.</source>
+        <translation>Dieser Computer ist bereit. Kopple dein Telefon oder Tablet mit dem QR-Code oder der PIN.</translation>
+    </message>
+    <message>
+        <source>This desktop does not let Halvek show notifications. Allow them in the desktop's settings, then switch this on again.</source>
+        <translation>Dieser Desktop lässt Halvek keine Mitteilungen zeigen. Erlaube sie in den Einstellungen des Desktops und schalte dies dann wieder ein.</translation>
+    </message>
+    <message>
+        <source>This desktop is still blocking something</source>
+        <translation>Dieser Desktop blockiert noch etwas</translation>
+    </message>
+    <message>
+        <source>Version %@ is out. Download it and install it in place of this one.</source>
+        <translation>Version %@ ist da. Lade sie und installiere sie anstelle dieser.</translation>
+    </message>
+    <message>
+        <source>What This Desktop Allows</source>
+        <translation>Was dieser Desktop erlaubt</translation>
+    </message>
+    <message>
+        <source>You can also add Halvek yourself to the programs that start at login, in the desktop's settings.</source>
+        <translation>Du kannst Halvek auch selbst in den Einstellungen des Desktops zu den Programmen hinzufügen, die bei der Anmeldung starten.</translation>
+    </message>
+    <message>
+        <source>above this computer</source>
+        <translation>über diesem Computer</translation>
+    </message>
+    <message>
+        <source>below this computer</source>
+        <translation>unter diesem Computer</translation>
+    </message>
+    <message>
+        <source>left of this computer</source>
+        <translation>links von diesem Computer</translation>
+    </message>
+    <message>
+        <source>right of this computer</source>
+        <translation>rechts von diesem Computer</translation>
+    </message>
+    <message>
+        <source>this computer</source>
+        <translation>diesen Computer</translation>
+    </message>
+    <message>
+        <source>A device needs a name.</source>
+        <translation>Ein Gerät braucht einen Namen.</translation>
+    </message>
+    <message>
+        <source>A name may have at most 63 characters.</source>
+        <translation>Ein Name darf höchstens 63 Zeichen haben.</translation>
+    </message>
+    <message>
+        <source>A name must be one line of text.</source>
+        <translation>Ein Name muss eine Textzeile sein.</translation>
+    </message>
+    <message>
+        <source>This device is no longer linked.</source>
+        <translation>Dieses Gerät ist nicht mehr gekoppelt.</translation>
+    </message>
+    <message>
+        <source>This device is no longer connected.</source>
+        <translation>Dieses Gerät ist nicht mehr verbunden.</translation>
+    </message>
+    <message>
+        <source>The PIN is fixed in the server's configuration.</source>
+        <translation>Die PIN ist in der Konfiguration des Servers fest eingestellt.</translation>
+    </message>
 </context>
 </TS>

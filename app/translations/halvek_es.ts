@@ -831,5 +831,245 @@
         <source>Done. The device stays linked: on this Wi-Fi it connects directly, elsewhere over the internet.</source>
         <translation>Listo. El dispositivo queda vinculado: en esta red wifi se conecta directamente, en otros lugares por internet.</translation>
     </message>
+    <message>
+        <source>A notification on this computer.</source>
+        <translation>Una notificación en este ordenador.</translation>
+    </message>
+    <message>
+        <source>A phone or tablet needs two things of this computer: the pointer and keyboard, and a view of the screen. This desktop gives both to Halvek without asking you.</source>
+        <translation>Un teléfono o una tableta necesita dos cosas de este ordenador: el puntero y el teclado, y la vista de la pantalla. Este escritorio da ambas a Halvek sin preguntarte.</translation>
+    </message>
+    <message>
+        <source>Above this computer</source>
+        <translation>Encima de este ordenador</translation>
+    </message>
+    <message>
+        <source>Automatic follows the language of this computer. Halvek starts again to change it; connected devices come back by themselves.</source>
+        <translation>Automático sigue el idioma de este ordenador. Halvek se reinicia para cambiarlo; los dispositivos conectados vuelven solos.</translation>
+    </message>
+    <message>
+        <source>Below this computer</source>
+        <translation>Debajo de este ordenador</translation>
+    </message>
+    <message>
+        <source>Click to download it, then install it in place of this version.</source>
+        <translation>Haz clic para descargarla y luego instálala en lugar de esta versión.</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Ordenador</translation>
+    </message>
+    <message>
+        <source>Computer to device only</source>
+        <translation>Solo del ordenador al dispositivo</translation>
+    </message>
+    <message>
+        <source>Device to computer only</source>
+        <translation>Solo del dispositivo al ordenador</translation>
+    </message>
+    <message>
+        <source>Empty: the computer's own name.</source>
+        <translation>Vacío: el nombre propio del ordenador.</translation>
+    </message>
+    <message>
+        <source>For typing into the app by hand, when it does not find the computer by itself.</source>
+        <translation>Para escribir a mano en la app cuando no encuentra el ordenador por sí sola.</translation>
+    </message>
+    <message>
+        <source>Halvek for Linux</source>
+        <translation>Halvek para Linux</translation>
+    </message>
+    <message>
+        <source>Halvek opens in its browser and links at once. Or type this address into the browser and enter the code or the PIN:</source>
+        <translation>Halvek se abre en el navegador y se vincula al instante. O escribe esta dirección en el navegador e introduce el código o el PIN:</translation>
+    </message>
+    <message>
+        <source>In a Browser</source>
+        <translation>En un navegador</translation>
+    </message>
+    <message>
+        <source>It can no longer connect to this computer until it is linked again. If it is connected now, that connection ends.</source>
+        <translation>No podrá conectarse a este ordenador hasta que se vuelva a vincular. Si está conectado ahora, esa conexión termina.</translation>
+    </message>
+    <message>
+        <source>Keep this computer awake while a device is in use</source>
+        <translation>Mantener este ordenador despierto mientras se usa un dispositivo</translation>
+    </message>
+    <message>
+        <source>Left of this computer</source>
+        <translation>A la izquierda de este ordenador</translation>
+    </message>
+    <message>
+        <source>Lets a device show this computer's screen and play its sound.</source>
+        <translation>Permite que un dispositivo muestre la pantalla de este ordenador y reproduzca su sonido.</translation>
+    </message>
+    <message>
+        <source>Lets your device move the pointer and type on this computer.</source>
+        <translation>Permite que tu dispositivo mueva el puntero y escriba en este ordenador.</translation>
+    </message>
+    <message>
+        <source>Lets your device show this computer's screen and play its sound.</source>
+        <translation>Permite que tu dispositivo muestre la pantalla de este ordenador y reproduzca su sonido.</translation>
+    </message>
+    <message>
+        <source>Lock this computer</source>
+        <translation>Bloquear este ordenador</translation>
+    </message>
+    <message>
+        <source>Mouse and keyboard are blocked: this desktop does not let Halvek control them. The log tells why; then choose Restart Server.</source>
+        <translation>El ratón y el teclado están bloqueados: este escritorio no deja que Halvek los controle. El registro dice por qué; luego elige Reiniciar servidor.</translation>
+    </message>
+    <message>
+        <source>Node.js was not found on this computer.</source>
+        <translation>No se encontró Node.js en este ordenador.</translation>
+    </message>
+    <message>
+        <source>Not allowed on this desktop right now. The log tells why.</source>
+        <translation>No permitido en este escritorio ahora mismo. El registro dice por qué.</translation>
+    </message>
+    <message>
+        <source>Off: no device gets this computer's sound, whatever its own setting.</source>
+        <translation>Desactivado: ningún dispositivo recibe el sonido de este ordenador, sea cual sea su ajuste.</translation>
+    </message>
+    <message>
+        <source>Off: only the icon in the panel.</source>
+        <translation>Desactivado: solo el icono en el panel.</translation>
+    </message>
+    <message>
+        <source>Off: only with the QR code or link code that this computer shows.</source>
+        <translation>Desactivado: solo con el código QR o el código de vinculación que muestra este ordenador.</translation>
+    </message>
+    <message>
+        <source>On this desktop every program may move the pointer, type and see the screen, so there is nothing to switch on. If one still shows as not allowed here, choose Restart Server under General.</source>
+        <translation>En este escritorio cualquier programa puede mover el puntero, escribir y ver la pantalla, así que no hay nada que activar. Si alguno sigue como no permitido aquí, elige Reiniciar servidor en General.</translation>
+    </message>
+    <message>
+        <source>Play this computer's sound</source>
+        <translation>Reproducir el sonido de este ordenador</translation>
+    </message>
+    <message>
+        <source>Pointer and Keyboard</source>
+        <translation>Puntero y teclado</translation>
+    </message>
+    <message>
+        <source>QR code</source>
+        <translation>Código QR</translation>
+    </message>
+    <message>
+        <source>QR code for the browser</source>
+        <translation>Código QR para el navegador</translation>
+    </message>
+    <message>
+        <source>Reach this computer over the internet</source>
+        <translation>Acceder a este ordenador por internet</translation>
+    </message>
+    <message>
+        <source>Right of this computer</source>
+        <translation>A la derecha de este ordenador</translation>
+    </message>
+    <message>
+        <source>Scan this with the phone or tablet's camera</source>
+        <translation>Escanea esto con la cámara del teléfono o la tableta</translation>
+    </message>
+    <message>
+        <source>Screen and Sound</source>
+        <translation>Pantalla y sonido</translation>
+    </message>
+    <message>
+        <source>Show in the Taskbar</source>
+        <translation>Mostrar en la barra de tareas</translation>
+    </message>
+    <message>
+        <source>Shows and controls this computer's screen</source>
+        <translation>Muestra y controla la pantalla de este ordenador</translation>
+    </message>
+    <message>
+        <source>Switched on in the desktop's settings? Some desktops only tell a program after it was opened again.</source>
+        <translation>¿Activado en los ajustes del escritorio? Algunos escritorios solo se lo dicen a un programa después de volver a abrirlo.</translation>
+    </message>
+    <message>
+        <source>The pointer leaves this computer's screen on that side to reach the device. The device remembers it.</source>
+        <translation>El puntero sale de la pantalla de este ordenador por ese lado para llegar al dispositivo. El dispositivo lo recuerda.</translation>
+    </message>
+    <message>
+        <source>This Computer</source>
+        <translation>Este ordenador</translation>
+    </message>
+    <message>
+        <source>This computer does not go to sleep, so it can be reached from away at any time. A laptop still sleeps when its lid is closed.</source>
+        <translation>Este ordenador no entra en reposo, así que se puede alcanzar desde fuera en cualquier momento. Un portátil se duerme igualmente al cerrar la tapa.</translation>
+    </message>
+    <message>
+        <source>This computer is not on a network.</source>
+        <translation>Este ordenador no está en ninguna red.</translation>
+    </message>
+    <message>
+        <source>This computer is ready. Link your phone or tablet with the QR code or the PIN.</source>
+        <translation>Este ordenador está listo. Vincula tu teléfono o tableta con el código QR o el PIN.</translation>
+    </message>
+    <message>
+        <source>This desktop does not let Halvek show notifications. Allow them in the desktop's settings, then switch this on again.</source>
+        <translation>Este escritorio no deja que Halvek muestre notificaciones. Permítelas en los ajustes del escritorio y vuelve a activar esto.</translation>
+    </message>
+    <message>
+        <source>This desktop is still blocking something</source>
+        <translation>Este escritorio aún bloquea algo</translation>
+    </message>
+    <message>
+        <source>Version %@ is out. Download it and install it in place of this one.</source>
+        <translation>Ya está la versión %@. Descárgala e instálala en lugar de esta.</translation>
+    </message>
+    <message>
+        <source>What This Desktop Allows</source>
+        <translation>Lo que permite este escritorio</translation>
+    </message>
+    <message>
+        <source>You can also add Halvek yourself to the programs that start at login, in the desktop's settings.</source>
+        <translation>También puedes añadir Halvek tú mismo a los programas que se abren al iniciar sesión, en los ajustes del escritorio.</translation>
+    </message>
+    <message>
+        <source>above this computer</source>
+        <translation>encima de este ordenador</translation>
+    </message>
+    <message>
+        <source>below this computer</source>
+        <translation>debajo de este ordenador</translation>
+    </message>
+    <message>
+        <source>left of this computer</source>
+        <translation>a la izquierda de este ordenador</translation>
+    </message>
+    <message>
+        <source>right of this computer</source>
+        <translation>a la derecha de este ordenador</translation>
+    </message>
+    <message>
+        <source>this computer</source>
+        <translation>este ordenador</translation>
+    </message>
+    <message>
+        <source>A device needs a name.</source>
+        <translation>Un dispositivo necesita un nombre.</translation>
+    </message>
+    <message>
+        <source>A name may have at most 63 characters.</source>
+        <translation>Un nombre puede tener como máximo 63 caracteres.</translation>
+    </message>
+    <message>
+        <source>A name must be one line of text.</source>
+        <translation>Un nombre debe ser una sola línea de texto.</translation>
+    </message>
+    <message>
+        <source>This device is no longer linked.</source>
+        <translation>Este dispositivo ya no está vinculado.</translation>
+    </message>
+    <message>
+        <source>This device is no longer connected.</source>
+        <translation>Este dispositivo ya no está conectado.</translation>
+    </message>
+    <message>
+        <source>The PIN is fixed in the server's configuration.</source>
+        <translation>El PIN está fijado en la configuración del servidor.</translation>
+    </message>
 </context>
 </TS>

@@ -831,5 +831,245 @@
         <source>Done. The device stays linked: on this Wi-Fi it connects directly, elsewhere over the internet.</source>
         <translation>C’est fait. L’appareil reste jumelé : sur ce Wi-Fi, il se connecte directement, ailleurs par Internet.</translation>
     </message>
+    <message>
+        <source>A notification on this computer.</source>
+        <translation>Une notification sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>A phone or tablet needs two things of this computer: the pointer and keyboard, and a view of the screen. This desktop gives both to Halvek without asking you.</source>
+        <translation>Un téléphone ou une tablette a besoin de deux choses de cet ordinateur : le pointeur et le clavier, et la vue de l’écran. Ce bureau accorde les deux à Halvek sans vous le demander.</translation>
+    </message>
+    <message>
+        <source>Above this computer</source>
+        <translation>Au-dessus de cet ordinateur</translation>
+    </message>
+    <message>
+        <source>Automatic follows the language of this computer. Halvek starts again to change it; connected devices come back by themselves.</source>
+        <translation>Automatique suit la langue de cet ordinateur. Halvek redémarre pour la changer ; les appareils connectés reviennent d’eux-mêmes.</translation>
+    </message>
+    <message>
+        <source>Below this computer</source>
+        <translation>Sous cet ordinateur</translation>
+    </message>
+    <message>
+        <source>Click to download it, then install it in place of this version.</source>
+        <translation>Cliquez pour la télécharger, puis installez-la à la place de cette version.</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Ordinateur</translation>
+    </message>
+    <message>
+        <source>Computer to device only</source>
+        <translation>De l’ordinateur vers l’appareil seulement</translation>
+    </message>
+    <message>
+        <source>Device to computer only</source>
+        <translation>De l’appareil vers l’ordinateur seulement</translation>
+    </message>
+    <message>
+        <source>Empty: the computer's own name.</source>
+        <translation>Vide : le nom propre de l’ordinateur.</translation>
+    </message>
+    <message>
+        <source>For typing into the app by hand, when it does not find the computer by itself.</source>
+        <translation>À saisir à la main dans l’app quand elle ne trouve pas l’ordinateur d’elle-même.</translation>
+    </message>
+    <message>
+        <source>Halvek for Linux</source>
+        <translation>Halvek pour Linux</translation>
+    </message>
+    <message>
+        <source>Halvek opens in its browser and links at once. Or type this address into the browser and enter the code or the PIN:</source>
+        <translation>Halvek s’ouvre dans le navigateur et se lie aussitôt. Ou saisissez cette adresse dans le navigateur, puis le code ou le PIN :</translation>
+    </message>
+    <message>
+        <source>In a Browser</source>
+        <translation>Dans un navigateur</translation>
+    </message>
+    <message>
+        <source>It can no longer connect to this computer until it is linked again. If it is connected now, that connection ends.</source>
+        <translation>Il ne pourra plus se connecter à cet ordinateur tant qu’il n’est pas lié de nouveau. S’il est connecté, cette connexion prend fin.</translation>
+    </message>
+    <message>
+        <source>Keep this computer awake while a device is in use</source>
+        <translation>Garder cet ordinateur éveillé pendant qu’un appareil l’utilise</translation>
+    </message>
+    <message>
+        <source>Left of this computer</source>
+        <translation>À gauche de cet ordinateur</translation>
+    </message>
+    <message>
+        <source>Lets a device show this computer's screen and play its sound.</source>
+        <translation>Permet à un appareil d’afficher l’écran de cet ordinateur et de lire son son.</translation>
+    </message>
+    <message>
+        <source>Lets your device move the pointer and type on this computer.</source>
+        <translation>Permet à votre appareil de déplacer le pointeur et de taper sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>Lets your device show this computer's screen and play its sound.</source>
+        <translation>Permet à votre appareil d’afficher l’écran de cet ordinateur et de lire son son.</translation>
+    </message>
+    <message>
+        <source>Lock this computer</source>
+        <translation>Verrouiller cet ordinateur</translation>
+    </message>
+    <message>
+        <source>Mouse and keyboard are blocked: this desktop does not let Halvek control them. The log tells why; then choose Restart Server.</source>
+        <translation>La souris et le clavier sont bloqués : ce bureau ne laisse pas Halvek les contrôler. Le journal dit pourquoi ; choisissez ensuite Redémarrer le serveur.</translation>
+    </message>
+    <message>
+        <source>Node.js was not found on this computer.</source>
+        <translation>Node.js est introuvable sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>Not allowed on this desktop right now. The log tells why.</source>
+        <translation>Pas autorisé sur ce bureau pour le moment. Le journal dit pourquoi.</translation>
+    </message>
+    <message>
+        <source>Off: no device gets this computer's sound, whatever its own setting.</source>
+        <translation>Désactivé : aucun appareil ne reçoit le son de cet ordinateur, quel que soit son propre réglage.</translation>
+    </message>
+    <message>
+        <source>Off: only the icon in the panel.</source>
+        <translation>Désactivé : seulement l’icône dans le panneau.</translation>
+    </message>
+    <message>
+        <source>Off: only with the QR code or link code that this computer shows.</source>
+        <translation>Désactivé : seulement avec le code QR ou le code de liaison affiché par cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>On this desktop every program may move the pointer, type and see the screen, so there is nothing to switch on. If one still shows as not allowed here, choose Restart Server under General.</source>
+        <translation>Sur ce bureau, tout programme peut déplacer le pointeur, taper et voir l’écran : il n’y a rien à activer. Si l’un reste indiqué comme non autorisé ici, choisissez Redémarrer le serveur dans Général.</translation>
+    </message>
+    <message>
+        <source>Play this computer's sound</source>
+        <translation>Lire le son de cet ordinateur</translation>
+    </message>
+    <message>
+        <source>Pointer and Keyboard</source>
+        <translation>Pointeur et clavier</translation>
+    </message>
+    <message>
+        <source>QR code</source>
+        <translation>Code QR</translation>
+    </message>
+    <message>
+        <source>QR code for the browser</source>
+        <translation>Code QR pour le navigateur</translation>
+    </message>
+    <message>
+        <source>Reach this computer over the internet</source>
+        <translation>Joindre cet ordinateur par Internet</translation>
+    </message>
+    <message>
+        <source>Right of this computer</source>
+        <translation>À droite de cet ordinateur</translation>
+    </message>
+    <message>
+        <source>Scan this with the phone or tablet's camera</source>
+        <translation>Scannez ceci avec l’appareil photo du téléphone ou de la tablette</translation>
+    </message>
+    <message>
+        <source>Screen and Sound</source>
+        <translation>Écran et son</translation>
+    </message>
+    <message>
+        <source>Show in the Taskbar</source>
+        <translation>Afficher dans la barre des tâches</translation>
+    </message>
+    <message>
+        <source>Shows and controls this computer's screen</source>
+        <translation>Affiche et contrôle l’écran de cet ordinateur</translation>
+    </message>
+    <message>
+        <source>Switched on in the desktop's settings? Some desktops only tell a program after it was opened again.</source>
+        <translation>Activé dans les réglages du bureau ? Certains bureaux ne le signalent à un programme qu’après sa réouverture.</translation>
+    </message>
+    <message>
+        <source>The pointer leaves this computer's screen on that side to reach the device. The device remembers it.</source>
+        <translation>Le pointeur quitte l’écran de cet ordinateur de ce côté pour rejoindre l’appareil. L’appareil s’en souvient.</translation>
+    </message>
+    <message>
+        <source>This Computer</source>
+        <translation>Cet ordinateur</translation>
+    </message>
+    <message>
+        <source>This computer does not go to sleep, so it can be reached from away at any time. A laptop still sleeps when its lid is closed.</source>
+        <translation>Cet ordinateur ne se met pas en veille et reste joignable à distance à tout moment. Un portable se met quand même en veille quand on ferme son écran.</translation>
+    </message>
+    <message>
+        <source>This computer is not on a network.</source>
+        <translation>Cet ordinateur n’est sur aucun réseau.</translation>
+    </message>
+    <message>
+        <source>This computer is ready. Link your phone or tablet with the QR code or the PIN.</source>
+        <translation>Cet ordinateur est prêt. Liez votre téléphone ou votre tablette avec le code QR ou le PIN.</translation>
+    </message>
+    <message>
+        <source>This desktop does not let Halvek show notifications. Allow them in the desktop's settings, then switch this on again.</source>
+        <translation>Ce bureau ne laisse pas Halvek afficher de notifications. Autorisez-les dans les réglages du bureau, puis réactivez ceci.</translation>
+    </message>
+    <message>
+        <source>This desktop is still blocking something</source>
+        <translation>Ce bureau bloque encore quelque chose</translation>
+    </message>
+    <message>
+        <source>Version %@ is out. Download it and install it in place of this one.</source>
+        <translation>La version %@ est sortie. Téléchargez-la et installez-la à la place de celle-ci.</translation>
+    </message>
+    <message>
+        <source>What This Desktop Allows</source>
+        <translation>Ce que ce bureau autorise</translation>
+    </message>
+    <message>
+        <source>You can also add Halvek yourself to the programs that start at login, in the desktop's settings.</source>
+        <translation>Vous pouvez aussi ajouter vous-même Halvek aux programmes lancés à l’ouverture de session, dans les réglages du bureau.</translation>
+    </message>
+    <message>
+        <source>above this computer</source>
+        <translation>au-dessus de cet ordinateur</translation>
+    </message>
+    <message>
+        <source>below this computer</source>
+        <translation>sous cet ordinateur</translation>
+    </message>
+    <message>
+        <source>left of this computer</source>
+        <translation>à gauche de cet ordinateur</translation>
+    </message>
+    <message>
+        <source>right of this computer</source>
+        <translation>à droite de cet ordinateur</translation>
+    </message>
+    <message>
+        <source>this computer</source>
+        <translation>cet ordinateur</translation>
+    </message>
+    <message>
+        <source>A device needs a name.</source>
+        <translation>Un appareil a besoin d’un nom.</translation>
+    </message>
+    <message>
+        <source>A name may have at most 63 characters.</source>
+        <translation>Un nom peut compter au plus 63 caractères.</translation>
+    </message>
+    <message>
+        <source>A name must be one line of text.</source>
+        <translation>Un nom doit tenir sur une ligne.</translation>
+    </message>
+    <message>
+        <source>This device is no longer linked.</source>
+        <translation>Cet appareil n’est plus lié.</translation>
+    </message>
+    <message>
+        <source>This device is no longer connected.</source>
+        <translation>Cet appareil n’est plus connecté.</translation>
+    </message>
+    <message>
+        <source>The PIN is fixed in the server's configuration.</source>
+        <translation>Le PIN est fixé dans la configuration du serveur.</translation>
+    </message>
 </context>
 </TS>

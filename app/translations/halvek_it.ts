@@ -831,5 +831,245 @@
         <source>Done. The device stays linked: on this Wi-Fi it connects directly, elsewhere over the internet.</source>
         <translation>Fatto. Il dispositivo resta associato: su questa rete Wi-Fi si connette direttamente, altrove via internet.</translation>
     </message>
+    <message>
+        <source>A notification on this computer.</source>
+        <translation>Una notifica su questo computer.</translation>
+    </message>
+    <message>
+        <source>A phone or tablet needs two things of this computer: the pointer and keyboard, and a view of the screen. This desktop gives both to Halvek without asking you.</source>
+        <translation>Un telefono o un tablet ha bisogno di due cose da questo computer: il puntatore e la tastiera, e la vista dello schermo. Questo desktop le concede entrambe a Halvek senza chiedertelo.</translation>
+    </message>
+    <message>
+        <source>Above this computer</source>
+        <translation>Sopra questo computer</translation>
+    </message>
+    <message>
+        <source>Automatic follows the language of this computer. Halvek starts again to change it; connected devices come back by themselves.</source>
+        <translation>Automatico segue la lingua di questo computer. Halvek si riavvia per cambiarla; i dispositivi connessi tornano da soli.</translation>
+    </message>
+    <message>
+        <source>Below this computer</source>
+        <translation>Sotto questo computer</translation>
+    </message>
+    <message>
+        <source>Click to download it, then install it in place of this version.</source>
+        <translation>Fai clic per scaricarla, poi installala al posto di questa versione.</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>Computer to device only</source>
+        <translation>Solo dal computer al dispositivo</translation>
+    </message>
+    <message>
+        <source>Device to computer only</source>
+        <translation>Solo dal dispositivo al computer</translation>
+    </message>
+    <message>
+        <source>Empty: the computer's own name.</source>
+        <translation>Vuoto: il nome proprio del computer.</translation>
+    </message>
+    <message>
+        <source>For typing into the app by hand, when it does not find the computer by itself.</source>
+        <translation>Da digitare a mano nell’app quando non trova il computer da sola.</translation>
+    </message>
+    <message>
+        <source>Halvek for Linux</source>
+        <translation>Halvek per Linux</translation>
+    </message>
+    <message>
+        <source>Halvek opens in its browser and links at once. Or type this address into the browser and enter the code or the PIN:</source>
+        <translation>Halvek si apre nel browser e si collega subito. Oppure digita questo indirizzo nel browser e inserisci il codice o il PIN:</translation>
+    </message>
+    <message>
+        <source>In a Browser</source>
+        <translation>In un browser</translation>
+    </message>
+    <message>
+        <source>It can no longer connect to this computer until it is linked again. If it is connected now, that connection ends.</source>
+        <translation>Non potrà più connettersi a questo computer finché non viene collegato di nuovo. Se è connesso ora, quella connessione termina.</translation>
+    </message>
+    <message>
+        <source>Keep this computer awake while a device is in use</source>
+        <translation>Tieni sveglio questo computer mentre un dispositivo è in uso</translation>
+    </message>
+    <message>
+        <source>Left of this computer</source>
+        <translation>A sinistra di questo computer</translation>
+    </message>
+    <message>
+        <source>Lets a device show this computer's screen and play its sound.</source>
+        <translation>Permette a un dispositivo di mostrare lo schermo di questo computer e riprodurne l’audio.</translation>
+    </message>
+    <message>
+        <source>Lets your device move the pointer and type on this computer.</source>
+        <translation>Permette al tuo dispositivo di muovere il puntatore e scrivere su questo computer.</translation>
+    </message>
+    <message>
+        <source>Lets your device show this computer's screen and play its sound.</source>
+        <translation>Permette al tuo dispositivo di mostrare lo schermo di questo computer e riprodurne l’audio.</translation>
+    </message>
+    <message>
+        <source>Lock this computer</source>
+        <translation>Blocca questo computer</translation>
+    </message>
+    <message>
+        <source>Mouse and keyboard are blocked: this desktop does not let Halvek control them. The log tells why; then choose Restart Server.</source>
+        <translation>Mouse e tastiera sono bloccati: questo desktop non permette a Halvek di controllarli. Il registro dice perché; poi scegli Riavvia server.</translation>
+    </message>
+    <message>
+        <source>Node.js was not found on this computer.</source>
+        <translation>Node.js non è stato trovato su questo computer.</translation>
+    </message>
+    <message>
+        <source>Not allowed on this desktop right now. The log tells why.</source>
+        <translation>Non consentito su questo desktop al momento. Il registro dice perché.</translation>
+    </message>
+    <message>
+        <source>Off: no device gets this computer's sound, whatever its own setting.</source>
+        <translation>Disattivato: nessun dispositivo riceve l’audio di questo computer, qualunque sia la sua impostazione.</translation>
+    </message>
+    <message>
+        <source>Off: only the icon in the panel.</source>
+        <translation>Disattivato: solo l’icona nel pannello.</translation>
+    </message>
+    <message>
+        <source>Off: only with the QR code or link code that this computer shows.</source>
+        <translation>Disattivato: solo con il codice QR o il codice di collegamento che mostra questo computer.</translation>
+    </message>
+    <message>
+        <source>On this desktop every program may move the pointer, type and see the screen, so there is nothing to switch on. If one still shows as not allowed here, choose Restart Server under General.</source>
+        <translation>Su questo desktop ogni programma può muovere il puntatore, scrivere e vedere lo schermo, quindi non c’è niente da attivare. Se uno risulta ancora non consentito qui, scegli Riavvia server in Generali.</translation>
+    </message>
+    <message>
+        <source>Play this computer's sound</source>
+        <translation>Riproduci l’audio di questo computer</translation>
+    </message>
+    <message>
+        <source>Pointer and Keyboard</source>
+        <translation>Puntatore e tastiera</translation>
+    </message>
+    <message>
+        <source>QR code</source>
+        <translation>Codice QR</translation>
+    </message>
+    <message>
+        <source>QR code for the browser</source>
+        <translation>Codice QR per il browser</translation>
+    </message>
+    <message>
+        <source>Reach this computer over the internet</source>
+        <translation>Raggiungi questo computer via internet</translation>
+    </message>
+    <message>
+        <source>Right of this computer</source>
+        <translation>A destra di questo computer</translation>
+    </message>
+    <message>
+        <source>Scan this with the phone or tablet's camera</source>
+        <translation>Inquadra questo con la fotocamera del telefono o del tablet</translation>
+    </message>
+    <message>
+        <source>Screen and Sound</source>
+        <translation>Schermo e audio</translation>
+    </message>
+    <message>
+        <source>Show in the Taskbar</source>
+        <translation>Mostra nella barra delle applicazioni</translation>
+    </message>
+    <message>
+        <source>Shows and controls this computer's screen</source>
+        <translation>Mostra e controlla lo schermo di questo computer</translation>
+    </message>
+    <message>
+        <source>Switched on in the desktop's settings? Some desktops only tell a program after it was opened again.</source>
+        <translation>Attivato nelle impostazioni del desktop? Alcuni desktop lo comunicano a un programma solo dopo che è stato riaperto.</translation>
+    </message>
+    <message>
+        <source>The pointer leaves this computer's screen on that side to reach the device. The device remembers it.</source>
+        <translation>Il puntatore lascia lo schermo di questo computer da quel lato per raggiungere il dispositivo. Il dispositivo lo ricorda.</translation>
+    </message>
+    <message>
+        <source>This Computer</source>
+        <translation>Questo computer</translation>
+    </message>
+    <message>
+        <source>This computer does not go to sleep, so it can be reached from away at any time. A laptop still sleeps when its lid is closed.</source>
+        <translation>Questo computer non va in stop, così è raggiungibile da fuori in ogni momento. Un portatile va comunque in stop quando si chiude il coperchio.</translation>
+    </message>
+    <message>
+        <source>This computer is not on a network.</source>
+        <translation>Questo computer non è in rete.</translation>
+    </message>
+    <message>
+        <source>This computer is ready. Link your phone or tablet with the QR code or the PIN.</source>
+        <translation>Questo computer è pronto. Collega il tuo telefono o tablet con il codice QR o il PIN.</translation>
+    </message>
+    <message>
+        <source>This desktop does not let Halvek show notifications. Allow them in the desktop's settings, then switch this on again.</source>
+        <translation>Questo desktop non permette a Halvek di mostrare notifiche. Consentile nelle impostazioni del desktop, poi riattiva questa opzione.</translation>
+    </message>
+    <message>
+        <source>This desktop is still blocking something</source>
+        <translation>Questo desktop blocca ancora qualcosa</translation>
+    </message>
+    <message>
+        <source>Version %@ is out. Download it and install it in place of this one.</source>
+        <translation>È uscita la versione %@. Scaricala e installala al posto di questa.</translation>
+    </message>
+    <message>
+        <source>What This Desktop Allows</source>
+        <translation>Cosa consente questo desktop</translation>
+    </message>
+    <message>
+        <source>You can also add Halvek yourself to the programs that start at login, in the desktop's settings.</source>
+        <translation>Puoi anche aggiungere tu stesso Halvek ai programmi che si avviano all’accesso, nelle impostazioni del desktop.</translation>
+    </message>
+    <message>
+        <source>above this computer</source>
+        <translation>sopra questo computer</translation>
+    </message>
+    <message>
+        <source>below this computer</source>
+        <translation>sotto questo computer</translation>
+    </message>
+    <message>
+        <source>left of this computer</source>
+        <translation>a sinistra di questo computer</translation>
+    </message>
+    <message>
+        <source>right of this computer</source>
+        <translation>a destra di questo computer</translation>
+    </message>
+    <message>
+        <source>this computer</source>
+        <translation>questo computer</translation>
+    </message>
+    <message>
+        <source>A device needs a name.</source>
+        <translation>Un dispositivo ha bisogno di un nome.</translation>
+    </message>
+    <message>
+        <source>A name may have at most 63 characters.</source>
+        <translation>Un nome può avere al massimo 63 caratteri.</translation>
+    </message>
+    <message>
+        <source>A name must be one line of text.</source>
+        <translation>Un nome deve essere una sola riga di testo.</translation>
+    </message>
+    <message>
+        <source>This device is no longer linked.</source>
+        <translation>Questo dispositivo non è più collegato.</translation>
+    </message>
+    <message>
+        <source>This device is no longer connected.</source>
+        <translation>Questo dispositivo non è più connesso.</translation>
+    </message>
+    <message>
+        <source>The PIN is fixed in the server's configuration.</source>
+        <translation>Il PIN è fissato nella configurazione del server.</translation>
+    </message>
 </context>
 </TS>

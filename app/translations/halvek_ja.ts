@@ -831,5 +831,245 @@
         <source>Done. The device stays linked: on this Wi-Fi it connects directly, elsewhere over the internet.</source>
         <translation>完了です。デバイスはリンクされたままです。このWi-Fiでは直接、それ以外の場所ではインターネット経由で接続します。</translation>
     </message>
+    <message>
+        <source>A notification on this computer.</source>
+        <translation>このコンピュータに通知します。</translation>
+    </message>
+    <message>
+        <source>A phone or tablet needs two things of this computer: the pointer and keyboard, and a view of the screen. This desktop gives both to Halvek without asking you.</source>
+        <translation>スマートフォンやタブレットには、このコンピュータのポインタとキーボード、そして画面の表示の2つが必要です。このデスクトップは確認なしで両方を Halvek に許可します。</translation>
+    </message>
+    <message>
+        <source>Above this computer</source>
+        <translation>このコンピュータの上</translation>
+    </message>
+    <message>
+        <source>Automatic follows the language of this computer. Halvek starts again to change it; connected devices come back by themselves.</source>
+        <translation>「自動」はこのコンピュータの言語に従います。変更すると Halvek が再起動します。接続中のデバイスは自動的に戻ります。</translation>
+    </message>
+    <message>
+        <source>Below this computer</source>
+        <translation>このコンピュータの下</translation>
+    </message>
+    <message>
+        <source>Click to download it, then install it in place of this version.</source>
+        <translation>クリックしてダウンロードし、このバージョンの代わりにインストールしてください。</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>コンピュータ</translation>
+    </message>
+    <message>
+        <source>Computer to device only</source>
+        <translation>コンピュータからデバイスのみ</translation>
+    </message>
+    <message>
+        <source>Device to computer only</source>
+        <translation>デバイスからコンピュータのみ</translation>
+    </message>
+    <message>
+        <source>Empty: the computer's own name.</source>
+        <translation>空欄：コンピュータ自身の名前。</translation>
+    </message>
+    <message>
+        <source>For typing into the app by hand, when it does not find the computer by itself.</source>
+        <translation>アプリがコンピュータを自動で見つけられないときに手入力するためのものです。</translation>
+    </message>
+    <message>
+        <source>Halvek for Linux</source>
+        <translation>Linux 版 Halvek</translation>
+    </message>
+    <message>
+        <source>Halvek opens in its browser and links at once. Or type this address into the browser and enter the code or the PIN:</source>
+        <translation>ブラウザで Halvek が開き、すぐにリンクされます。または、ブラウザにこのアドレスを入力してコードか PIN を入力してください：</translation>
+    </message>
+    <message>
+        <source>In a Browser</source>
+        <translation>ブラウザで</translation>
+    </message>
+    <message>
+        <source>It can no longer connect to this computer until it is linked again. If it is connected now, that connection ends.</source>
+        <translation>再びリンクするまで、このコンピュータに接続できなくなります。現在接続中の場合、その接続は終了します。</translation>
+    </message>
+    <message>
+        <source>Keep this computer awake while a device is in use</source>
+        <translation>デバイスの使用中はこのコンピュータをスリープさせない</translation>
+    </message>
+    <message>
+        <source>Left of this computer</source>
+        <translation>このコンピュータの左</translation>
+    </message>
+    <message>
+        <source>Lets a device show this computer's screen and play its sound.</source>
+        <translation>デバイスでこのコンピュータの画面を表示し、サウンドを再生できるようにします。</translation>
+    </message>
+    <message>
+        <source>Lets your device move the pointer and type on this computer.</source>
+        <translation>デバイスからこのコンピュータのポインタを動かしたり入力したりできるようにします。</translation>
+    </message>
+    <message>
+        <source>Lets your device show this computer's screen and play its sound.</source>
+        <translation>デバイスでこのコンピュータの画面を表示し、サウンドを再生できるようにします。</translation>
+    </message>
+    <message>
+        <source>Lock this computer</source>
+        <translation>このコンピュータをロック</translation>
+    </message>
+    <message>
+        <source>Mouse and keyboard are blocked: this desktop does not let Halvek control them. The log tells why; then choose Restart Server.</source>
+        <translation>マウスとキーボードがブロックされています。このデスクトップは Halvek による操作を許可していません。理由はログで確認し、「サーバを再起動」を選んでください。</translation>
+    </message>
+    <message>
+        <source>Node.js was not found on this computer.</source>
+        <translation>このコンピュータで Node.js が見つかりませんでした。</translation>
+    </message>
+    <message>
+        <source>Not allowed on this desktop right now. The log tells why.</source>
+        <translation>このデスクトップでは現在許可されていません。理由はログで確認できます。</translation>
+    </message>
+    <message>
+        <source>Off: no device gets this computer's sound, whatever its own setting.</source>
+        <translation>オフ：デバイス側の設定にかかわらず、このコンピュータのサウンドはどのデバイスにも送られません。</translation>
+    </message>
+    <message>
+        <source>Off: only the icon in the panel.</source>
+        <translation>オフ：パネルのアイコンのみ。</translation>
+    </message>
+    <message>
+        <source>Off: only with the QR code or link code that this computer shows.</source>
+        <translation>オフ：このコンピュータに表示される QR コードまたはリンクコードでのみ。</translation>
+    </message>
+    <message>
+        <source>On this desktop every program may move the pointer, type and see the screen, so there is nothing to switch on. If one still shows as not allowed here, choose Restart Server under General.</source>
+        <translation>このデスクトップではどのプログラムもポインタの移動、入力、画面の表示ができるため、オンにするものはありません。それでも許可されていない項目がある場合は、「一般」の「サーバを再起動」を選んでください。</translation>
+    </message>
+    <message>
+        <source>Play this computer's sound</source>
+        <translation>このコンピュータのサウンドを再生</translation>
+    </message>
+    <message>
+        <source>Pointer and Keyboard</source>
+        <translation>ポインタとキーボード</translation>
+    </message>
+    <message>
+        <source>QR code</source>
+        <translation>QR コード</translation>
+    </message>
+    <message>
+        <source>QR code for the browser</source>
+        <translation>ブラウザ用 QR コード</translation>
+    </message>
+    <message>
+        <source>Reach this computer over the internet</source>
+        <translation>インターネット経由でこのコンピュータに接続</translation>
+    </message>
+    <message>
+        <source>Right of this computer</source>
+        <translation>このコンピュータの右</translation>
+    </message>
+    <message>
+        <source>Scan this with the phone or tablet's camera</source>
+        <translation>スマートフォンやタブレットのカメラでスキャン</translation>
+    </message>
+    <message>
+        <source>Screen and Sound</source>
+        <translation>画面とサウンド</translation>
+    </message>
+    <message>
+        <source>Show in the Taskbar</source>
+        <translation>タスクバーに表示</translation>
+    </message>
+    <message>
+        <source>Shows and controls this computer's screen</source>
+        <translation>このコンピュータの画面を表示・操作</translation>
+    </message>
+    <message>
+        <source>Switched on in the desktop's settings? Some desktops only tell a program after it was opened again.</source>
+        <translation>デスクトップの設定でオンにしましたか？一部のデスクトップは、プログラムを開き直すまでそれを伝えません。</translation>
+    </message>
+    <message>
+        <source>The pointer leaves this computer's screen on that side to reach the device. The device remembers it.</source>
+        <translation>ポインタはこのコンピュータの画面のその側から出てデバイスに移ります。デバイスはこれを記憶します。</translation>
+    </message>
+    <message>
+        <source>This Computer</source>
+        <translation>このコンピュータ</translation>
+    </message>
+    <message>
+        <source>This computer does not go to sleep, so it can be reached from away at any time. A laptop still sleeps when its lid is closed.</source>
+        <translation>このコンピュータはスリープしないため、いつでも外出先から接続できます。ノートパソコンは蓋を閉じるとスリープします。</translation>
+    </message>
+    <message>
+        <source>This computer is not on a network.</source>
+        <translation>このコンピュータはネットワークに接続されていません。</translation>
+    </message>
+    <message>
+        <source>This computer is ready. Link your phone or tablet with the QR code or the PIN.</source>
+        <translation>このコンピュータの準備ができました。QR コードまたは PIN でスマートフォンやタブレットをリンクしてください。</translation>
+    </message>
+    <message>
+        <source>This desktop does not let Halvek show notifications. Allow them in the desktop's settings, then switch this on again.</source>
+        <translation>このデスクトップは Halvek による通知の表示を許可していません。デスクトップの設定で許可してから、もう一度オンにしてください。</translation>
+    </message>
+    <message>
+        <source>This desktop is still blocking something</source>
+        <translation>このデスクトップがまだ何かをブロックしています</translation>
+    </message>
+    <message>
+        <source>Version %@ is out. Download it and install it in place of this one.</source>
+        <translation>バージョン %@ が公開されています。ダウンロードして、このバージョンの代わりにインストールしてください。</translation>
+    </message>
+    <message>
+        <source>What This Desktop Allows</source>
+        <translation>このデスクトップが許可していること</translation>
+    </message>
+    <message>
+        <source>You can also add Halvek yourself to the programs that start at login, in the desktop's settings.</source>
+        <translation>デスクトップの設定で、ログイン時に起動するプログラムに Halvek を自分で追加することもできます。</translation>
+    </message>
+    <message>
+        <source>above this computer</source>
+        <translation>このコンピュータの上</translation>
+    </message>
+    <message>
+        <source>below this computer</source>
+        <translation>このコンピュータの下</translation>
+    </message>
+    <message>
+        <source>left of this computer</source>
+        <translation>このコンピュータの左</translation>
+    </message>
+    <message>
+        <source>right of this computer</source>
+        <translation>このコンピュータの右</translation>
+    </message>
+    <message>
+        <source>this computer</source>
+        <translation>このコンピュータ</translation>
+    </message>
+    <message>
+        <source>A device needs a name.</source>
+        <translation>デバイスには名前が必要です。</translation>
+    </message>
+    <message>
+        <source>A name may have at most 63 characters.</source>
+        <translation>名前は63文字までです。</translation>
+    </message>
+    <message>
+        <source>A name must be one line of text.</source>
+        <translation>名前は1行のテキストにしてください。</translation>
+    </message>
+    <message>
+        <source>This device is no longer linked.</source>
+        <translation>このデバイスはリンクされていません。</translation>
+    </message>
+    <message>
+        <source>This device is no longer connected.</source>
+        <translation>このデバイスはもう接続されていません。</translation>
+    </message>
+    <message>
+        <source>The PIN is fixed in the server's configuration.</source>
+        <translation>PIN はサーバの設定で固定されています。</translation>
+    </message>
 </context>
 </TS>

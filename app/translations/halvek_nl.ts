@@ -831,5 +831,245 @@
         <source>Done. The device stays linked: on this Wi-Fi it connects directly, elsewhere over the internet.</source>
         <translation>Klaar. Het apparaat blijft gekoppeld: op dit wifinetwerk verbindt het direct, elders via het internet.</translation>
     </message>
+    <message>
+        <source>A notification on this computer.</source>
+        <translation>Een melding op deze computer.</translation>
+    </message>
+    <message>
+        <source>A phone or tablet needs two things of this computer: the pointer and keyboard, and a view of the screen. This desktop gives both to Halvek without asking you.</source>
+        <translation>Een telefoon of tablet heeft twee dingen van deze computer nodig: de aanwijzer en het toetsenbord, en zicht op het scherm. Deze desktop geeft Halvek beide zonder het je te vragen.</translation>
+    </message>
+    <message>
+        <source>Above this computer</source>
+        <translation>Boven deze computer</translation>
+    </message>
+    <message>
+        <source>Automatic follows the language of this computer. Halvek starts again to change it; connected devices come back by themselves.</source>
+        <translation>Automatisch volgt de taal van deze computer. Halvek start opnieuw om die te wijzigen; verbonden apparaten komen vanzelf terug.</translation>
+    </message>
+    <message>
+        <source>Below this computer</source>
+        <translation>Onder deze computer</translation>
+    </message>
+    <message>
+        <source>Click to download it, then install it in place of this version.</source>
+        <translation>Klik om het te downloaden en installeer het dan in plaats van deze versie.</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>Computer to device only</source>
+        <translation>Alleen van computer naar apparaat</translation>
+    </message>
+    <message>
+        <source>Device to computer only</source>
+        <translation>Alleen van apparaat naar computer</translation>
+    </message>
+    <message>
+        <source>Empty: the computer's own name.</source>
+        <translation>Leeg: de eigen naam van de computer.</translation>
+    </message>
+    <message>
+        <source>For typing into the app by hand, when it does not find the computer by itself.</source>
+        <translation>Om met de hand in de app te typen, als die de computer niet zelf vindt.</translation>
+    </message>
+    <message>
+        <source>Halvek for Linux</source>
+        <translation>Halvek voor Linux</translation>
+    </message>
+    <message>
+        <source>Halvek opens in its browser and links at once. Or type this address into the browser and enter the code or the PIN:</source>
+        <translation>Halvek opent in de browser en koppelt meteen. Of typ dit adres in de browser en voer de code of de pincode in:</translation>
+    </message>
+    <message>
+        <source>In a Browser</source>
+        <translation>In een browser</translation>
+    </message>
+    <message>
+        <source>It can no longer connect to this computer until it is linked again. If it is connected now, that connection ends.</source>
+        <translation>Het kan pas weer verbinden met deze computer als het opnieuw gekoppeld is. Is het nu verbonden, dan eindigt die verbinding.</translation>
+    </message>
+    <message>
+        <source>Keep this computer awake while a device is in use</source>
+        <translation>Deze computer wakker houden zolang een apparaat in gebruik is</translation>
+    </message>
+    <message>
+        <source>Left of this computer</source>
+        <translation>Links van deze computer</translation>
+    </message>
+    <message>
+        <source>Lets a device show this computer's screen and play its sound.</source>
+        <translation>Laat een apparaat het scherm van deze computer tonen en het geluid afspelen.</translation>
+    </message>
+    <message>
+        <source>Lets your device move the pointer and type on this computer.</source>
+        <translation>Laat je apparaat de aanwijzer bewegen en typen op deze computer.</translation>
+    </message>
+    <message>
+        <source>Lets your device show this computer's screen and play its sound.</source>
+        <translation>Laat je apparaat het scherm van deze computer tonen en het geluid afspelen.</translation>
+    </message>
+    <message>
+        <source>Lock this computer</source>
+        <translation>Deze computer vergrendelen</translation>
+    </message>
+    <message>
+        <source>Mouse and keyboard are blocked: this desktop does not let Halvek control them. The log tells why; then choose Restart Server.</source>
+        <translation>Muis en toetsenbord zijn geblokkeerd: deze desktop laat Halvek ze niet bedienen. Het logboek zegt waarom; kies daarna Server opnieuw starten.</translation>
+    </message>
+    <message>
+        <source>Node.js was not found on this computer.</source>
+        <translation>Node.js is niet gevonden op deze computer.</translation>
+    </message>
+    <message>
+        <source>Not allowed on this desktop right now. The log tells why.</source>
+        <translation>Op deze desktop nu niet toegestaan. Het logboek zegt waarom.</translation>
+    </message>
+    <message>
+        <source>Off: no device gets this computer's sound, whatever its own setting.</source>
+        <translation>Uit: geen apparaat krijgt het geluid van deze computer, wat het zelf ook instelt.</translation>
+    </message>
+    <message>
+        <source>Off: only the icon in the panel.</source>
+        <translation>Uit: alleen het pictogram in het paneel.</translation>
+    </message>
+    <message>
+        <source>Off: only with the QR code or link code that this computer shows.</source>
+        <translation>Uit: alleen met de QR-code of koppelcode die deze computer toont.</translation>
+    </message>
+    <message>
+        <source>On this desktop every program may move the pointer, type and see the screen, so there is nothing to switch on. If one still shows as not allowed here, choose Restart Server under General.</source>
+        <translation>Op deze desktop mag elk programma de aanwijzer bewegen, typen en het scherm zien, dus er valt niets aan te zetten. Staat er hier toch een als niet toegestaan, kies dan Server opnieuw starten onder Algemeen.</translation>
+    </message>
+    <message>
+        <source>Play this computer's sound</source>
+        <translation>Geluid van deze computer afspelen</translation>
+    </message>
+    <message>
+        <source>Pointer and Keyboard</source>
+        <translation>Aanwijzer en toetsenbord</translation>
+    </message>
+    <message>
+        <source>QR code</source>
+        <translation>QR-code</translation>
+    </message>
+    <message>
+        <source>QR code for the browser</source>
+        <translation>QR-code voor de browser</translation>
+    </message>
+    <message>
+        <source>Reach this computer over the internet</source>
+        <translation>Deze computer via het internet bereiken</translation>
+    </message>
+    <message>
+        <source>Right of this computer</source>
+        <translation>Rechts van deze computer</translation>
+    </message>
+    <message>
+        <source>Scan this with the phone or tablet's camera</source>
+        <translation>Scan dit met de camera van de telefoon of tablet</translation>
+    </message>
+    <message>
+        <source>Screen and Sound</source>
+        <translation>Scherm en geluid</translation>
+    </message>
+    <message>
+        <source>Show in the Taskbar</source>
+        <translation>Tonen in de taakbalk</translation>
+    </message>
+    <message>
+        <source>Shows and controls this computer's screen</source>
+        <translation>Toont en bedient het scherm van deze computer</translation>
+    </message>
+    <message>
+        <source>Switched on in the desktop's settings? Some desktops only tell a program after it was opened again.</source>
+        <translation>Aangezet in de instellingen van de desktop? Sommige desktops laten het een programma pas weten nadat het opnieuw is geopend.</translation>
+    </message>
+    <message>
+        <source>The pointer leaves this computer's screen on that side to reach the device. The device remembers it.</source>
+        <translation>De aanwijzer verlaat het scherm van deze computer aan die kant om bij het apparaat te komen. Het apparaat onthoudt dat.</translation>
+    </message>
+    <message>
+        <source>This Computer</source>
+        <translation>Deze computer</translation>
+    </message>
+    <message>
+        <source>This computer does not go to sleep, so it can be reached from away at any time. A laptop still sleeps when its lid is closed.</source>
+        <translation>Deze computer gaat niet in slaap, zodat hij altijd van elders bereikbaar is. Een laptop slaapt nog steeds als het deksel dicht is.</translation>
+    </message>
+    <message>
+        <source>This computer is not on a network.</source>
+        <translation>Deze computer zit op geen netwerk.</translation>
+    </message>
+    <message>
+        <source>This computer is ready. Link your phone or tablet with the QR code or the PIN.</source>
+        <translation>Deze computer is klaar. Koppel je telefoon of tablet met de QR-code of de pincode.</translation>
+    </message>
+    <message>
+        <source>This desktop does not let Halvek show notifications. Allow them in the desktop's settings, then switch this on again.</source>
+        <translation>Deze desktop laat Halvek geen meldingen tonen. Sta ze toe in de instellingen van de desktop en zet dit daarna weer aan.</translation>
+    </message>
+    <message>
+        <source>This desktop is still blocking something</source>
+        <translation>Deze desktop blokkeert nog iets</translation>
+    </message>
+    <message>
+        <source>Version %@ is out. Download it and install it in place of this one.</source>
+        <translation>Versie %@ is uit. Download die en installeer hem in plaats van deze.</translation>
+    </message>
+    <message>
+        <source>What This Desktop Allows</source>
+        <translation>Wat deze desktop toestaat</translation>
+    </message>
+    <message>
+        <source>You can also add Halvek yourself to the programs that start at login, in the desktop's settings.</source>
+        <translation>Je kunt Halvek ook zelf toevoegen aan de programma’s die bij het inloggen starten, in de instellingen van de desktop.</translation>
+    </message>
+    <message>
+        <source>above this computer</source>
+        <translation>boven deze computer</translation>
+    </message>
+    <message>
+        <source>below this computer</source>
+        <translation>onder deze computer</translation>
+    </message>
+    <message>
+        <source>left of this computer</source>
+        <translation>links van deze computer</translation>
+    </message>
+    <message>
+        <source>right of this computer</source>
+        <translation>rechts van deze computer</translation>
+    </message>
+    <message>
+        <source>this computer</source>
+        <translation>deze computer</translation>
+    </message>
+    <message>
+        <source>A device needs a name.</source>
+        <translation>Een apparaat heeft een naam nodig.</translation>
+    </message>
+    <message>
+        <source>A name may have at most 63 characters.</source>
+        <translation>Een naam mag hoogstens 63 tekens hebben.</translation>
+    </message>
+    <message>
+        <source>A name must be one line of text.</source>
+        <translation>Een naam moet één regel tekst zijn.</translation>
+    </message>
+    <message>
+        <source>This device is no longer linked.</source>
+        <translation>Dit apparaat is niet meer gekoppeld.</translation>
+    </message>
+    <message>
+        <source>This device is no longer connected.</source>
+        <translation>Dit apparaat is niet meer verbonden.</translation>
+    </message>
+    <message>
+        <source>The PIN is fixed in the server's configuration.</source>
+        <translation>De pincode ligt vast in de configuratie van de server.</translation>
+    </message>
 </context>
 </TS>

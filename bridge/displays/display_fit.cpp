@@ -1,6 +1,7 @@
 #include "displays/display_fit.h"
 
 #include "displays/mode_choice.h"
+#include "runtime/host_words.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,8 +98,7 @@ void DisplayFit::fit(const FitRequest& request) {
         }
         out_.emitJSON({{"t", "error"},
                        {"code", "virtual"},
-                       {"msg", "This computer could not make a display in the tablet's exact resolution; using the "
-                               "closest one instead."}});
+                       {"msg", hostText(HostWord::noExactDisplay)}});
         closest(request.aspect, request.width, request.pixels);
     });
 }

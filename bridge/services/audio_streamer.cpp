@@ -1,5 +1,6 @@
 #include "services/audio_streamer.h"
 
+#include "runtime/host_words.h"
 #include "services/sound_conversion.h"
 
 #include <algorithm>
@@ -40,8 +41,7 @@ void AudioStreamer::start() {
         permissions_.requestScreenRecording();
         out_.emitJSON({{"t", "error"},
                        {"code", "audio"},
-                       {"msg", "Sound needs the Screen Recording permission on the Mac (System Settings → Privacy & "
-                               "Security)."}});
+                       {"msg", hostText(HostWord::soundPermission)}});
         return;
     }
     starting_ = true;

@@ -1,5 +1,6 @@
 #include "stream/streamer.h"
 
+#include "runtime/host_words.h"
 #include "stream/capture_plan.h"
 
 #include <cmath>
@@ -7,10 +8,6 @@
 namespace hb {
 
 namespace {
-
-const char* permissionText =
-    "Screen Recording permission is missing on the Mac. Grant it in System Settings \xE2\x86\x92 Privacy & Security "
-    "\xE2\x86\x92 Screen & System Audio Recording, then start Halvek on the Mac again.";
 
 std::string flag(bool b) { return b ? "true" : "false"; }
 
@@ -77,7 +74,7 @@ void Streamer::start(const StreamArgs& args) {
 
     if (!s_.permissions.screenRecordingAllowed()) {
         s_.capture.requestPermission();
-        fail("screen-permission", permissionText);
+        fail("screen-permission", hostText(HostWord::screenPermission));
         return;
     }
 
@@ -144,7 +141,7 @@ void Streamer::continueStart(const std::string& fingerprint, const StreamArgs& a
             return;
         }
         if (wantHEVC && !encoder->hevc()) {
-            note("This Mac cannot make H.265 video with low delay at " + std::to_string(plan.width) + "\xC3\x97" +
+            note(hostText(HostWord::noLowDelayHevc) + std::to_string(plan.width) + "\xC3\x97" +
                  std::to_string(plan.height) + ": sending H.264.");
             if (plan.limit < fps) {
                 fps = plan.limit;

@@ -39,6 +39,25 @@ test('the link page shows why linking failed, then links with a link code', { sk
   assert.equal(await page.locator('#host-name').textContent(), (await request(port, 'state')).json.name);
 });
 
+test('a phone\'s camera opens the page from Halvek\'s QR code, which links at once on plain http', { skip: missing || false, timeout: 60_000 }, async (t) => {
+  const server = spawnServer(t, { OSTRANE_DATA: tempDir(t), OSTRANE_HELPER: FIXTURE_BRIDGE });
+  const port = await portOf(server.lines);
+  const { code } = (await request(port, '/link-code')).json;
+  const { page } = await openDevice(t, { args: ['--host-resolver-rules=MAP halvek.test 127.0.0.1'] });
+  const asked = [];
+  page.on('request', (r) => asked.push(r.url()));
+  await page.goto(`http://halvek.test:${port}/#code=${code}`);
+  await page.waitForFunction(() => document.getElementById('status-dot').classList.contains('live'));
+  await server.lines.waitFor('Paired with the link code');
+  assert.equal(await page.evaluate(() => location.href), `http://halvek.test:${port}/`, 'the code left the address bar');
+  assert.ok(!asked.some((url) => url.includes(code)), 'the code never travelled in an address');
+  assert.equal((await request(port, 'state')).json.devices.length, 1);
+  // Used once: the same address again is refused, and the page says so.
+  const second = await openDevice(t, { args: ['--host-resolver-rules=MAP halvek.test 127.0.0.1'] });
+  await second.page.goto(`http://halvek.test:${port}/#code=${code}`);
+  await second.page.waitForFunction(() => /not valid/.test(document.getElementById('link-error').textContent));
+});
+
 test('in screen mode a computer text field raises the keyboard; the display picker and the launcher', { skip: missing || false, timeout: 60_000 }, async (t) => {
   const dir = tempDir(t);
   const log = path.join(dir, 'bridge.log');

@@ -30,8 +30,12 @@ function connectionId(body) {
 }
 
 // host: { data, clients, linkCodes, output, state(), ... } as the server composes them.
+// A malformed request (wrong types, unknown keys or values) answers 400; a well-formed
+// one that cannot be carried out (an empty name, a device that is gone) answers 200
+// with "error", which the application shows to the user.
 function addControlRoutes(http, host, controlKey) {
   const reply = (res, extra = {}) => sendJson(res, 200, { ok: true, ...extra, state: host.state() });
+  const refuse = (res, error) => sendJson(res, 200, { ok: false, error, state: host.state() });
 
   const actions = {
     state: {
@@ -43,7 +47,8 @@ function addControlRoutes(http, host, controlKey) {
       method: 'POST',
       run: (req, res, body) => {
         const checked = checkChanges(body);
-        if (checked.error) throw new HttpError(400, checked.error);
+        if (checked.malformed) throw new HttpError(400, checked.error);
+        if (checked.error) return refuse(res, checked.error);
         const changed = host.data.setSettings(checked.values);
         if (changed.includes('name')) host.output.macName(host.shownName());
         if (changed.length) host.settingsChanged(changed);
@@ -60,11 +65,12 @@ function addControlRoutes(http, host, controlKey) {
         let name;
         if (body.do === 'rename') {
           const checked = checkName(body.name);
-          if (checked.error) throw new HttpError(400, checked.error);
-          if (!checked.value) throw new HttpError(400, 'A device needs a name.');
+          if (checked.malformed) throw new HttpError(400, checked.error);
+          if (checked.error) return refuse(res, checked.error);
+          if (!checked.value) return refuse(res, 'A device needs a name.');
           name = checked.value;
         }
-        if (!host.data.device(body.id)) throw new HttpError(404, 'No linked device has this identifier.');
+        if (!host.data.device(body.id)) return refuse(res, 'This device is no longer linked.');
         if (body.do === 'rename') {
           host.data.updateDevice(body.id, { name });
         } else {
@@ -92,7 +98,7 @@ function addControlRoutes(http, host, controlKey) {
       method: 'POST',
       run: (req, res, body) => {
         const id = connectionId(body);
-        if (!host.clients.disconnect(id)) throw new HttpError(404, 'No connection has this number.');
+        if (!host.clients.disconnect(id)) return refuse(res, 'This device is no longer connected.');
         reply(res);
       },
     },
@@ -103,7 +109,7 @@ function addControlRoutes(http, host, controlKey) {
         const id = connectionId(body);
         if (!SIDES.includes(body.side)) throw new HttpError(400, `"side" must be one of: ${SIDES.join(', ')}.`);
         const client = host.clients.get(id);
-        if (!client) throw new HttpError(404, 'No connection has this number.');
+        if (!client) return refuse(res, 'This device is no longer connected.');
         // Remembered per device, so its next extra screen stands on the same side.
         if (client.device) host.data.updateDevice(client.device, { side: body.side });
         host.clients.setSide(id, body.side);
@@ -114,6 +120,9 @@ function addControlRoutes(http, host, controlKey) {
 
   http.routePrefix('/host/', async (req, res, url) => {
     requireControl(req, controlKey);
+    // Until the running line the permissions are not known yet; a state without them
+    // would send the application into its setup.
+    if (!host.ready) throw new HttpError(503, 'The server is still starting.');
     const name = url.pathname.slice('/host/'.length);
     const action = Object.hasOwn(actions, name) ? actions[name] : null;
     if (!action) throw new HttpError(404, `Unknown action: ${name}`);

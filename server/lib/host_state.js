@@ -40,8 +40,9 @@ function hostState({ data, clients, permissions, ownName, port, addresses, versi
     pin: data.pin,
     pinFixed: data.pinFixed,
     addresses: [...addresses],
-    // No internet relay in this server: the setting is kept, the service never answers.
-    remote: { on: settings.remote, forcedOff: false, online: 0, of: 0, relay: false },
+    // No internet relay in this server: reaching it over the internet is off, whatever
+    // the kept setting says, and cannot be switched on from the application.
+    remote: { on: false, forcedOff: true, online: 0, of: 0, relay: false },
     permissions: { ax: permissions.ax === true, screen: permissions.screen === true },
     settings,
     apk: 0,

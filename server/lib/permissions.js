@@ -7,6 +7,33 @@ class Permissions {
     this.output = output;
     this.ax = null; // unknown until the first status
     this.screen = null;
+    this.knownWaiters = [];
+  }
+
+  get known() {
+    return this.ax !== null;
+  }
+
+  // Resolves once the first status is in, or after timeoutMs (a hostbridge that never
+  // reports must not keep the server from saying it runs).
+  whenKnown(timeoutMs) {
+    if (this.known) return Promise.resolve();
+    return new Promise((resolve) => {
+      const timer = setTimeout(done, timeoutMs);
+      const waiter = () => done();
+      function done() {
+        clearTimeout(timer);
+        resolve();
+      }
+      this.knownWaiters.push(waiter);
+    });
+  }
+
+  // Nothing more will come (hostbridge could not start): stop waiting.
+  giveUp() {
+    const waiters = this.knownWaiters;
+    this.knownWaiters = [];
+    for (const waiter of waiters) waiter();
   }
 
   get state() {
@@ -31,6 +58,7 @@ class Permissions {
     }
     this.ax = ax;
     this.screen = screen;
+    this.giveUp();
   }
 }
 

@@ -22,6 +22,8 @@ const { pathToFileURL } = require('node:url');
 
 // The address the application reaches; devices come in on every interface.
 const HOST = '127.0.0.1';
+// hostbridge reports its permissions at once; this is only the limit for one that does not.
+const STATUS_WAIT_MS = 5000;
 const WEB_ROOT = path.resolve(__dirname, '..', 'web');
 // The linking and hello crypto, one module for the page and the server.
 const LINK_CRYPTO = pathToFileURL(path.join(WEB_ROOT, 'app', 'link_crypto.mjs')).href;
@@ -42,6 +44,8 @@ class Server {
     this.interfaces = interfaces;
     this.port = null;
     this.addresses = [];
+    this.stopping = false;
+    this.ready = false; // the running line is out: the state is what hostbridge reported
     this.linkCodes = new LinkCodes({ now });
     this.clients = new Clients(output, { now });
     this.permissions = new Permissions(output);
@@ -50,6 +54,7 @@ class Server {
     this.hostbridge.on('message', (message) => this.permissions.onMessage(message));
     this.hostbridge.on('exit', () => this.permissions.forget());
     this.hostbridge.on('start', (pid) => output.line(`hostbridge started (pid ${pid}).`));
+    this.hostbridge.on('exit', ({ error }) => { if (error) this.permissions.giveUp(); });
     this.http = new HttpServer({ report: (line) => output.line(line) });
     this.data = null;
     this.linkCrypto = null;
@@ -132,11 +137,18 @@ class Server {
     this.hostbridge.start();
     this.presence.start();
     this.updates.start();
+    // The application reads the state as soon as it sees the running line and decides on
+    // its setup from the permissions in it, so they must be hostbridge's, not a guess.
+    await this.permissions.whenKnown(STATUS_WAIT_MS);
+    if (this.stopping) return;
+    this.ready = true;
     output.running(`http://${HOST}:${this.port}`);
   }
 
   // Devices first, then hostbridge (its input closed, so it ends in order), then the listener.
   async stop() {
+    this.stopping = true;
+    this.permissions.giveUp();
     this.updates.stop();
     this.devices.close();
     this.presence.stop();

@@ -22,8 +22,10 @@ const CHOICES = {
 const MAX_NAME_LENGTH = 63;
 
 // A device name or the computer's shown name: printable, one line, not too long.
+// `malformed` marks what no user could have typed (the wrong type, an unknown key, a
+// value outside a choice); the rest is a refusal the user is told about.
 function checkName(value) {
-  if (typeof value !== 'string') return { error: 'A name must be text.' };
+  if (typeof value !== 'string') return { error: 'A name must be text.', malformed: true };
   const name = value.trim();
   if ([...name].length > MAX_NAME_LENGTH) return { error: `A name may have at most ${MAX_NAME_LENGTH} characters.` };
   if (/[\u0000-\u001f\u007f\u2028\u2029]/.test(name)) return { error: 'A name must be one line of text.' };
@@ -31,26 +33,33 @@ function checkName(value) {
 }
 
 function checkSetting(key, value) {
-  if (!Object.hasOwn(DEFAULT_SETTINGS, key)) return { error: `Unknown setting: ${key}` };
+  if (!Object.hasOwn(DEFAULT_SETTINGS, key)) return { error: `Unknown setting: ${key}`, malformed: true };
   if (key === 'name') return checkName(value);
   if (CHOICES[key]) {
-    if (!CHOICES[key].includes(value)) return { error: `"${key}" must be one of: ${CHOICES[key].join(', ')}.` };
+    if (!CHOICES[key].includes(value)) {
+      return { error: `"${key}" must be one of: ${CHOICES[key].join(', ')}.`, malformed: true };
+    }
     return { value };
   }
-  if (typeof value !== 'boolean') return { error: `"${key}" must be true or false.` };
+  if (typeof value !== 'boolean') return { error: `"${key}" must be true or false.`, malformed: true };
   return { value };
 }
 
 // All changes are checked before any is applied, so a bad request changes nothing.
+// A malformed entry wins over a refusal: the request as a whole is then malformed.
 function checkChanges(body) {
-  if (!body || typeof body !== 'object' || Array.isArray(body)) return { error: 'The settings must be a JSON object.' };
+  if (!body || typeof body !== 'object' || Array.isArray(body)) {
+    return { error: 'The settings must be a JSON object.', malformed: true };
+  }
   const values = {};
+  let refusal = null;
   for (const [key, value] of Object.entries(body)) {
     const checked = checkSetting(key, value);
-    if (checked.error) return { error: checked.error };
-    values[key] = checked.value;
+    if (checked.error && checked.malformed) return checked;
+    if (checked.error) refusal = refusal || checked;
+    else values[key] = checked.value;
   }
-  return { values };
+  return refusal || { values };
 }
 
 // Stored settings from an older or hand-edited file: keep what is valid, default the rest.

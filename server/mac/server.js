@@ -15,14 +15,15 @@ async function main() {
   for (const key of SECRETS) delete process.env[key];
   const server = new Server(config, { output });
 
-  let ending = false;
-  const end = async (signal) => {
+  let ending = null; // why it ends
+  const end = async (why) => {
     if (ending) {
-      if (signal !== 'output closed') process.exit(1); // a second signal: the user insists
+      // A second signal: the user insists. (The application closes our input, then signals.)
+      if (why.startsWith('SIG') && ending.startsWith('SIG')) process.exit(1);
       return;
     }
-    ending = true;
-    if (signal !== 'output closed') output.line(`Stopping (${signal}).`);
+    ending = why;
+    if (why !== 'output closed') output.line(`Stopping (${why}).`);
     await server.stop();
     process.exit(0);
   };
@@ -30,6 +31,13 @@ async function main() {
   // Nobody reads the lines any more (the application is gone): end in order too.
   process.stdout.on('error', () => end('output closed'));
   process.on('SIGINT', () => end('SIGINT'));
+  // Started by the application, whose pipe is our input: its end means the application is
+  // gone (also when it was killed), and a server nobody supervises must not hold the port.
+  if (process.env.OSTRANE_APP === '1') {
+    process.stdin.on('end', () => end('input closed'));
+    process.stdin.on('error', () => end('input closed'));
+    process.stdin.resume();
+  }
 
   try {
     await server.start();

@@ -124,7 +124,8 @@ test('"set" changes the settings it names and answers with the new state', async
     assert.equal(json.restart, c.restart, `restart for ${JSON.stringify(c.body)}`);
     settings = { ...settings, ...c.expect };
     assert.deepEqual(json.state.settings, settings);
-    assert.equal(json.state.remote.on, settings.remote);
+    // There is no relay: internet reach is reported off and cannot be switched on.
+    assert.deepEqual(json.state.remote, { on: false, forcedOff: true, online: 0, of: 0, relay: false });
     if (c.stateName) assert.equal(json.state.name, c.stateName);
     assert.deepEqual(hostStateProblems(json.state), []);
     assert.deepEqual((await request(port, 'state')).json.settings, settings);
@@ -132,7 +133,7 @@ test('"set" changes the settings it names and answers with the new state', async
   assert.ok(lines.all.includes('Mac name: Studio'), 'a new name is told to the application');
 });
 
-test('bad requests answer 400, 404 or 405 with an error and change nothing', async (t) => {
+test('malformed requests answer 400, 404 or 405 with an error and change nothing', async (t) => {
   const { port, dataDir } = await serverWithDevices(t);
   const file = path.join(dataDir, 'server.json');
   const stateBefore = (await request(port, 'state')).json;
@@ -146,24 +147,18 @@ test('bad requests answer 400, 404 or 405 with an error and change nothing', asy
     ['set', { body: { notify: 'yes' } }, 400],
     ['set', { body: { clipboard: 'sideways' } }, 400],
     ['set', { body: { lockOnLeave: true } }, 400],
-    ['set', { body: { sound: false, name: 'two\nlines' } }, 400],
-    ['set', { body: { name: 'x'.repeat(64) } }, 400],
+    ['set', { body: { name: 'x'.repeat(80), notify: 'yes' } }, 400],
     ['set', { rawBody: JSON.stringify({ name: 'x'.repeat(70000) }) }, 413],
     ['set', { method: 'GET' }, 405],
     ['state', { body: {} }, 405],
     ['reboot', { body: {} }, 404],
     ['', {}, 404],
-    ['device', { body: { id: 'nope', do: 'remove' } }, 404],
-    ['device', { body: { id: 'nope', do: 'rename', name: 'X' } }, 404],
     ['device', { body: { id: 'd1', do: 'paint' } }, 400],
     ['device', { body: { id: 'd1' } }, 400],
     ['device', { body: { id: 1, do: 'remove' } }, 400],
-    ['device', { body: { id: 'd1', do: 'rename', name: '   ' } }, 400],
     ['device', { body: { id: 'd1', do: 'rename', name: 5 } }, 400],
-    ['disconnect', { body: { id: 99 } }, 404],
     ['disconnect', { body: { id: '1' } }, 400],
     ['disconnect', { body: {} }, 400],
-    ['side', { body: { id: 99, side: 'left' } }, 404],
     ['side', { body: { id: 1, side: 'behind' } }, 400],
     ['pin', { rawBody: 'null' }, 400],
     ['/elsewhere', {}, 404],
@@ -179,6 +174,34 @@ test('bad requests answer 400, 404 or 405 with an error and change nothing', asy
   assert.equal(fs.readFileSync(file, 'utf8'), fileBefore);
 });
 
+test('well-formed requests that cannot be carried out answer 200 with an error and change nothing', async (t) => {
+  const { port, dataDir } = await serverWithDevices(t);
+  const file = path.join(dataDir, 'server.json');
+  const stateBefore = (await request(port, 'state')).json;
+  const fileBefore = fs.readFileSync(file, 'utf8');
+  const cases = [
+    ['set', { name: 'x'.repeat(80) }, /at most 63 characters/],
+    ['set', { sound: false, name: 'two\nlines' }, /one line/],
+    ['device', { id: 'd1', do: 'rename', name: '' }, /needs a name/],
+    ['device', { id: 'd1', do: 'rename', name: '   ' }, /needs a name/],
+    ['device', { id: 'd1', do: 'rename', name: 'x'.repeat(80) }, /at most 63 characters/],
+    ['device', { id: 'nope', do: 'remove' }, /no longer linked/],
+    ['device', { id: 'nope', do: 'rename', name: 'X' }, /no longer linked/],
+    ['disconnect', { id: 99 }, /no longer connected/],
+    ['side', { id: 99, side: 'left' }, /no longer connected/],
+  ];
+  for (const [action, body, error] of cases) {
+    const { status, json } = await request(port, action, { body });
+    const what = `${action} ${JSON.stringify(body)}`;
+    assert.equal(status, 200, what);
+    assert.equal(json.ok, false, what);
+    assert.match(json.error, error, what);
+    assert.deepEqual(json.state, stateBefore, `${what} answers with the unchanged state`);
+    assert.deepEqual(hostStateProblems(json.state), []);
+  }
+  assert.equal(fs.readFileSync(file, 'utf8'), fileBefore);
+});
+
 test('"device" renames and removes linked devices', async (t) => {
   const { port } = await serverWithDevices(t);
   let { json } = await request(port, 'state');
@@ -191,7 +214,7 @@ test('"device" renames and removes linked devices', async (t) => {
   assert.deepEqual(json.state.devices.map((d) => [d.id, d.name]), [['d1', 'Anna\'s phone'], ['d2', 'Kitchen tablet']]);
   ({ json } = await request(port, 'device', { body: { id: 'd1', do: 'remove' } }));
   assert.deepEqual(json.state.devices.map((d) => d.id), ['d2']);
-  assert.equal((await request(port, 'device', { body: { id: 'd1', do: 'remove' } })).status, 404);
+  assert.equal((await request(port, 'device', { body: { id: 'd1', do: 'remove' } })).json.ok, false);
 });
 
 test('removing a device ends its connections', async (t) => {
@@ -227,7 +250,7 @@ test('"disconnect" and "side" act on the live connection', async (t) => {
   assert.deepEqual(json.state.clients.map((c) => c.id), [a]);
   assert.deepEqual(calls, [['side', 'left'], ['close', 'b']]);
   assert.ok(lines.all.includes('Device disconnected: Guest Halvek is running'));
-  assert.equal((await request(port, 'disconnect', { body: { id: b } })).status, 404);
+  assert.equal((await request(port, 'disconnect', { body: { id: b } })).json.ok, false);
 });
 
 test('"pin" makes a new six-digit PIN and tells it; a fixed PIN stays', async (t) => {

@@ -117,3 +117,71 @@ test('with the real hostbridge the state carries its permissions and the lines f
   assert.equal(code, 0);
   assert.throws(() => process.kill(pid, 0), { code: 'ESRCH' }, 'hostbridge has ended');
 });
+
+test('the running line waits for hostbridge\'s first status, so the first state carries real permissions', async (t) => {
+  const dir = tempDir(t);
+  const free = net.createServer().listen(0, '127.0.0.1');
+  await once(free, 'listening');
+  const wanted = free.address().port;
+  await new Promise((resolve) => free.close(resolve));
+  const { lines } = spawnServer(t, {
+    PORT: String(wanted), OSTRANE_DATA: dir, OSTRANE_HELPER: FIXTURE_BRIDGE, FIXTURE_LOG: path.join(dir, 'bridge.log'),
+    FIXTURE_STATUS_DELAY_MS: '700',
+  });
+  // The application's window asks for the state every 1.5 s from its start: no answer
+  // before the running line may carry permissions that are not known yet.
+  const early = [];
+  while (!lines.all.some((l) => l.startsWith('Halvek is running'))) {
+    const reply = await request(wanted, 'state').catch(() => null);
+    if (reply) early.push(reply.status);
+    if (reply && reply.status === 200) break;
+    await new Promise((resolve) => setTimeout(resolve, 40));
+  }
+  const port = await portOf(lines);
+  assert.equal(port, wanted);
+  assert.ok(early.includes(503), `the state was asked for while the server started: ${early}`);
+  assert.ok(early.every((status) => status === 503), `answers before the running line: ${early}`);
+  // What the application asks for as soon as it sees the running line.
+  const state = (await request(port, 'state')).json;
+  assert.deepEqual(state.permissions, { ax: true, screen: true });
+  const order = lines.all.filter((l) => /^(Accessibility is allowed|Screen Recording is allowed|Halvek is running)/.test(l));
+  assert.deepEqual(order.map((l) => l.split(' ')[0]), ['Accessibility', 'Screen', 'Halvek']);
+});
+
+test('a hostbridge that cannot start does not keep the server from running', async (t) => {
+  const dir = tempDir(t);
+  const { lines } = spawnServer(t, { OSTRANE_DATA: dir, OSTRANE_HELPER: path.join(dir, 'no-such-hostbridge') });
+  const started = Date.now();
+  await portOf(lines);
+  assert.ok(Date.now() - started < 4000, 'it did not wait for a status that cannot come');
+  assert.ok(lines.all.some((l) => l.startsWith('Could not start hostbridge')));
+});
+
+test('started by the application, the server and hostbridge end when its input ends', { timeout: 15000 }, async (t) => {
+  const dir = tempDir(t);
+  const log = path.join(dir, 'bridge.log');
+  const { child, lines, exited } = spawnServer(t, {
+    OSTRANE_APP: '1', OSTRANE_DATA: dir, OSTRANE_HELPER: FIXTURE_BRIDGE, FIXTURE_LOG: log,
+  });
+  await portOf(lines);
+  // The application is gone (killed, so it signals nothing): only its pipe closes.
+  child.stdin.end();
+  const [code] = await exited;
+  assert.equal(code, 0);
+  assert.ok(lines.all.includes('Stopping (input closed).'));
+  assert.deepEqual(fs.readFileSync(log, 'utf8').trim().split('\n'), ['started', 'eof', 'ended']);
+});
+
+test('the application closing the input and then signalling is one orderly end', { timeout: 15000 }, async (t) => {
+  const dir = tempDir(t);
+  const log = path.join(dir, 'bridge.log');
+  const { child, lines, exited } = spawnServer(t, {
+    OSTRANE_APP: '1', OSTRANE_DATA: dir, OSTRANE_HELPER: FIXTURE_BRIDGE, FIXTURE_LOG: log,
+  });
+  await portOf(lines);
+  child.stdin.end();
+  child.kill('SIGTERM');
+  const [code] = await exited;
+  assert.equal(code, 0);
+  assert.deepEqual(fs.readFileSync(log, 'utf8').trim().split('\n'), ['started', 'eof', 'ended']);
+});

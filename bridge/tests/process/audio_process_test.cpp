@@ -34,8 +34,8 @@ TEST(AudioProcess, WithoutScreenRecordingTheErrorIsSent) {
     ASSERT_TRUE(error);
     EXPECT_EQ(*error, (nlohmann::json{{"t", "error"},
                                       {"code", "audio"},
-                                      {"msg", "Sound needs the Screen Recording permission on the Mac (System Settings "
-                                              "→ Privacy & Security)."}}));
+                                      {"msg", "Sound needs the permission to record the screen on the computer (in "
+                                              "the desktop's settings)."}}));
 }
 
 TEST(AudioProcess, OpusOnSendsOpusFramesBesideTheSoundFrames) {

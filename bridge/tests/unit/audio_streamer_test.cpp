@@ -112,8 +112,8 @@ TEST_F(AudioStreamerTest, WithoutScreenRecordingEveryOnAsksAgainAndReportsIt) {
     state.screenAllowed = false;
     const Json denied = {{"t", "error"},
                          {"code", "audio"},
-                         {"msg", "Sound needs the Screen Recording permission on the Mac (System Settings → Privacy & "
-                                 "Security)."}};
+                         {"msg", "Sound needs the permission to record the screen on the computer (in the desktop's "
+                                 "settings)."}};
     turnOn();
     turnOn();
     EXPECT_EQ(desktop->simPermissions->screenRequests, 2);

@@ -95,7 +95,7 @@ TEST(Streamer, SlowH265FallsBackToH264WithANoteAndTheH264RateLimit) {
     rig.compression().offerHEVC = false;
     rig.startVideo(3840, 120, true);
     EXPECT_EQ(rig.out.notes(), (std::vector<std::string>{
-                                   "This Mac cannot make H.265 video with low delay at 3840\xC3\x97"
+                                   "This computer cannot make H.265 video with low delay at 3840\xC3\x97"
                                    "2160: sending H.264."}));
     ASSERT_FALSE(rig.compression().made.empty());
     EXPECT_EQ(rig.compression().made.back().settings.fps, 60);

@@ -7,6 +7,7 @@
 // FIXTURE_NOTE_ENV=1 the names of its environment's variables.
 // FIXTURE_SOUND=1: while "audio" is on it sends a 440 Hz tone in "A" frames, 20 ms each.
 // FIXTURE_UNAVAILABLE_RUNS=<n>: see below.
+// FIXTURE_STATUS_DELAY_MS: its first status comes that much later.
 // FIXTURE_SCREEN_SIDE=1: two displays at start, a text field that wants the keyboard as
 // soon as focus watching starts, and two applications for "apps".
 
@@ -53,7 +54,9 @@ if (unavailable && log && fs.readFileSync(log, 'utf8').split('\n').filter((l) =>
   process.exit(69);
 }
 
-frame('M', JSON.stringify({ t: 'status', ax: process.env.FIXTURE_AX !== '0', screen: process.env.FIXTURE_SCREEN !== '0' }));
+const status = () => frame('M', JSON.stringify({ t: 'status', ax: process.env.FIXTURE_AX !== '0', screen: process.env.FIXTURE_SCREEN !== '0' }));
+if (process.env.FIXTURE_STATUS_DELAY_MS) setTimeout(status, Number(process.env.FIXTURE_STATUS_DELAY_MS));
+else status();
 if (process.env.FIXTURE_SCREEN_SIDE) {
   frame('M', JSON.stringify({ t: 'displays', list: [
     { id: 1, name: 'Built-in', w: 1440, h: 900, main: true },

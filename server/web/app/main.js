@@ -792,7 +792,19 @@ addEventListener('resize', () => {
   resizeTimer = setTimeout(() => { if (state.mode === 'extend') send({ t: 'mode', ...modeFields() }); }, 600);
 });
 
+// A link code from the QR code Halvek shows ("…/#code=ABCD-EFGH"). It comes in the
+// fragment, so it never reaches a server log, and leaves the address bar at once, so a
+// reload or a shared address does not carry it.
+function codeFromAddress() {
+  const fields = new URLSearchParams(location.hash.slice(1));
+  if (!fields.has('code')) return null;
+  history.replaceState(null, '', location.pathname + location.search);
+  const code = fields.get('code').trim();
+  return code.replace(/[^0-9a-z]/gi, '').length === 8 ? code : null;
+}
+
 async function boot() {
+  const code = codeFromAddress();
   try {
     const about = await hello();
     state.computer = about.name;
@@ -801,6 +813,12 @@ async function boot() {
   } catch { /* shown once linking or connecting fails */ }
   if (state.link) startConnection();
   else showLink('');
+  if (code) {
+    // Linked already: the code waits in its field in case this device is forgotten.
+    setLinkBy('code');
+    $('code-input').value = code;
+    if (!state.link) submitLink(new Event('submit'));
+  }
 }
 
 boot();
