@@ -1,13 +1,25 @@
 #!/usr/bin/env python3
 """hostbridge next to ffmpeg's x11grab + libx264 on one Xvfb display with changing content.
 
-Prints pictures per second and CPU seconds per picture of each, their ratios, and the
-median "cap" and "out" of 50 latency probes. Usage (from the build directory):
-    python3 ../bench/side_by_side.py [--seconds 10] [--build .]
+For each size (1920x1080 and 3840x2160 unless --sizes says otherwise) one Xvfb display
+runs x_animate's busy content (a quarter of the screen changing every 1/60 s plus noise
+blocks). hostbridge streams H.264 at 60 pictures/s for --seconds, then answers --probes
+latency probes; then ffmpeg (x11grab, libx264 ultrafast, zerolatency) encodes the same
+number of pictures. Printed per size:
+  - pictures per second and CPU per picture of each, and their ratio;
+  - the CPU of the whole machine per picture during each run (every process, the X
+    server's drawing and copying included: threads trade CPU for delay) and the X
+    server's own share;
+  - the median "cap" and "out" of the probes;
+  - hostbridge's per-stage timings (its OSTRANE_DEBUG "picture path" lines).
+The load average is printed too: on a busy machine only the ratios of one run mean much.
+Usage (from the build directory):
+    python3 ../bench/side_by_side.py [--seconds 10] [--build .] [--sizes 1920x1080,3840x2160]
 """
-import argparse, json, os, select, signal, statistics, struct, subprocess, sys, time
+import argparse, json, os, re, select, signal, statistics, struct, subprocess, threading, time
 
 TICK = os.sysconf("SC_CLK_TCK")
+STAGES = ["grab", "convert", "wait", "encode", "write", "delay"]
 
 
 def free_display():
@@ -21,6 +33,27 @@ def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / TICK  # utime, stime
+
+
+def machine_cpu_seconds():
+    """Busy CPU seconds of the whole machine (all cores) since boot."""
+    with open("/proc/stat") as f:
+        v = [int(x) for x in f.readline().split()[1:]]
+    idle = v[3] + v[4]  # idle, iowait
+    return (sum(v[:8]) - idle) / TICK
+
+
+class Meter:
+    """CPU of one process, of the X server and of the whole machine over an interval."""
+
+    def __init__(self, pid, xpid):
+        self.pid, self.xpid = pid, xpid
+        self.t, self.own, self.x, self.all = time.monotonic(), cpu_seconds(pid), cpu_seconds(xpid), machine_cpu_seconds()
+
+    def stop(self, own_after=None):
+        own = own_after if own_after is not None else cpu_seconds(self.pid)
+        return dict(wall=time.monotonic() - self.t, own=own - self.own, x=cpu_seconds(self.xpid) - self.x,
+                    all=machine_cpu_seconds() - self.all)
 
 
 class Frames:
@@ -44,56 +77,63 @@ class Frames:
             self.buf += chunk
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--seconds", type=float, default=10)
-    ap.add_argument("--build", default=".")
-    ap.add_argument("--probes", type=int, default=50)
-    a = ap.parse_args()
+def stage_lines(stream, into):
+    pattern = re.compile(r"picture path: (\d+) pictures.*?mean/max:(.*)")
+    for raw in stream:
+        m = pattern.search(raw.decode(errors="replace"))
+        if not m:
+            continue
+        stages = {}
+        for name, mean, peak in re.findall(r"(\w+) ([\d.]+)/([\d.]+)", m.group(2)):
+            stages[name] = (float(mean), float(peak))
+        into.append((int(m.group(1)), stages))
+
+
+def run_size(a, width, height):
     hostbridge = os.path.join(a.build, "bridge", "hostbridge")
     animate = os.path.join(a.build, "bridge", "tests", "tools", "x_animate")
-
-    n = free_display()
-    display = f":{n}"
-    env = dict(os.environ, DISPLAY=display, HOSTBRIDGE_BACKEND="x11")
-    env.pop("OSTRANE_DEBUG", None)
+    display = f":{free_display()}"
+    env = dict(os.environ, DISPLAY=display, HOSTBRIDGE_BACKEND="x11", OSTRANE_DEBUG="1")
     started = []
+    r = {"size": f"{width}x{height}", "load": os.getloadavg(), "probes": a.probes}
     try:
-        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp",
+                                 "-noreset"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         started.append(xvfb)
-        for _ in range(100):
+        for _ in range(200):
             if subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0:
                 break
             time.sleep(0.05)
-        # Content changes faster than either side captures, so every capture tick sees a change.
-        anim = subprocess.Popen([animate, "120"], env=env)
+        anim = subprocess.Popen([animate, "60", "busy"], env=env)
         started.append(anim)
 
-        # hostbridge: H.264 at 1920x1080, 60 pictures per second.
-        hb = subprocess.Popen([hostbridge], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        hb = subprocess.Popen([hostbridge], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE)
         started.append(hb)
+        stages = []
+        threading.Thread(target=stage_lines, args=(hb.stderr, stages), daemon=True).start()
         frames = Frames(hb.stdout.fileno())
         send = lambda obj: (hb.stdin.write((json.dumps(obj) + "\n").encode()), hb.stdin.flush())
-        send({"t": "stream", "on": True, "codec": "h264", "w": 1920, "fps": 60})
+        send({"t": "stream", "on": True, "codec": "h264", "w": width, "fps": 60})
         while True:
-            f = frames.read(5)
+            f = frames.read(10)
             if f is None:
                 raise SystemExit("hostbridge sent no screen message")
             if f[0] == "M" and json.loads(f[1]).get("t") == "screen":
                 print("screen:", f[1].decode())
                 break
-        warm = time.monotonic() + 1
+        warm = time.monotonic() + 1.5
         while time.monotonic() < warm:
             frames.read(0.1)
-        cpu0, t0, pictures = cpu_seconds(hb.pid), time.monotonic(), 0
-        while time.monotonic() - t0 < a.seconds:
+        stages.clear()
+        meter, pictures = Meter(hb.pid, xvfb.pid), 0
+        while time.monotonic() - meter.t < a.seconds:
             f = frames.read(0.5)
             if f and f[0] == "V":
                 pictures += 1
-        hb_wall, hb_cpu = time.monotonic() - t0, cpu_seconds(hb.pid) - cpu0
+        r["hb"] = dict(meter.stop(), pictures=pictures)
+        r["stages"] = list(stages)
 
-        # 50 probes, one every 250 ms, alternating white and black.
         caps, outs = [], []
         for i in range(a.probes):
             send({"t": "probe", "white": i % 2 == 0})
@@ -103,21 +143,24 @@ def main():
                 if f and f[0] == "M":
                     m = json.loads(f[1])
                     if m.get("t") == "probed":
-                        caps.append(m["cap"]); outs.append(m["out"])
+                        caps.append(m["cap"])
+                        outs.append(m["out"])
+        r["caps"], r["outs"] = caps, outs
         hb.stdin.close()
         hb.wait(5)
 
-        # ffmpeg on the same screen for the same number of pictures.
         count = max(pictures, 60)
         cmd = ["ffmpeg", "-nostdin", "-loglevel", "fatal", "-f", "x11grab", "-framerate", "60",
-               "-video_size", "1920x1080", "-i", display, "-frames:v", str(count), "-c:v", "libx264",
+               "-video_size", f"{width}x{height}", "-i", display, "-frames:v", str(count), "-c:v", "libx264",
                "-preset", "ultrafast", "-tune", "zerolatency", "-f", "null", "-"]
-        t1 = time.monotonic()
-        before = os.times()
-        subprocess.run(cmd, env=env, check=True)
-        after = os.times()
-        ff_wall = time.monotonic() - t1
-        ff_cpu = (after.children_user - before.children_user) + (after.children_system - before.children_system)
+        ff = subprocess.Popen(cmd, env=env)
+        started.append(ff)
+        meter = Meter(ff.pid, xvfb.pid)
+        # cpu_seconds cannot read a reaped process: wait for the exit without reaping.
+        os.waitid(os.P_PID, ff.pid, os.WEXITED | os.WNOWAIT)
+        own = cpu_seconds(ff.pid)
+        r["ff"] = dict(meter.stop(own), pictures=count)
+        ff.wait()
     finally:
         for p in reversed(started):
             if p.poll() is None:
@@ -126,17 +169,51 @@ def main():
                     p.wait(5)
                 except subprocess.TimeoutExpired:
                     p.kill()
+                    p.wait()
+    return r
 
-    hb_fps, ff_fps = pictures / hb_wall, count / ff_wall
-    hb_cpp, ff_cpp = hb_cpu / max(1, pictures), ff_cpu / count
-    print(f"hostbridge: {pictures} pictures in {hb_wall:.2f} s = {hb_fps:.1f}/s, CPU {hb_cpp * 1000:.2f} ms/picture")
-    print(f"ffmpeg:     {count} pictures in {ff_wall:.2f} s = {ff_fps:.1f}/s, CPU {ff_cpp * 1000:.2f} ms/picture")
-    print(f"ratio hostbridge/ffmpeg: pictures/s {hb_fps / ff_fps:.2f}, CPU/picture {hb_cpp / ff_cpp:.2f}")
-    if caps:
-        print(f"probes answered {len(caps)}/{a.probes}: median cap {statistics.median(caps):.1f} ms, "
-              f"median out {statistics.median(outs):.1f} ms")
+
+def report(r):
+    hb, ff = r["hb"], r["ff"]
+    fps = lambda m: m["pictures"] / m["wall"]
+    per = lambda m, k: m[k] / max(1, m["pictures"]) * 1000
+    print(f"\n== {r['size']} (load average {r['load'][0]:.1f} {r['load'][1]:.1f} {r['load'][2]:.1f}, "
+          f"{os.cpu_count()} cores)")
+    print(f"{'':34}{'hostbridge':>12}{'ffmpeg':>12}{'ratio':>8}")
+    print(f"{'pictures/s':34}{fps(hb):12.1f}{fps(ff):12.1f}{fps(hb) / fps(ff):8.2f}")
+    print(f"{'CPU per picture, own (ms)':34}{per(hb, 'own'):12.2f}{per(ff, 'own'):12.2f}"
+          f"{per(hb, 'own') / per(ff, 'own'):8.2f}")
+    print(f"{'CPU per picture, X server (ms)':34}{per(hb, 'x'):12.2f}{per(ff, 'x'):12.2f}")
+    print(f"{'CPU per picture, whole machine (ms)':34}{per(hb, 'all'):12.2f}{per(ff, 'all'):12.2f}"
+          f"{per(hb, 'all') / per(ff, 'all'):8.2f}")
+    if r["caps"]:
+        print(f"{'probe cap median (ms)':34}{statistics.median(r['caps']):12.1f}")
+        print(f"{'probe out median (ms)':34}{statistics.median(r['outs']):12.1f}"
+              f"   ({len(r['outs'])}/{r['probes']} probes answered)")
     else:
-        print(f"probes answered 0/{a.probes}")
+        print("probes: none answered")
+    if r["stages"]:
+        n = sum(c for c, _ in r["stages"])
+        print(f"hostbridge stages over {n} pictures, ms mean (worst max):")
+        for name in STAGES:
+            vals = [(c, s[name]) for c, s in r["stages"] if name in s]
+            if not vals:
+                continue
+            mean = sum(c * v[0] for c, v in vals) / max(1, sum(c for c, _ in vals))
+            peak = max(v[1] for _, v in vals)
+            print(f"  {name:10}{mean:8.2f}  ({peak:.2f})")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--seconds", type=float, default=10)
+    ap.add_argument("--build", default=".")
+    ap.add_argument("--probes", type=int, default=50)
+    ap.add_argument("--sizes", default="1920x1080,3840x2160")
+    a = ap.parse_args()
+    for size in a.sizes.split(","):
+        w, h = (int(v) for v in size.lower().split("x"))
+        report(run_size(a, w, h))
 
 
 if __name__ == "__main__":

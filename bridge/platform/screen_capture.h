@@ -22,6 +22,10 @@ struct CaptureSample {
     PicturePtr image;   // may be empty
     double pts = 0;     // uptime seconds when the picture was taken
     std::optional<FrameStatus> status;
+    // How long the back-end spent reading the screen and converting this picture,
+    // 0 when it does not say; only for the debug timing of the picture path.
+    double grabSeconds = 0;
+    double convertSeconds = 0;
 };
 
 struct CaptureConfig {

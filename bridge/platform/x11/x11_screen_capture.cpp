@@ -97,6 +97,8 @@ private:
             sample.image = std::move(picture);
             sample.pts = pts;
             sample.status = FrameStatus::complete;
+            sample.grabSeconds = grabber->readSeconds();
+            sample.convertSeconds = grabber->convertSeconds();
             deliver(std::move(sample));
         }
     }

@@ -10,6 +10,7 @@
 #include <libyuv/scale_argb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <sys/ipc.h>
@@ -156,13 +157,22 @@ void X11ScreenGrabber::drawPointer() {
     XFree(cursor);
 }
 
+namespace {
+double since(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+} // namespace
+
 PicturePtr X11ScreenGrabber::grab(std::string& error) {
+    auto began = std::chrono::steady_clock::now();
     Display* dpy = connection_->display();
     if (!XShmGetImage(dpy, connection_->root(), image_, left_, top_, AllPlanes)) {
         error = "the X server refused the screen image";
         return nullptr;
     }
     if (config_.showsCursor) drawPointer();
+    readSeconds_ = since(began);
+    auto converting = std::chrono::steady_clock::now();
 
     const uint8_t* src = reinterpret_cast<const uint8_t*>(image_->data);
     int stride = image_->bytes_per_line;
@@ -183,6 +193,7 @@ PicturePtr X11ScreenGrabber::grab(std::string& error) {
         uint8_t* p = picture->plane(0);
         for (size_t i = 3; i < picture->data.size(); i += 4) p[i] = 255;
     }
+    convertSeconds_ = since(converting);
     return picture;
 }
 

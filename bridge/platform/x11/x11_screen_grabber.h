@@ -30,6 +30,10 @@ public:
     // or changed pointer while it is drawn in.
     bool changed();
 
+    // How long the last grab spent reading the screen and converting, in seconds.
+    double readSeconds() const { return readSeconds_; }
+    double convertSeconds() const { return convertSeconds_; }
+
 private:
     X11ScreenGrabber() = default;
     void drawPointer();
@@ -47,6 +51,7 @@ private:
     bool dirty_ = true;
     int pointerX_ = -1, pointerY_ = -1;
     std::vector<uint8_t> scaled_; // BGRA at the configured size when scaling
+    double readSeconds_ = 0, convertSeconds_ = 0;
 };
 
 } // namespace hb
