@@ -10,6 +10,8 @@
 #include <libyuv/scale_argb.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -158,10 +160,65 @@ void X11ScreenGrabber::drawPointer() {
 }
 
 namespace {
+
+// Conversion is memory-bound: a few threads pay off only for large pictures.
+constexpr int64_t pixelsPerBand = 1 << 19;
+constexpr int maxBandThreads = 4;
+
 double since(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
 } // namespace
+
+std::shared_ptr<Picture> X11ScreenGrabber::freePicture() {
+    for (auto& p : pool_) {
+        if (p.use_count() != 1) continue;
+        // The last holder let go on another thread: see everything it did before.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        return p;
+    }
+    auto fresh = Picture::make(config_.format, config_.width, config_.height);
+    // The queue's pictures, the one being encoded and the streamer's last one.
+    if (pool_.size() < size_t(config_.queueDepth) + 3) pool_.push_back(fresh);
+    return fresh;
+}
+
+void X11ScreenGrabber::convert(const uint8_t* src, int stride, Picture& picture) {
+    int w = config_.width, h = config_.height;
+    bool scaling = w != width_ || h != height_;
+    if (scaling) scaled_.resize(size_t(w) * 4 * h);
+    int64_t pixels = int64_t(std::max(w, width_)) * std::max(h, height_);
+    int bands = int(std::clamp<int64_t>(pixels / pixelsPerBand, 1, maxBandThreads * 2));
+    if (!workers_ && bands > 1) {
+        int threads = std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, maxBandThreads);
+        workers_ = std::make_unique<BandWorkers>(threads);
+    }
+    auto band = [&](int i) {
+        // Bands of even rows, so each one owns whole chroma rows.
+        int y0 = (h * i / bands) & ~1;
+        int y1 = i + 1 == bands ? h : (h * (i + 1) / bands) & ~1;
+        if (y1 <= y0) return;
+        const uint8_t* from = src + size_t(y0) * stride;
+        int fromStride = stride;
+        if (scaling) {
+            libyuv::ARGBScaleClip(src, stride, width_, height_, scaled_.data(), w * 4, w, h, 0, y0, w, y1 - y0,
+                                  libyuv::kFilterBilinear);
+            from = scaled_.data() + size_t(y0) * w * 4;
+            fromStride = w * 4;
+        }
+        if (picture.format == PixelFormat::nv12) {
+            libyuv::ARGBToNV12(from, fromStride, picture.plane(0) + size_t(y0) * picture.stride[0], picture.stride[0],
+                               picture.plane(1) + size_t(y0 / 2) * picture.stride[1], picture.stride[1], w, y1 - y0);
+        } else {
+            // The X image's fourth byte is padding: make it opaque.
+            uint8_t* to = picture.plane(0) + size_t(y0) * picture.stride[0];
+            libyuv::ARGBCopy(from, fromStride, to, picture.stride[0], w, y1 - y0);
+            for (size_t k = 3; k < size_t(picture.stride[0]) * size_t(y1 - y0); k += 4) to[k] = 255;
+        }
+    };
+    if (workers_) workers_->run(bands, band);
+    else band(0);
+}
 
 PicturePtr X11ScreenGrabber::grab(std::string& error) {
     auto began = std::chrono::steady_clock::now();
@@ -175,24 +232,8 @@ PicturePtr X11ScreenGrabber::grab(std::string& error) {
     auto converting = std::chrono::steady_clock::now();
 
     const uint8_t* src = reinterpret_cast<const uint8_t*>(image_->data);
-    int stride = image_->bytes_per_line;
-    int w = config_.width, h = config_.height;
-    if (w != width_ || h != height_) {
-        scaled_.resize(size_t(w) * 4 * h);
-        libyuv::ARGBScale(src, stride, width_, height_, scaled_.data(), w * 4, w, h, libyuv::kFilterBilinear);
-        src = scaled_.data();
-        stride = w * 4;
-    }
-    auto picture = Picture::make(config_.format, w, h);
-    if (config_.format == PixelFormat::nv12) {
-        libyuv::ARGBToNV12(src, stride, picture->plane(0), picture->stride[0], picture->plane(1), picture->stride[1],
-                           w, h);
-    } else {
-        // The X image's fourth byte is padding: make it opaque.
-        libyuv::ARGBCopy(src, stride, picture->plane(0), picture->stride[0], w, h);
-        uint8_t* p = picture->plane(0);
-        for (size_t i = 3; i < picture->data.size(); i += 4) p[i] = 255;
-    }
+    auto picture = freePicture();
+    convert(src, image_->bytes_per_line, *picture);
     convertSeconds_ = since(converting);
     return picture;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/geometry.h"
 #include "platform/screen_capture.h"
+#include "runtime/band_workers.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
@@ -37,6 +38,8 @@ public:
 private:
     X11ScreenGrabber() = default;
     void drawPointer();
+    std::shared_ptr<Picture> freePicture();
+    void convert(const uint8_t* src, int stride, Picture& picture);
 
     std::unique_ptr<X11Connection> connection_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0; // the area on the root window, clipped
@@ -51,6 +54,10 @@ private:
     bool dirty_ = true;
     int pointerX_ = -1, pointerY_ = -1;
     std::vector<uint8_t> scaled_; // BGRA at the configured size when scaling
+    // Pictures handed out before; one that nobody holds any more is written again
+    // instead of allocating (and faulting in) megabytes for every picture.
+    std::vector<std::shared_ptr<Picture>> pool_;
+    std::unique_ptr<BandWorkers> workers_; // colour conversion of large pictures
     double readSeconds_ = 0, convertSeconds_ = 0;
 };
 

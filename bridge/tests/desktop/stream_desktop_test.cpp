@@ -67,6 +67,7 @@ TEST(StreamDesktop, H264StreamSendsTheScreenThenDecodableVideoThatFollowsTheDisp
     EXPECT_EQ(picture->width, 1600);
     EXPECT_EQ(picture->height, 900);
     uint8_t before = picture->luma[size_t(200) * 1600 + 300];
+    uint8_t beforeLow = picture->luma[size_t(850) * 1600 + 1500]; // converted in another band
 
     // A still screen stops sending once its refinement series is over.
     d.videoFor(1.0);
@@ -83,6 +84,7 @@ TEST(StreamDesktop, H264StreamSendsTheScreenThenDecodableVideoThatFollowsTheDisp
         last = p;
     }
     EXPECT_GT(last->luma[size_t(200) * 1600 + 300], before + 100);
+    EXPECT_GT(last->luma[size_t(850) * 1600 + 1500], beforeLow + 100);
 
     d.bridge->send(R"({"t":"keyframe"})");
     auto key = d.bridge->waitFrame([](const Frame& f) { return f.type == 'V' && (f.payload[0] & 1); });
