@@ -73,8 +73,10 @@ private:
             auto now = steady_clock::now();
             next += interval;
             if (next < now) next = now + interval; // fell behind: do not burst to catch up
-            // A full queue skips this tick and keeps the change for the next one.
-            if (inFlight_.load() >= std::max(1, config_.queueDepth)) continue;
+            // A picture still waiting for the receiver skips this tick and keeps the change
+            // for the next one: a slow encoder then takes a fresh picture, not a backlog
+            // that adds its wait to every picture's delay.
+            if (inFlight_.load() > 0) continue;
             if (!grabber->changed()) {
                 if (!idleSent) {
                     CaptureSample idle;
