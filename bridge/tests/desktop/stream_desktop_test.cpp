@@ -1,5 +1,6 @@
 // hostbridge on a real X server: capture, encoding, probe and pointer reports.
 #include "support/bridge_process.h"
+#include "support/child_program.h"
 #include "support/video_decoder.h"
 #include "support/x_server.h"
 
@@ -90,6 +91,70 @@ TEST(StreamDesktop, H264StreamSendsTheScreenThenDecodableVideoThatFollowsTheDisp
     auto key = d.bridge->waitFrame([](const Frame& f) { return f.type == 'V' && (f.payload[0] & 1); });
     ASSERT_TRUE(key);
     EXPECT_TRUE(decoder.decode(key->payload.data() + 2, key->payload.size() - 2)) << decoder.error;
+}
+
+// Only changed parts of the screen are read and converted again, into pictures that are
+// reused: every picture must still show everything drawn so far, and nothing of where
+// the pointer was.
+TEST(StreamDesktop, SmallChangesAndPointerMovesAllReachEveryReusedPicture) {
+    Desktop d;
+    NEED_X(d);
+    if (!haveProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    d.x.run("timeout 10 xsetroot -solid '#202020'");
+    d.x.run("timeout 10 xdotool mousemove 1000 600");
+    ChildProgram paint({TEST_TOOLS_DIR "/x_paint"}, {{"DISPLAY", d.x.name()}});
+    d.bridge->send(R"({"t":"stream","on":true,"codec":"h264","w":1920,"fps":60})");
+    ASSERT_TRUE(d.bridge->waitFor("screen"));
+
+    VideoDecoder decoder(false);
+    std::optional<VideoDecoder::Picture> last;
+    auto settle = [&] {
+        for (auto& f : d.videoFor(0.4)) {
+            auto p = decoder.decode(f.payload.data() + 2, f.payload.size() - 2);
+            ASSERT_TRUE(p) << decoder.error;
+            last = p;
+        }
+        ASSERT_TRUE(last);
+    };
+    auto luma = [&](int x, int y) { return int(last->luma[size_t(y) * 1600 + size_t(x)]); };
+    // The darkest luma in a square around a point.
+    auto darkest = [&](int x, int y, int r) {
+        int m = 255;
+        for (int j = -r; j <= r; ++j)
+            for (int i = -r; i <= r; ++i) m = std::min(m, luma(x + i, y + j));
+        return m;
+    };
+    settle();
+    // Odd places and sizes, some in one row, one across another.
+    struct Spot {
+        int x, y, w, h;
+    } spots[] = {{101, 77, 31, 19}, {400, 80, 40, 40}, {1555, 851, 45, 49}, {0, 0, 3, 3},
+                 {790, 433, 17, 21}, {800, 440, 60, 9}, {1201, 301, 99, 7}, {250, 700, 8, 120}};
+    for (size_t n = 0; n < std::size(spots); ++n) {
+        const Spot& s = spots[n];
+        paint.writeLine(std::to_string(s.x) + " " + std::to_string(s.y) + " " + std::to_string(s.w) + " " +
+                        std::to_string(s.h) + " f0f0f0");
+        ASSERT_TRUE(paint.waitForLine("ok"));
+        settle();
+        for (size_t k = 0; k < std::size(spots); ++k) {
+            const Spot& t = spots[k];
+            int corner = luma(t.x + t.w - 1, t.y + t.h - 1), centre = luma(t.x + t.w / 2, t.y + t.h / 2);
+            if (k <= n) {
+                EXPECT_GT(corner, 200) << "painted " << k << " after " << n;
+                EXPECT_GT(centre, 200) << "painted " << k << " after " << n;
+            } else {
+                EXPECT_LT(centre, 60) << "not yet painted " << k << " after " << n;
+            }
+        }
+        if (::testing::Test::HasFailure()) return;
+    }
+    // The pointer is drawn in where it is, and leaves no trace where it was.
+    d.x.run("timeout 10 xdotool mousemove 420 100");
+    settle();
+    EXPECT_LT(darkest(420, 100, 6), 100) << "the pointer is drawn in";
+    d.x.run("timeout 10 xdotool mousemove 1000 600");
+    settle();
+    EXPECT_GT(darkest(420, 100, 12), 200) << "the pointer's old place shows the screen again";
 }
 
 TEST(StreamDesktop, JpegStreamSendsJpegPicturesOfTheCaptureSize) {

@@ -1,0 +1,47 @@
+#include "platform/x11/damage_ledger.h"
+
+#include <algorithm>
+
+namespace hb {
+
+void DamageLedger::changed(const std::vector<PixelRect>& rects) {
+    for (Slot& s : slots_) {
+        if (s.all) continue;
+        s.rects.insert(s.rects.end(), rects.begin(), rects.end());
+        if (s.rects.size() > maxRects) {
+            s.all = true;
+            s.rects.clear();
+        }
+    }
+}
+
+void DamageLedger::changedAll() {
+    for (Slot& s : slots_) {
+        s.all = true;
+        s.rects.clear();
+    }
+}
+
+void DamageLedger::renew(size_t slot) {
+    if (slot < slots_.size()) slots_[slot] = Slot{};
+}
+
+std::vector<PixelRect> DamageLedger::take(size_t slot, int width, int height) {
+    if (slot >= slots_.size()) slots_.resize(slot + 1);
+    Slot& s = slots_[slot];
+    std::vector<PixelRect> out;
+    if (s.all) out.push_back({0, 0, width, height});
+    else out.swap(s.rects);
+    s.all = false;
+    s.rects.clear();
+    return out;
+}
+
+PixelRect evenClipped(PixelRect r, int width, int height) {
+    int x0 = std::max(0, r.x) & ~1, y0 = std::max(0, r.y) & ~1;
+    int x1 = std::min(width, (r.x + r.w + 1) & ~1), y1 = std::min(height, (r.y + r.h + 1) & ~1);
+    if (x1 <= x0 || y1 <= y0 || r.w <= 0 || r.h <= 0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+} // namespace hb
