@@ -13,8 +13,10 @@ number of pictures. Printed per size:
   - the median "cap" and "out" of the probes;
   - hostbridge's per-stage timings (its OSTRANE_DEBUG "picture path" lines).
 The load average is printed too: on a busy machine only the ratios of one run mean much.
+With --hostbridge A,B two builds run in turn on the same screen, for an A/B of one change.
 Usage (from the build directory):
     python3 ../bench/side_by_side.py [--seconds 10] [--build .] [--sizes 1920x1080,3840x2160]
+                                     [--hostbridge path,path]
 """
 import argparse, json, os, re, select, signal, statistics, struct, subprocess, threading, time
 
@@ -89,8 +91,54 @@ def stage_lines(stream, into):
         into.append((int(m.group(1)), stages))
 
 
+def run_hostbridge(a, binary, env, xvfb, width, started):
+    r = {"binary": binary}
+    hb = subprocess.Popen([binary], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE)
+    started.append(hb)
+    stages = []
+    threading.Thread(target=stage_lines, args=(hb.stderr, stages), daemon=True).start()
+    frames = Frames(hb.stdout.fileno())
+    send = lambda obj: (hb.stdin.write((json.dumps(obj) + "\n").encode()), hb.stdin.flush())
+    send({"t": "stream", "on": True, "codec": "h264", "w": width, "fps": 60})
+    while True:
+        f = frames.read(10)
+        if f is None:
+            raise SystemExit("hostbridge sent no screen message")
+        if f[0] == "M" and json.loads(f[1]).get("t") == "screen":
+            print("screen:", f[1].decode())
+            break
+    warm = time.monotonic() + 1.5
+    while time.monotonic() < warm:
+        frames.read(0.1)
+    stages.clear()
+    meter, pictures = Meter(hb.pid, xvfb.pid), 0
+    while time.monotonic() - meter.t < a.seconds:
+        f = frames.read(0.5)
+        if f and f[0] == "V":
+            pictures += 1
+    r.update(meter.stop(), pictures=pictures)
+    r["stages"] = list(stages)
+
+    caps, outs = [], []
+    for i in range(a.probes):
+        send({"t": "probe", "white": i % 2 == 0})
+        end = time.monotonic() + 0.25
+        while time.monotonic() < end:
+            f = frames.read(end - time.monotonic())
+            if f and f[0] == "M":
+                m = json.loads(f[1])
+                if m.get("t") == "probed":
+                    caps.append(m["cap"])
+                    outs.append(m["out"])
+    r["caps"], r["outs"] = caps, outs
+    hb.stdin.close()
+    hb.wait(5)
+    return r
+
+
 def run_size(a, width, height):
-    hostbridge = os.path.join(a.build, "bridge", "hostbridge")
+    hostbridges = a.hostbridge.split(",") if a.hostbridge else [os.path.join(a.build, "bridge", "hostbridge")]
     animate = os.path.join(a.build, "bridge", "tests", "tools", "x_animate")
     display = f":{free_display()}"
     env = dict(os.environ, DISPLAY=display, HOSTBRIDGE_BACKEND="x11", OSTRANE_DEBUG="1")
@@ -107,47 +155,10 @@ def run_size(a, width, height):
         anim = subprocess.Popen([animate, "60", "busy"], env=env)
         started.append(anim)
 
-        hb = subprocess.Popen([hostbridge], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE)
-        started.append(hb)
-        stages = []
-        threading.Thread(target=stage_lines, args=(hb.stderr, stages), daemon=True).start()
-        frames = Frames(hb.stdout.fileno())
-        send = lambda obj: (hb.stdin.write((json.dumps(obj) + "\n").encode()), hb.stdin.flush())
-        send({"t": "stream", "on": True, "codec": "h264", "w": width, "fps": 60})
-        while True:
-            f = frames.read(10)
-            if f is None:
-                raise SystemExit("hostbridge sent no screen message")
-            if f[0] == "M" and json.loads(f[1]).get("t") == "screen":
-                print("screen:", f[1].decode())
-                break
-        warm = time.monotonic() + 1.5
-        while time.monotonic() < warm:
-            frames.read(0.1)
-        stages.clear()
-        meter, pictures = Meter(hb.pid, xvfb.pid), 0
-        while time.monotonic() - meter.t < a.seconds:
-            f = frames.read(0.5)
-            if f and f[0] == "V":
-                pictures += 1
-        r["hb"] = dict(meter.stop(), pictures=pictures)
-        r["stages"] = list(stages)
-
-        caps, outs = [], []
-        for i in range(a.probes):
-            send({"t": "probe", "white": i % 2 == 0})
-            end = time.monotonic() + 0.25
-            while time.monotonic() < end:
-                f = frames.read(end - time.monotonic())
-                if f and f[0] == "M":
-                    m = json.loads(f[1])
-                    if m.get("t") == "probed":
-                        caps.append(m["cap"])
-                        outs.append(m["out"])
-        r["caps"], r["outs"] = caps, outs
-        hb.stdin.close()
-        hb.wait(5)
+        r["hbs"] = []
+        for binary in hostbridges:
+            r["hbs"].append(run_hostbridge(a, binary, env, xvfb, width, started))
+        pictures = r["hbs"][0]["pictures"]
 
         count = max(pictures, 60)
         cmd = ["ffmpeg", "-nostdin", "-loglevel", "fatal", "-f", "x11grab", "-framerate", "60",
@@ -174,29 +185,37 @@ def run_size(a, width, height):
 
 
 def report(r):
-    hb, ff = r["hb"], r["ff"]
+    hbs, ff = r["hbs"], r["ff"]
     fps = lambda m: m["pictures"] / m["wall"]
     per = lambda m, k: m[k] / max(1, m["pictures"]) * 1000
+    med = lambda v: f"{statistics.median(v):.1f}" if v else "-"
     print(f"\n== {r['size']} (load average {r['load'][0]:.1f} {r['load'][1]:.1f} {r['load'][2]:.1f}, "
           f"{os.cpu_count()} cores)")
-    print(f"{'':34}{'hostbridge':>12}{'ffmpeg':>12}{'ratio':>8}")
-    print(f"{'pictures/s':34}{fps(hb):12.1f}{fps(ff):12.1f}{fps(hb) / fps(ff):8.2f}")
-    print(f"{'CPU per picture, own (ms)':34}{per(hb, 'own'):12.2f}{per(ff, 'own'):12.2f}"
-          f"{per(hb, 'own') / per(ff, 'own'):8.2f}")
-    print(f"{'CPU per picture, X server (ms)':34}{per(hb, 'x'):12.2f}{per(ff, 'x'):12.2f}")
-    print(f"{'CPU per picture, whole machine (ms)':34}{per(hb, 'all'):12.2f}{per(ff, 'all'):12.2f}"
-          f"{per(hb, 'all') / per(ff, 'all'):8.2f}")
-    if r["caps"]:
-        print(f"{'probe cap median (ms)':34}{statistics.median(r['caps']):12.1f}")
-        print(f"{'probe out median (ms)':34}{statistics.median(r['outs']):12.1f}"
-              f"   ({len(r['outs'])}/{r['probes']} probes answered)")
-    else:
-        print("probes: none answered")
-    if r["stages"]:
-        n = sum(c for c, _ in r["stages"])
-        print(f"hostbridge stages over {n} pictures, ms mean (worst max):")
+    names = ["hostbridge"] if len(hbs) == 1 else [f"hb {i + 1}" for i in range(len(hbs))]
+    if len(hbs) > 1:
+        for n, h in zip(names, hbs):
+            print(f"  {n}: {h['binary']}")
+    print(f"{'':38}" + "".join(f"{n:>12}" for n in names) + f"{'ffmpeg':>12}" +
+          "".join(f"{'ratio ' + str(i + 1) if len(hbs) > 1 else 'ratio':>10}" for i in range(len(hbs))))
+    rows = [("pictures/s", lambda m: fps(m), True),
+            ("CPU per picture, own (ms)", lambda m: per(m, "own"), True),
+            ("CPU per picture, X server (ms)", lambda m: per(m, "x"), False),
+            ("CPU per picture, whole machine (ms)", lambda m: per(m, "all"), True)]
+    for label, f, ratio in rows:
+        line = f"{label:38}" + "".join(f"{f(h):12.2f}" for h in hbs) + f"{f(ff):12.2f}"
+        if ratio:
+            line += "".join(f"{f(h) / f(ff):10.2f}" for h in hbs)
+        print(line)
+    print(f"{'probe cap median (ms)':38}" + "".join(f"{med(h['caps']):>12}" for h in hbs))
+    print(f"{'probe out median (ms)':38}" + "".join(f"{med(h['outs']):>12}" for h in hbs) +
+          f"   (answered: {', '.join(str(len(h['outs'])) for h in hbs)} of {r['probes']})")
+    for n, h in zip(names, hbs):
+        if not h["stages"]:
+            continue
+        count = sum(c for c, _ in h["stages"])
+        print(f"{n} stages over {count} pictures, ms mean (worst max):")
         for name in STAGES:
-            vals = [(c, s[name]) for c, s in r["stages"] if name in s]
+            vals = [(c, s[name]) for c, s in h["stages"] if name in s]
             if not vals:
                 continue
             mean = sum(c * v[0] for c, v in vals) / max(1, sum(c for c, _ in vals))
@@ -210,6 +229,8 @@ def main():
     ap.add_argument("--build", default=".")
     ap.add_argument("--probes", type=int, default=50)
     ap.add_argument("--sizes", default="1920x1080,3840x2160")
+    ap.add_argument("--hostbridge", default="",
+                    help="comma-separated hostbridge programs to run in turn (A/B of two builds)")
     a = ap.parse_args()
     for size in a.sizes.split(","):
         w, h = (int(v) for v in size.lower().split("x"))
