@@ -10,7 +10,8 @@ number of pictures. Printed per size:
   - the CPU of the whole machine per picture during each run (every process, the X
     server's drawing and copying included: threads trade CPU for delay) and the X
     server's own share;
-  - the median "cap" and "out" of the probes;
+  - the median "cap" and "out" of the probes, on the moving screen and on a still one
+    (the animation paused: a change that comes alone, as when someone types);
   - hostbridge's per-stage timings (its OSTRANE_DEBUG "picture path" lines).
 The load average is printed too: on a busy machine only the ratios of one run mean much.
 With --hostbridge A,B two builds run in turn on the same screen, for an A/B of one change.
@@ -91,7 +92,7 @@ def stage_lines(stream, into):
         into.append((int(m.group(1)), stages))
 
 
-def run_hostbridge(a, binary, env, xvfb, width, started):
+def run_hostbridge(a, binary, env, xvfb, anim, width, started):
     r = {"binary": binary}
     hb = subprocess.Popen([binary], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE)
@@ -120,18 +121,28 @@ def run_hostbridge(a, binary, env, xvfb, width, started):
     r.update(meter.stop(), pictures=pictures)
     r["stages"] = list(stages)
 
-    caps, outs = [], []
-    for i in range(a.probes):
-        send({"t": "probe", "white": i % 2 == 0})
-        end = time.monotonic() + 0.25
-        while time.monotonic() < end:
-            f = frames.read(end - time.monotonic())
-            if f and f[0] == "M":
-                m = json.loads(f[1])
-                if m.get("t") == "probed":
-                    caps.append(m["cap"])
-                    outs.append(m["out"])
-    r["caps"], r["outs"] = caps, outs
+    def probes():
+        caps, outs = [], []
+        for i in range(a.probes):
+            send({"t": "probe", "white": i % 2 == 0})
+            end = time.monotonic() + 0.25
+            while time.monotonic() < end:
+                f = frames.read(end - time.monotonic())
+                if f and f[0] == "M":
+                    m = json.loads(f[1])
+                    if m.get("t") == "probed":
+                        caps.append(m["cap"])
+                        outs.append(m["out"])
+        return caps, outs
+
+    r["caps"], r["outs"] = probes()
+    # The same on a still screen: the change is the only one, as when someone types.
+    os.kill(anim.pid, signal.SIGSTOP)
+    try:
+        time.sleep(0.3)
+        r["stillCaps"], r["stillOuts"] = probes()
+    finally:
+        os.kill(anim.pid, signal.SIGCONT)
     hb.stdin.close()
     hb.wait(5)
     return r
@@ -157,7 +168,7 @@ def run_size(a, width, height):
 
         r["hbs"] = []
         for binary in hostbridges:
-            r["hbs"].append(run_hostbridge(a, binary, env, xvfb, width, started))
+            r["hbs"].append(run_hostbridge(a, binary, env, xvfb, anim, width, started))
         pictures = r["hbs"][0]["pictures"]
 
         count = max(pictures, 60)
@@ -209,6 +220,9 @@ def report(r):
     print(f"{'probe cap median (ms)':38}" + "".join(f"{med(h['caps']):>12}" for h in hbs))
     print(f"{'probe out median (ms)':38}" + "".join(f"{med(h['outs']):>12}" for h in hbs) +
           f"   (answered: {', '.join(str(len(h['outs'])) for h in hbs)} of {r['probes']})")
+    print(f"{'still screen: probe cap median (ms)':38}" + "".join(f"{med(h['stillCaps']):>12}" for h in hbs))
+    print(f"{'still screen: probe out median (ms)':38}" + "".join(f"{med(h['stillOuts']):>12}" for h in hbs) +
+          f"   (answered: {', '.join(str(len(h['stillOuts'])) for h in hbs)} of {r['probes']})")
     for n, h in zip(names, hbs):
         if not h["stages"]:
             continue

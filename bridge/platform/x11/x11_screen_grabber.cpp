@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -151,6 +152,15 @@ bool X11ScreenGrabber::changed() {
         XDamageSubtract(dpy, damage_, None, None);
     }
     return true;
+}
+
+void X11ScreenGrabber::waitForEvents(int wakeFd, double seconds) {
+    Display* dpy = connection_->display();
+    XFlush(dpy);
+    // A round trip may have queued events already; poll would not see those.
+    if (XEventsQueued(dpy, QueuedAlready) > 0) return;
+    pollfd fds[2] = {{ConnectionNumber(dpy), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    poll(fds, 2, std::max(1, int(seconds * 1000)));
 }
 
 PixelRect X11ScreenGrabber::drawPointer() {

@@ -34,6 +34,10 @@ public:
     // or changed pointer while it is drawn in.
     bool changed();
 
+    // Sleeps until the server has news (damage, a pointer shape), `wakeFd` is readable
+    // or `seconds` have passed.
+    void waitForEvents(int wakeFd, double seconds);
+
     // How long the last grab spent reading the screen and converting, in seconds.
     double readSeconds() const { return readSeconds_; }
     double convertSeconds() const { return convertSeconds_; }
