@@ -107,7 +107,7 @@ def run_hostbridge(a, binary, env, xvfb, anim, width, started):
         if f is None:
             raise SystemExit("hostbridge sent no screen message")
         if f[0] == "M" and json.loads(f[1]).get("t") == "screen":
-            print("screen:", f[1].decode())
+            print("started:", f[1].decode())
             break
     warm = time.monotonic() + 1.5
     while time.monotonic() < warm:
@@ -220,8 +220,8 @@ def report(r):
     print(f"{'probe cap median (ms)':38}" + "".join(f"{med(h['caps']):>12}" for h in hbs))
     print(f"{'probe out median (ms)':38}" + "".join(f"{med(h['outs']):>12}" for h in hbs) +
           f"   (answered: {', '.join(str(len(h['outs'])) for h in hbs)} of {r['probes']})")
-    print(f"{'still screen: probe cap median (ms)':38}" + "".join(f"{med(h['stillCaps']):>12}" for h in hbs))
-    print(f"{'still screen: probe out median (ms)':38}" + "".join(f"{med(h['stillOuts']):>12}" for h in hbs) +
+    print(f"{'probe cap median, still screen (ms)':38}" + "".join(f"{med(h['stillCaps']):>12}" for h in hbs))
+    print(f"{'probe out median, still screen (ms)':38}" + "".join(f"{med(h['stillOuts']):>12}" for h in hbs) +
           f"   (answered: {', '.join(str(len(h['stillOuts'])) for h in hbs)} of {r['probes']})")
     for n, h in zip(names, hbs):
         if not h["stages"]:
