@@ -62,8 +62,14 @@ double cpuNow() {
 }
 
 struct Point {
-    double kbPerPicture, cpuMs, psnr, ssim;
+    double kbPerPicture, cpuMs, wallMs, psnr, ssim;
 };
+
+double wallNow() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 // PSNR (average, dB) and SSIM (All) of an encoded file against the source, by ffmpeg.
 bool quality(const std::string& encoded, const std::string& source, double& psnr, double& ssim) {
@@ -122,8 +128,8 @@ int main(int argc, char** argv) {
 
     const int64_t rates[] = {3000000, 6000000, 10000000, 16000000};
     std::vector<Point> curves[2];
-    std::printf("%-10s %8s %12s %12s %10s %8s\n", "profile", "Mbit/s", "kB/picture", "CPU ms/pic", "PSNR dB",
-                "SSIM");
+    std::printf("%-10s %8s %12s %12s %12s %10s %8s\n", "profile", "Mbit/s", "kB/picture", "CPU ms/pic",
+                "wall ms/pic", "PSNR dB", "SSIM");
     for (int high = 0; high < 2; ++high) {
         for (int64_t rate : rates) {
             auto session = makeX264Session(W, H, SessionSettings{60, rate, 0}, true, "ultrafast", threads, high == 1);
@@ -138,19 +144,19 @@ int main(int argc, char** argv) {
                 bytes += payload->size() - 2;
                 std::fwrite(payload->data() + 2, 1, payload->size() - 2, f);
             };
-            double cpu0 = cpuNow();
+            double cpu0 = cpuNow(), wall0 = wallNow();
             for (int n = 0; n < pictures; ++n) session->encode(*series[size_t(n)], n / 60.0, n == 0, output);
-            double cpu = cpuNow() - cpu0;
+            double cpu = cpuNow() - cpu0, wall = wallNow() - wall0;
             session.reset();
             std::fclose(f);
-            Point pt{double(bytes) / 1000 / pictures, cpu * 1000 / pictures, 0, 0};
+            Point pt{double(bytes) / 1000 / pictures, cpu * 1000 / pictures, wall * 1000 / pictures, 0, 0};
             if (!quality(encoded, source, pt.psnr, pt.ssim)) {
                 std::fprintf(stderr, "ffmpeg could not measure %s\n", encoded.c_str());
                 return 1;
             }
             curves[high].push_back(pt);
-            std::printf("%-10s %8.1f %12.1f %12.2f %10.2f %8.4f\n", high ? "high" : "baseline", rate / 1e6,
-                        pt.kbPerPicture, pt.cpuMs, pt.psnr, pt.ssim);
+            std::printf("%-10s %8.1f %12.1f %12.2f %12.2f %10.2f %8.4f\n", high ? "high" : "baseline", rate / 1e6,
+                        pt.kbPerPicture, pt.cpuMs, pt.wallMs, pt.psnr, pt.ssim);
         }
     }
     std::printf("\nat the quality Baseline reached, High needs:\n");
