@@ -95,28 +95,46 @@ TEST(StreamDesktop, H264StreamSendsTheScreenThenDecodableVideoThatFollowsTheDisp
 
 // Only changed parts of the screen are read and converted again, into pictures that are
 // reused: every picture must still show everything drawn so far, and nothing of where
-// the pointer was.
-TEST(StreamDesktop, SmallChangesAndPointerMovesAllReachEveryReusedPicture) {
+// the pointer was. Video pictures (NV12) and JPEG pictures (BGRA) alike.
+class StreamDamage : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(StreamDamage, SmallChangesAndPointerMovesAllReachEveryReusedPicture) {
+    const bool video = std::string(GetParam()) == "h264";
     Desktop d;
     NEED_X(d);
     if (!haveProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
     d.x.run("timeout 10 xsetroot -solid '#202020'");
     d.x.run("timeout 10 xdotool mousemove 1000 600");
     ChildProgram paint({TEST_TOOLS_DIR "/x_paint"}, {{"DISPLAY", d.x.name()}});
-    d.bridge->send(R"({"t":"stream","on":true,"codec":"h264","w":1920,"fps":60})");
+    d.bridge->send(std::string(R"({"t":"stream","on":true,"codec":")") + GetParam() + R"(","w":1920,"fps":30})");
     ASSERT_TRUE(d.bridge->waitFor("screen"));
 
     VideoDecoder decoder(false);
-    std::optional<VideoDecoder::Picture> last;
+    std::vector<uint8_t> last; // luma of the newest picture, 1600 x 900
     auto settle = [&] {
-        for (auto& f : d.videoFor(0.4)) {
-            auto p = decoder.decode(f.payload.data() + 2, f.payload.size() - 2);
-            ASSERT_TRUE(p) << decoder.error;
-            last = p;
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+        while (std::chrono::steady_clock::now() < end) {
+            auto f = d.bridge->read(0.05);
+            if (!f || (f->type != 'V' && f->type != 'J')) continue;
+            if (f->type == 'V') {
+                auto p = decoder.decode(f->payload.data() + 2, f->payload.size() - 2);
+                ASSERT_TRUE(p) << decoder.error;
+                last = p->luma;
+            } else {
+                std::vector<uint8_t> gray(size_t(1600) * 900);
+                tjhandle tj = tjInitDecompress();
+                int rc = tjDecompress2(tj, f->payload.data(), f->payload.size(), gray.data(), 1600, 0, 900, TJPF_GRAY,
+                                       0);
+                tjDestroy(tj);
+                ASSERT_EQ(rc, 0);
+                last = gray;
+            }
         }
-        ASSERT_TRUE(last);
+        ASSERT_EQ(last.size(), size_t(1600) * 900);
     };
-    auto luma = [&](int x, int y) { return int(last->luma[size_t(y) * 1600 + size_t(x)]); };
+    // JPEG at quality 55 blurs the edges of small areas more.
+    const int bright = video ? 200 : 150, dark = video ? 60 : 90;
+    auto luma = [&](int x, int y) { return int(last[size_t(y) * 1600 + size_t(x)]); };
     // The darkest luma in a square around a point.
     auto darkest = [&](int x, int y, int r) {
         int m = 255;
@@ -140,10 +158,12 @@ TEST(StreamDesktop, SmallChangesAndPointerMovesAllReachEveryReusedPicture) {
             const Spot& t = spots[k];
             int corner = luma(t.x + t.w - 1, t.y + t.h - 1), centre = luma(t.x + t.w / 2, t.y + t.h / 2);
             if (k <= n) {
-                EXPECT_GT(corner, 200) << "painted " << k << " after " << n;
-                EXPECT_GT(centre, 200) << "painted " << k << " after " << n;
+                if (video) {
+                    EXPECT_GT(corner, bright) << "painted " << k << " after " << n;
+                }
+                EXPECT_GT(centre, bright) << "painted " << k << " after " << n;
             } else {
-                EXPECT_LT(centre, 60) << "not yet painted " << k << " after " << n;
+                EXPECT_LT(centre, dark) << "not yet painted " << k << " after " << n;
             }
         }
         if (::testing::Test::HasFailure()) return;
@@ -154,8 +174,11 @@ TEST(StreamDesktop, SmallChangesAndPointerMovesAllReachEveryReusedPicture) {
     EXPECT_LT(darkest(420, 100, 6), 100) << "the pointer is drawn in";
     d.x.run("timeout 10 xdotool mousemove 1000 600");
     settle();
-    EXPECT_GT(darkest(420, 100, 12), 200) << "the pointer's old place shows the screen again";
+    EXPECT_GT(darkest(420, 100, 12), bright) << "the pointer's old place shows the screen again";
 }
+
+INSTANTIATE_TEST_SUITE_P(Codecs, StreamDamage, ::testing::Values("h264", "jpeg"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(StreamDesktop, JpegStreamSendsJpegPicturesOfTheCaptureSize) {
     Desktop d;
