@@ -2,6 +2,7 @@
 
 #include "platform/x11/x11_connection.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/Xfixes.h>
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <poll.h>
+#include <xcb/shm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -62,9 +64,11 @@ std::unique_ptr<X11ScreenGrabber> X11ScreenGrabber::open(const std::string& disp
         error = "the X server offers no shared-memory images at 32 bits";
         return nullptr;
     }
-    // Twice the image: parts of the screen are read behind it, then copied into place.
+    // Parts of the screen are read behind the image, then copied into place. They never
+    // overlap, except where the pointer was drawn: room for the image and a pointer.
     size_t imageBytes = size_t(g->image_->bytes_per_line) * size_t(g->image_->height);
-    g->shm_.shmid = shmget(IPC_PRIVATE, imageBytes * 2, IPC_CREAT | 0600);
+    size_t shmBytes = imageBytes * 2 + (size_t(1) << 20);
+    g->shm_.shmid = shmget(IPC_PRIVATE, shmBytes, IPC_CREAT | 0600);
     if (g->shm_.shmid < 0) {
         error = "no shared memory for the screen image";
         return nullptr;
@@ -83,7 +87,8 @@ std::unique_ptr<X11ScreenGrabber> X11ScreenGrabber::open(const std::string& disp
         return nullptr;
     }
     g->attached_ = true;
-    g->scratch_ = reinterpret_cast<uint8_t*>(g->shm_.shmaddr) + imageBytes;
+    g->scratchOffset_ = imageBytes;
+    g->shmBytes_ = shmBytes;
 
     int damageError = 0, fixesError = 0;
     if (XDamageQueryExtension(dpy, &g->damageEvent_, &damageError)) {
@@ -157,8 +162,8 @@ bool X11ScreenGrabber::changed() {
 void X11ScreenGrabber::waitForEvents(int wakeFd, double seconds) {
     Display* dpy = connection_->display();
     XFlush(dpy);
-    // A round trip may have queued events already; poll would not see those.
-    if (XEventsQueued(dpy, QueuedAlready) > 0) return;
+    // A round trip may have read events already; poll would not see those.
+    if (XEventsQueued(dpy, QueuedAfterReading) > 0) return;
     pollfd fds[2] = {{ConnectionNumber(dpy), POLLIN, 0}, {wakeFd, POLLIN, 0}};
     poll(fds, 2, std::max(1, int(seconds * 1000)));
 }
@@ -220,27 +225,47 @@ size_t X11ScreenGrabber::freePicture() {
 
 bool X11ScreenGrabber::read(const std::vector<PixelRect>& rects) {
     Display* dpy = connection_->display();
-    auto* image = reinterpret_cast<uint8_t*>(image_->data);
+    if (rects.size() == 1 && rects[0] == PixelRect{0, 0, width_, height_})
+        return XShmGetImage(dpy, connection_->root(), image_, left_, top_, AllPlanes);
+    // All parts are asked for at once and land one after the other behind the image,
+    // with rows of their own width: one round trip, however many parts.
+    xcb_connection_t* xcb = XGetXCBConnection(dpy);
+    XFlush(dpy);
+    struct Part {
+        PixelRect rect;
+        size_t offset;
+        xcb_shm_get_image_cookie_t cookie;
+    };
+    std::vector<Part> parts;
+    size_t offset = scratchOffset_;
     for (const PixelRect& r : rects) {
-        if (r.w == width_ && r.h == height_) {
-            if (!XShmGetImage(dpy, connection_->root(), image_, left_, top_, AllPlanes)) return false;
+        size_t bytes = size_t(r.w) * size_t(r.h) * 4;
+        if (offset + bytes > shmBytes_) break; // the rest comes with the next picture
+        auto cookie = xcb_shm_get_image(xcb, xcb_drawable_t(connection_->root()), int16_t(left_ + r.x),
+                                        int16_t(top_ + r.y), uint16_t(r.w), uint16_t(r.h), ~0u,
+                                        XCB_IMAGE_FORMAT_Z_PIXMAP, xcb_shm_seg_t(shm_.shmseg), uint32_t(offset));
+        parts.push_back({r, offset, cookie});
+        offset += bytes;
+    }
+    if (parts.size() < rects.size()) readAll_ = true;
+    bool ok = true;
+    auto* image = reinterpret_cast<uint8_t*>(image_->data);
+    auto* shm = reinterpret_cast<const uint8_t*>(shm_.shmaddr);
+    for (const Part& part : parts) {
+        xcb_generic_error_t* failure = nullptr;
+        auto* reply = xcb_shm_get_image_reply(xcb, part.cookie, &failure);
+        free(failure);
+        if (!reply) {
+            ok = false; // every reply is still collected
             continue;
         }
-        // The server writes the part with rows of its own width: behind the image, then copied.
-        XImage* part = XShmCreateImage(dpy, visual_, unsigned(image_->depth), ZPixmap,
-                                       reinterpret_cast<char*>(scratch_), &shm_, unsigned(r.w), unsigned(r.h));
-        if (!part) return false;
-        bool ok = XShmGetImage(dpy, connection_->root(), part, left_ + r.x, top_ + r.y, AllPlanes);
-        if (ok) {
-            for (int y = 0; y < r.h; ++y)
-                std::memcpy(image + size_t(r.y + y) * image_->bytes_per_line + size_t(r.x) * 4,
-                            scratch_ + size_t(y) * part->bytes_per_line, size_t(r.w) * 4);
-        }
-        part->data = nullptr;
-        XDestroyImage(part);
-        if (!ok) return false;
+        free(reply);
+        const PixelRect& r = part.rect;
+        for (int y = 0; y < r.h; ++y)
+            std::memcpy(image + size_t(r.y + y) * image_->bytes_per_line + size_t(r.x) * 4,
+                        shm + part.offset + size_t(y) * size_t(r.w) * 4, size_t(r.w) * 4);
     }
-    return true;
+    return ok;
 }
 
 void X11ScreenGrabber::convert(Picture& picture, const std::vector<PixelRect>& rects) {

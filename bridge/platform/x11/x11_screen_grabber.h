@@ -58,7 +58,8 @@ private:
     XShmSegmentInfo shm_{};
     Visual* visual_ = nullptr;
     XImage* image_ = nullptr; // the area as last read, with the pointer drawn in
-    uint8_t* scratch_ = nullptr; // in the same segment, behind the image: parts land here
+    size_t scratchOffset_ = 0; // parts of the screen land behind the image in the segment
+    size_t shmBytes_ = 0;
     unsigned long region_ = 0; // XFixes region that receives the damage
     std::vector<PixelRect> damaged_; // read from the server at the next grab
     bool readAll_ = true;
