@@ -1,13 +1,27 @@
 #include "platform/x11/damage_ledger.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace hb {
+
+namespace {
+bool contains(const PixelRect& outer, const PixelRect& r) {
+    return r.x >= outer.x && r.y >= outer.y && r.x + r.w <= outer.x + outer.w && r.y + r.h <= outer.y + outer.h;
+}
+} // namespace
 
 void DamageLedger::changed(const std::vector<PixelRect>& rects) {
     for (Slot& s : slots_) {
         if (s.all) continue;
-        s.rects.insert(s.rects.end(), rects.begin(), rects.end());
+        // A part that changes picture after picture (a video, a moving window) is
+        // written once, not once for every picture it changed in.
+        for (const PixelRect& r : rects) {
+            if (std::any_of(s.rects.begin(), s.rects.end(), [&](const PixelRect& o) { return contains(o, r); }))
+                continue;
+            std::erase_if(s.rects, [&](const PixelRect& o) { return contains(r, o); });
+            s.rects.push_back(r);
+        }
         if (s.rects.size() > maxRects) {
             s.all = true;
             s.rects.clear();
@@ -30,7 +44,9 @@ std::vector<PixelRect> DamageLedger::take(size_t slot, int width, int height) {
     if (slot >= slots_.size()) slots_.resize(slot + 1);
     Slot& s = slots_[slot];
     std::vector<PixelRect> out;
-    if (s.all) out.push_back({0, 0, width, height});
+    int64_t covered = 0;
+    for (const PixelRect& r : s.rects) covered += int64_t(r.w) * r.h;
+    if (s.all || covered * 10 >= int64_t(width) * height * 9) out.push_back({0, 0, width, height});
     else out.swap(s.rects);
     s.all = false;
     s.rects.clear();

@@ -17,7 +17,7 @@ struct PixelRect {
 class DamageLedger {
 public:
     // Beyond this many rectangles a picture is simply written whole.
-    static constexpr size_t maxRects = 32;
+    static constexpr size_t maxRects = 256;
 
     // The image changed in these rectangles: every picture is behind by them.
     void changed(const std::vector<PixelRect>& rects);
@@ -26,7 +26,8 @@ public:
     // Slot holds a new picture now: it needs everything.
     void renew(size_t slot);
     // What picture `slot` needs to catch up with the image, in an area of width x
-    // height; afterwards it counts as current. A slot never seen before needs all.
+    // height; afterwards it counts as current. A slot never seen before needs all, and
+    // so does one whose parts add up to most of the area.
     std::vector<PixelRect> take(size_t slot, int width, int height);
 
 private:

@@ -111,8 +111,8 @@ TEST_P(StreamDamage, SmallChangesAndPointerMovesAllReachEveryReusedPicture) {
 
     VideoDecoder decoder(false);
     std::vector<uint8_t> last; // luma of the newest picture, 1600 x 900
-    auto settle = [&] {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    auto settle = [&](double seconds = 0.4) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
             auto f = d.bridge->read(0.05);
             if (!f || (f->type != 'V' && f->type != 'J')) continue;
@@ -142,7 +142,8 @@ TEST_P(StreamDamage, SmallChangesAndPointerMovesAllReachEveryReusedPicture) {
             for (int i = -r; i <= r; ++i) m = std::min(m, luma(x + i, y + j));
         return m;
     };
-    settle();
+    // Past the first still (0.4 s after the start), which JPEG streams send in any case.
+    settle(1.0);
     // Odd places and sizes, some in one row, one across another.
     struct Spot {
         int x, y, w, h;

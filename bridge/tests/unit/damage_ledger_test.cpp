@@ -22,13 +22,28 @@ TEST(DamageLedger, APictureCatchesUpWithEverythingThatChangedSinceItWasLastWritt
     EXPECT_EQ(ledger.take(0, 100, 50), Rects{b});
     EXPECT_EQ(ledger.take(2, 100, 50), Rects{all}) << "a slot first seen now";
 
+    // A part inside one already behind is not written twice; one around it replaces it.
+    PixelRect inner{2, 2, 4, 4}, outer{0, 0, 30, 30};
+    ledger.changed({a});
+    ledger.changed({inner, a});
+    ledger.changed({b});
+    EXPECT_EQ(ledger.take(1, 100, 50), (Rects{a, b}));
+    ledger.changed({outer});
+    EXPECT_EQ(ledger.take(0, 100, 50), (Rects{outer}));
+    ledger.take(1, 100, 50);
+    ledger.take(2, 100, 50);
+
     ledger.changedAll();
     EXPECT_EQ(ledger.take(0, 100, 50), Rects{all});
     ledger.renew(1);
     EXPECT_EQ(ledger.take(1, 100, 50), Rects{all}) << "a slot that holds a new picture";
 
-    for (size_t i = 0; i <= DamageLedger::maxRects; ++i) ledger.changed({a});
+    for (int i = 0; i <= int(DamageLedger::maxRects); ++i) ledger.changed({{i % 50 * 2, i / 50 * 2, 1, 1}});
     EXPECT_EQ(ledger.take(0, 100, 50), Rects{all}) << "too many parts: written whole";
+    ledger.changed({{0, 0, 100, 20}, {0, 20, 100, 20}});
+    EXPECT_EQ(ledger.take(0, 100, 50), (Rects{{0, 0, 100, 20}, {0, 20, 100, 20}})) << "80% of the area";
+    ledger.changed({{0, 0, 100, 25}, {0, 25, 100, 20}});
+    EXPECT_EQ(ledger.take(0, 100, 50), Rects{all}) << "90%: written whole";
 }
 
 TEST(DamageLedger, RectanglesWidenToWholeChromaBlocksInsideTheArea) {
