@@ -68,12 +68,18 @@ private:
         queue_->async([weak, sample = std::move(sample)] {
             auto self = weak.lock();
             if (!self) return;
+            auto taken = std::chrono::steady_clock::now();
             {
                 std::lock_guard lock(self->mutex_);
                 --self->inFlight_;
+                if (sample.image) self->takenAt_ = taken;
             }
             self->wake_.notify_all();
             self->receiver_.didOutput(*self, sample);
+            if (!sample.image) return;
+            double busy = std::chrono::duration<double>(std::chrono::steady_clock::now() - taken).count();
+            std::lock_guard lock(self->mutex_);
+            self->busySeconds_ = self->busySeconds_ > 0 ? self->busySeconds_ * 0.875 + busy * 0.125 : busy;
         });
     }
 
@@ -81,6 +87,7 @@ private:
         using namespace std::chrono;
         auto interval = duration_cast<steady_clock::duration>(duration<double>(config_.minFrameInterval));
         auto last = steady_clock::now() - interval;
+        double prepareSeconds = 0; // reading and converting a picture, a running mean
         bool idleSent = false;
         for (;;) {
             {
@@ -92,6 +99,14 @@ private:
                 if (wake_.wait_until(lock, last + interval, [this] { return stopping_; })) return;
                 if (!wake_.wait_for(lock, interval, [this] { return stopping_ || inFlight_ == 0; })) continue;
                 if (stopping_) return;
+                // While the receiver (the encoder) takes longer than a frame interval, the
+                // next picture is read just in time to be ready when it is done, so that
+                // it does not grow old waiting; a tenth early, so that an encoder faster
+                // than its mean seldom waits for it.
+                auto ready = takenAt_ + duration_cast<steady_clock::duration>(
+                                            duration<double>(busySeconds_ * 0.9 - prepareSeconds));
+                if (ready > steady_clock::now() && wake_.wait_until(lock, ready, [this] { return stopping_; }))
+                    return;
             }
             if (!grabber->changed()) {
                 if (!idleSent) {
@@ -114,6 +129,8 @@ private:
                 receiver_.didStop(*this, error);
                 return;
             }
+            double prepared = duration<double>(steady_clock::now() - last).count();
+            prepareSeconds = prepareSeconds > 0 ? prepareSeconds * 0.875 + prepared * 0.125 : prepared;
             idleSent = false;
             CaptureSample sample;
             sample.image = std::move(picture);
@@ -132,6 +149,10 @@ private:
     CaptureReceiver& receiver_;
     Queue* queue_ = nullptr;
     std::atomic<int> inFlight_{0};
+    // When the receiver last took a picture, and how long it is busy with one (a
+    // running mean); under mutex_.
+    std::chrono::steady_clock::time_point takenAt_{};
+    double busySeconds_ = 0;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
