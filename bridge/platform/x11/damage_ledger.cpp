@@ -6,9 +6,31 @@
 namespace hb {
 
 namespace {
-bool contains(const PixelRect& outer, const PixelRect& r) {
-    return r.x >= outer.x && r.y >= outer.y && r.x + r.w <= outer.x + outer.w && r.y + r.h <= outer.y + outer.h;
+
+int64_t area(const PixelRect& r) { return int64_t(r.w) * r.h; }
+
+PixelRect bounds(const PixelRect& a, const PixelRect& b) {
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
 }
+
+// Adds a part, joined with every part whose common bounds cover no more than the two
+// do: one inside another, or neighbours and overlaps of the same width or height.
+void join(std::vector<PixelRect>& rects, PixelRect r) {
+    for (size_t i = 0; i < rects.size();) {
+        PixelRect both = bounds(rects[i], r);
+        if (area(both) <= area(rects[i]) + area(r)) {
+            r = both;
+            rects.erase(rects.begin() + long(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    rects.push_back(r);
+}
+
 } // namespace
 
 void DamageLedger::changed(const std::vector<PixelRect>& rects) {
@@ -16,12 +38,7 @@ void DamageLedger::changed(const std::vector<PixelRect>& rects) {
         if (s.all) continue;
         // A part that changes picture after picture (a video, a moving window) is
         // written once, not once for every picture it changed in.
-        for (const PixelRect& r : rects) {
-            if (std::any_of(s.rects.begin(), s.rects.end(), [&](const PixelRect& o) { return contains(o, r); }))
-                continue;
-            std::erase_if(s.rects, [&](const PixelRect& o) { return contains(r, o); });
-            s.rects.push_back(r);
-        }
+        for (const PixelRect& r : rects) join(s.rects, r);
         if (s.rects.size() > maxRects) {
             s.all = true;
             s.rects.clear();

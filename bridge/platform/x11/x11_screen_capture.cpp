@@ -101,10 +101,10 @@ private:
                 if (stopping_) return;
                 // While the receiver (the encoder) takes longer than a frame interval, the
                 // next picture is read just in time to be ready when it is done, so that
-                // it does not grow old waiting; a tenth early, so that an encoder faster
-                // than its mean seldom waits for it.
+                // it does not grow old waiting; a quarter early, so that an encoder faster
+                // than its mean seldom waits for it (that would cost pictures per second).
                 auto ready = takenAt_ + duration_cast<steady_clock::duration>(
-                                            duration<double>(busySeconds_ * 0.9 - prepareSeconds));
+                                            duration<double>(busySeconds_ * 0.75 - prepareSeconds));
                 if (ready > steady_clock::now() && wake_.wait_until(lock, ready, [this] { return stopping_; }))
                     return;
             }

@@ -22,7 +22,8 @@ TEST(DamageLedger, APictureCatchesUpWithEverythingThatChangedSinceItWasLastWritt
     EXPECT_EQ(ledger.take(0, 100, 50), Rects{b});
     EXPECT_EQ(ledger.take(2, 100, 50), Rects{all}) << "a slot first seen now";
 
-    // A part inside one already behind is not written twice; one around it replaces it.
+    // A part inside one already behind is not written twice; one around it replaces it;
+    // parts apart stay apart.
     PixelRect inner{2, 2, 4, 4}, outer{0, 0, 30, 30};
     ledger.changed({a});
     ledger.changed({inner, a});
@@ -40,8 +41,10 @@ TEST(DamageLedger, APictureCatchesUpWithEverythingThatChangedSinceItWasLastWritt
 
     for (int i = 0; i <= int(DamageLedger::maxRects); ++i) ledger.changed({{i % 50 * 2, i / 50 * 2, 1, 1}});
     EXPECT_EQ(ledger.take(0, 100, 50), Rects{all}) << "too many parts: written whole";
-    ledger.changed({{0, 0, 100, 20}, {0, 20, 100, 20}});
-    EXPECT_EQ(ledger.take(0, 100, 50), (Rects{{0, 0, 100, 20}, {0, 20, 100, 20}})) << "80% of the area";
+    // Neighbours and overlaps of one width join, so nothing is converted twice.
+    ledger.changed({{0, 0, 100, 20}, {0, 20, 100, 10}});
+    ledger.changed({{0, 15, 100, 25}});
+    EXPECT_EQ(ledger.take(0, 100, 50), (Rects{{0, 0, 100, 40}})) << "80% of the area";
     ledger.changed({{0, 0, 100, 25}, {0, 25, 100, 20}});
     EXPECT_EQ(ledger.take(0, 100, 50), Rects{all}) << "90%: written whole";
 }
