@@ -1,13 +1,28 @@
 #!/usr/bin/env python3
 """hostbridge next to ffmpeg's x11grab + libx264 on one Xvfb display with changing content.
 
-Prints pictures per second and CPU seconds per picture of each, their ratios, and the
-median "cap" and "out" of 50 latency probes. Usage (from the build directory):
-    python3 ../bench/side_by_side.py [--seconds 10] [--build .]
+For each size (1920x1080 and 3840x2160 unless --sizes says otherwise) one Xvfb display
+runs x_animate's busy content (a quarter of the screen changing every 1/60 s plus noise
+blocks). hostbridge streams H.264 at 60 pictures/s for --seconds, then answers --probes
+latency probes; then ffmpeg (x11grab, libx264 ultrafast, zerolatency) encodes the same
+number of pictures. Printed per size:
+  - pictures per second and CPU per picture of each, and their ratio;
+  - the CPU of the whole machine per picture during each run (every process, the X
+    server's drawing and copying included: threads trade CPU for delay) and the X
+    server's own share;
+  - the median "cap" and "out" of the probes, on the moving screen and on a still one
+    (the animation paused: a change that comes alone, as when someone types);
+  - hostbridge's per-stage timings (its OSTRANE_DEBUG "picture path" lines).
+The load average is printed too: on a busy machine only the ratios of one run mean much.
+With --hostbridge A,B two builds run in turn on the same screen, for an A/B of one change.
+Usage (from the build directory):
+    python3 ../bench/side_by_side.py [--seconds 10] [--build .] [--sizes 1920x1080,3840x2160]
+                                     [--hostbridge path,path]
 """
-import argparse, json, os, select, signal, statistics, struct, subprocess, sys, time
+import argparse, json, os, re, select, signal, statistics, struct, subprocess, threading, time
 
 TICK = os.sysconf("SC_CLK_TCK")
+STAGES = ["grab", "convert", "wait", "encode", "write", "delay"]
 
 
 def free_display():
@@ -21,6 +36,27 @@ def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / TICK  # utime, stime
+
+
+def machine_cpu_seconds():
+    """Busy CPU seconds of the whole machine (all cores) since boot."""
+    with open("/proc/stat") as f:
+        v = [int(x) for x in f.readline().split()[1:]]
+    idle = v[3] + v[4]  # idle, iowait
+    return (sum(v[:8]) - idle) / TICK
+
+
+class Meter:
+    """CPU of one process, of the X server and of the whole machine over an interval."""
+
+    def __init__(self, pid, xpid):
+        self.pid, self.xpid = pid, xpid
+        self.t, self.own, self.x, self.all = time.monotonic(), cpu_seconds(pid), cpu_seconds(xpid), machine_cpu_seconds()
+
+    def stop(self, own_after=None):
+        own = own_after if own_after is not None else cpu_seconds(self.pid)
+        return dict(wall=time.monotonic() - self.t, own=own - self.own, x=cpu_seconds(self.xpid) - self.x,
+                    all=machine_cpu_seconds() - self.all)
 
 
 class Frames:
@@ -44,56 +80,48 @@ class Frames:
             self.buf += chunk
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--seconds", type=float, default=10)
-    ap.add_argument("--build", default=".")
-    ap.add_argument("--probes", type=int, default=50)
-    a = ap.parse_args()
-    hostbridge = os.path.join(a.build, "bridge", "hostbridge")
-    animate = os.path.join(a.build, "bridge", "tests", "tools", "x_animate")
+def stage_lines(stream, into):
+    pattern = re.compile(r"picture path: (\d+) pictures.*?mean/max:(.*)")
+    for raw in stream:
+        m = pattern.search(raw.decode(errors="replace"))
+        if not m:
+            continue
+        stages = {}
+        for name, mean, peak in re.findall(r"(\w+) ([\d.]+)/([\d.]+)", m.group(2)):
+            stages[name] = (float(mean), float(peak))
+        into.append((int(m.group(1)), stages))
 
-    n = free_display()
-    display = f":{n}"
-    env = dict(os.environ, DISPLAY=display, HOSTBRIDGE_BACKEND="x11")
-    env.pop("OSTRANE_DEBUG", None)
-    started = []
-    try:
-        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        started.append(xvfb)
-        for _ in range(100):
-            if subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0:
-                break
-            time.sleep(0.05)
-        # Content changes faster than either side captures, so every capture tick sees a change.
-        anim = subprocess.Popen([animate, "120"], env=env)
-        started.append(anim)
 
-        # hostbridge: H.264 at 1920x1080, 60 pictures per second.
-        hb = subprocess.Popen([hostbridge], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        started.append(hb)
-        frames = Frames(hb.stdout.fileno())
-        send = lambda obj: (hb.stdin.write((json.dumps(obj) + "\n").encode()), hb.stdin.flush())
-        send({"t": "stream", "on": True, "codec": "h264", "w": 1920, "fps": 60})
-        while True:
-            f = frames.read(5)
-            if f is None:
-                raise SystemExit("hostbridge sent no screen message")
-            if f[0] == "M" and json.loads(f[1]).get("t") == "screen":
-                print("screen:", f[1].decode())
-                break
-        warm = time.monotonic() + 1
-        while time.monotonic() < warm:
-            frames.read(0.1)
-        cpu0, t0, pictures = cpu_seconds(hb.pid), time.monotonic(), 0
-        while time.monotonic() - t0 < a.seconds:
-            f = frames.read(0.5)
-            if f and f[0] == "V":
-                pictures += 1
-        hb_wall, hb_cpu = time.monotonic() - t0, cpu_seconds(hb.pid) - cpu0
+def run_hostbridge(a, binary, env, xvfb, anim, width, started):
+    r = {"binary": binary}
+    hb = subprocess.Popen([binary], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE)
+    started.append(hb)
+    stages = []
+    threading.Thread(target=stage_lines, args=(hb.stderr, stages), daemon=True).start()
+    frames = Frames(hb.stdout.fileno())
+    send = lambda obj: (hb.stdin.write((json.dumps(obj) + "\n").encode()), hb.stdin.flush())
+    send({"t": "stream", "on": True, "codec": "h264", "w": width, "fps": 60})
+    while True:
+        f = frames.read(10)
+        if f is None:
+            raise SystemExit("hostbridge sent no screen message")
+        if f[0] == "M" and json.loads(f[1]).get("t") == "screen":
+            print("started:", f[1].decode())
+            break
+    warm = time.monotonic() + 1.5
+    while time.monotonic() < warm:
+        frames.read(0.1)
+    stages.clear()
+    meter, pictures = Meter(hb.pid, xvfb.pid), 0
+    while time.monotonic() - meter.t < a.seconds:
+        f = frames.read(0.5)
+        if f and f[0] == "V":
+            pictures += 1
+    r.update(meter.stop(), pictures=pictures)
+    r["stages"] = list(stages)
 
-        # 50 probes, one every 250 ms, alternating white and black.
+    def probes():
         caps, outs = [], []
         for i in range(a.probes):
             send({"t": "probe", "white": i % 2 == 0})
@@ -103,21 +131,58 @@ def main():
                 if f and f[0] == "M":
                     m = json.loads(f[1])
                     if m.get("t") == "probed":
-                        caps.append(m["cap"]); outs.append(m["out"])
-        hb.stdin.close()
-        hb.wait(5)
+                        caps.append(m["cap"])
+                        outs.append(m["out"])
+        return caps, outs
 
-        # ffmpeg on the same screen for the same number of pictures.
+    r["caps"], r["outs"] = probes()
+    # The same on a still screen: the change is the only one, as when someone types.
+    os.kill(anim.pid, signal.SIGSTOP)
+    try:
+        time.sleep(0.3)
+        r["stillCaps"], r["stillOuts"] = probes()
+    finally:
+        os.kill(anim.pid, signal.SIGCONT)
+    hb.stdin.close()
+    hb.wait(5)
+    return r
+
+
+def run_size(a, width, height):
+    hostbridges = a.hostbridge.split(",") if a.hostbridge else [os.path.join(a.build, "bridge", "hostbridge")]
+    animate = os.path.join(a.build, "bridge", "tests", "tools", "x_animate")
+    display = f":{free_display()}"
+    env = dict(os.environ, DISPLAY=display, HOSTBRIDGE_BACKEND="x11", OSTRANE_DEBUG="1")
+    started = []
+    r = {"size": f"{width}x{height}", "load": os.getloadavg(), "probes": a.probes}
+    try:
+        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp",
+                                 "-noreset"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        started.append(xvfb)
+        for _ in range(200):
+            if subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0:
+                break
+            time.sleep(0.05)
+        anim = subprocess.Popen([animate, "60", "busy"], env=env)
+        started.append(anim)
+
+        r["hbs"] = []
+        for binary in hostbridges:
+            r["hbs"].append(run_hostbridge(a, binary, env, xvfb, anim, width, started))
+        pictures = r["hbs"][0]["pictures"]
+
         count = max(pictures, 60)
         cmd = ["ffmpeg", "-nostdin", "-loglevel", "fatal", "-f", "x11grab", "-framerate", "60",
-               "-video_size", "1920x1080", "-i", display, "-frames:v", str(count), "-c:v", "libx264",
+               "-video_size", f"{width}x{height}", "-i", display, "-frames:v", str(count), "-c:v", "libx264",
                "-preset", "ultrafast", "-tune", "zerolatency", "-f", "null", "-"]
-        t1 = time.monotonic()
-        before = os.times()
-        subprocess.run(cmd, env=env, check=True)
-        after = os.times()
-        ff_wall = time.monotonic() - t1
-        ff_cpu = (after.children_user - before.children_user) + (after.children_system - before.children_system)
+        ff = subprocess.Popen(cmd, env=env)
+        started.append(ff)
+        meter = Meter(ff.pid, xvfb.pid)
+        # cpu_seconds cannot read a reaped process: wait for the exit without reaping.
+        os.waitid(os.P_PID, ff.pid, os.WEXITED | os.WNOWAIT)
+        own = cpu_seconds(ff.pid)
+        r["ff"] = dict(meter.stop(own), pictures=count)
+        ff.wait()
     finally:
         for p in reversed(started):
             if p.poll() is None:
@@ -126,17 +191,64 @@ def main():
                     p.wait(5)
                 except subprocess.TimeoutExpired:
                     p.kill()
+                    p.wait()
+    return r
 
-    hb_fps, ff_fps = pictures / hb_wall, count / ff_wall
-    hb_cpp, ff_cpp = hb_cpu / max(1, pictures), ff_cpu / count
-    print(f"hostbridge: {pictures} pictures in {hb_wall:.2f} s = {hb_fps:.1f}/s, CPU {hb_cpp * 1000:.2f} ms/picture")
-    print(f"ffmpeg:     {count} pictures in {ff_wall:.2f} s = {ff_fps:.1f}/s, CPU {ff_cpp * 1000:.2f} ms/picture")
-    print(f"ratio hostbridge/ffmpeg: pictures/s {hb_fps / ff_fps:.2f}, CPU/picture {hb_cpp / ff_cpp:.2f}")
-    if caps:
-        print(f"probes answered {len(caps)}/{a.probes}: median cap {statistics.median(caps):.1f} ms, "
-              f"median out {statistics.median(outs):.1f} ms")
-    else:
-        print(f"probes answered 0/{a.probes}")
+
+def report(r):
+    hbs, ff = r["hbs"], r["ff"]
+    fps = lambda m: m["pictures"] / m["wall"]
+    per = lambda m, k: m[k] / max(1, m["pictures"]) * 1000
+    med = lambda v: f"{statistics.median(v):.1f}" if v else "-"
+    print(f"\n== {r['size']} (load average {r['load'][0]:.1f} {r['load'][1]:.1f} {r['load'][2]:.1f}, "
+          f"{os.cpu_count()} cores)")
+    names = ["hostbridge"] if len(hbs) == 1 else [f"hb {i + 1}" for i in range(len(hbs))]
+    if len(hbs) > 1:
+        for n, h in zip(names, hbs):
+            print(f"  {n}: {h['binary']}")
+    print(f"{'':38}" + "".join(f"{n:>12}" for n in names) + f"{'ffmpeg':>12}" +
+          "".join(f"{'ratio ' + str(i + 1) if len(hbs) > 1 else 'ratio':>10}" for i in range(len(hbs))))
+    rows = [("pictures/s", lambda m: fps(m), True),
+            ("CPU per picture, own (ms)", lambda m: per(m, "own"), True),
+            ("CPU per picture, X server (ms)", lambda m: per(m, "x"), False),
+            ("CPU per picture, whole machine (ms)", lambda m: per(m, "all"), True)]
+    for label, f, ratio in rows:
+        line = f"{label:38}" + "".join(f"{f(h):12.2f}" for h in hbs) + f"{f(ff):12.2f}"
+        if ratio:
+            line += "".join(f"{f(h) / f(ff):10.2f}" for h in hbs)
+        print(line)
+    print(f"{'probe cap median (ms)':38}" + "".join(f"{med(h['caps']):>12}" for h in hbs))
+    print(f"{'probe out median (ms)':38}" + "".join(f"{med(h['outs']):>12}" for h in hbs) +
+          f"   (answered: {', '.join(str(len(h['outs'])) for h in hbs)} of {r['probes']})")
+    print(f"{'probe cap median, still screen (ms)':38}" + "".join(f"{med(h['stillCaps']):>12}" for h in hbs))
+    print(f"{'probe out median, still screen (ms)':38}" + "".join(f"{med(h['stillOuts']):>12}" for h in hbs) +
+          f"   (answered: {', '.join(str(len(h['stillOuts'])) for h in hbs)} of {r['probes']})")
+    for n, h in zip(names, hbs):
+        if not h["stages"]:
+            continue
+        count = sum(c for c, _ in h["stages"])
+        print(f"{n} stages over {count} pictures, ms mean (worst max):")
+        for name in STAGES:
+            vals = [(c, s[name]) for c, s in h["stages"] if name in s]
+            if not vals:
+                continue
+            mean = sum(c * v[0] for c, v in vals) / max(1, sum(c for c, _ in vals))
+            peak = max(v[1] for _, v in vals)
+            print(f"  {name:10}{mean:8.2f}  ({peak:.2f})")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--seconds", type=float, default=10)
+    ap.add_argument("--build", default=".")
+    ap.add_argument("--probes", type=int, default=50)
+    ap.add_argument("--sizes", default="1920x1080,3840x2160")
+    ap.add_argument("--hostbridge", default="",
+                    help="comma-separated hostbridge programs to run in turn (A/B of two builds)")
+    a = ap.parse_args()
+    for size in a.sizes.split(","):
+        w, h = (int(v) for v in size.lower().split("x"))
+        report(run_size(a, w, h))
 
 
 if __name__ == "__main__":

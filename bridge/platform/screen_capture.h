@@ -22,6 +22,10 @@ struct CaptureSample {
     PicturePtr image;   // may be empty
     double pts = 0;     // uptime seconds when the picture was taken
     std::optional<FrameStatus> status;
+    // How long the back-end spent reading the screen and converting this picture,
+    // 0 when it does not say; only for the debug timing of the picture path.
+    double grabSeconds = 0;
+    double convertSeconds = 0;
 };
 
 struct CaptureConfig {
@@ -29,6 +33,9 @@ struct CaptureConfig {
     int height = 0;
     double minFrameInterval = 1.0 / 60;
     bool showsCursor = true;
+    // Pictures the capture may keep at once. How many of them wait on the receiver's
+    // queue is the back-end's choice (X11 lets one wait, so that a slow receiver gets
+    // fresh pictures rather than a backlog).
     int queueDepth = 3;
     PixelFormat format = PixelFormat::nv12;
     bool bt709 = false; // colour matrix of the video pictures

@@ -1,6 +1,7 @@
 #include "runtime/frame_writer.h"
 
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <sys/uio.h>
 
@@ -26,6 +27,7 @@ void FrameWriter::emit(uint8_t type, Bytes payload) {
 
 void FrameWriter::write(uint8_t type, const Bytes& payload) {
     if (failed_) return; // the process is already ending
+    auto began = timed_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     uint8_t head[5];
     header(type, payload.size(), head);
     // Header and payload go out in one writev; the loop only continues after a
@@ -51,6 +53,7 @@ void FrameWriter::write(uint8_t type, const Bytes& payload) {
             parts[index].iov_len -= left;
         }
     }
+    if (timed_) timed_(type, std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
 }
 
 } // namespace hb

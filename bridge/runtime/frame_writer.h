@@ -16,6 +16,10 @@ public:
 
     void emit(uint8_t type, Bytes payload) override;
 
+    // Called on the out queue with the duration of each write; set before the first
+    // frame (debug timing).
+    void timeWrites(std::function<void(uint8_t type, double seconds)> timed) { timed_ = std::move(timed); }
+
     // Encodes the 5-byte header of a frame.
     static void header(uint8_t type, size_t length, uint8_t out[5]);
 
@@ -26,6 +30,7 @@ private:
     int fd_;
     std::function<void()> onWriteFailed_;
     bool failed_ = false; // touched only on the out queue
+    std::function<void(uint8_t, double)> timed_;
 };
 
 } // namespace hb

@@ -62,6 +62,10 @@ HostBridge::HostBridge(Runtime& runtime, const Environment& env, std::unique_ptr
     fitting_.setStream(&ops_.stream);
     lifecycle_.setButtons(&ops_.pointer);
     focusWatcher_.attach(&ops_.pointer);
+    if (auto* timings = streamer_.timings())
+        writer_.timeWrites([timings](uint8_t type, double seconds) {
+            if (type == frame::video) timings->add(PictureTimings::write, seconds);
+        });
     lifecycle_.setBeforeFinish([this] {
         if (!outQueue_->isCurrent()) drain(*outQueue_, 0.5);
     });

@@ -21,7 +21,17 @@ void Streamer::didOutput(CaptureStream& stream, const CaptureSample& sample) {
     if (!fits(*sample.image)) return;
     lastBuffer_ = sample.image;
     s_.probe.captured(*sample.image, sample.pts, pixelsPerPoint_);
+    double taken = timings_ ? runtime_.clock.now() : 0;
     encode(sample.image, sample.pts);
+    if (timings_) {
+        double done = runtime_.clock.now();
+        timings_->add(PictureTimings::grab, sample.grabSeconds);
+        timings_->add(PictureTimings::convert, sample.convertSeconds);
+        timings_->add(PictureTimings::wait, taken - (sample.pts + sample.grabSeconds + sample.convertSeconds));
+        timings_->add(PictureTimings::encode, done - taken);
+        timings_->add(PictureTimings::delay, done - sample.pts);
+        timings_->picture();
+    }
     int nudge = s_.state.tuneNudge; // a plain int the main thread writes; a stale read only shifts one series
     scheduleRefine(nudge + 5, nudge);
 }

@@ -19,7 +19,9 @@ StreamArgs remembered(StreamArgs args) {
 } // namespace
 
 Streamer::Streamer(Runtime& runtime, Services services)
-    : runtime_(runtime), s_(services), complaints_(services.out, runtime.clock), queue_(runtime.makeQueue("frames")) {}
+    : runtime_(runtime), s_(services), complaints_(services.out, runtime.clock), queue_(runtime.makeQueue("frames")) {
+    if (s_.debug) timings_ = std::make_unique<PictureTimings>(runtime.clock, stderr);
+}
 
 Streamer::~Streamer() {
     watchdog_.cancel();

@@ -10,6 +10,7 @@
 #include "runtime/shared_state.h"
 #include "stream/complaints.h"
 #include "stream/encoder.h"
+#include "stream/picture_timings.h"
 #include "stream/pointer_reporter.h"
 #include "stream/probe_clock.h"
 
@@ -60,6 +61,8 @@ public:
     bool running() const { return stream_ != nullptr; }
     bool starting() const { return starting_; }
     Queue& frames() { return *queue_; }
+    // Per-stage timing of the picture path; only with debug output on.
+    PictureTimings* timings() { return timings_.get(); }
 
 private:
     struct Captured {
@@ -101,6 +104,7 @@ private:
     Services s_;
     Complaints complaints_;
     std::unique_ptr<Queue> queue_; // "frames"
+    std::unique_ptr<PictureTimings> timings_;
 
     // Main thread.
     std::shared_ptr<CaptureStream> stream_;

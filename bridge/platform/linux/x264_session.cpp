@@ -84,7 +84,8 @@ private:
 } // namespace
 
 std::unique_ptr<CompressionSession> makeX264Session(int width, int height, const SessionSettings& settings,
-                                                    bool lowLatency, const std::string& preset, int threads) {
+                                                    bool lowLatency, const std::string& preset, int threads,
+                                                    bool high) {
     x264_param_t p;
     if (x264_param_default_preset(&p, preset.c_str(), "zerolatency") < 0) return nullptr;
     p.i_log_level = X264_LOG_NONE;
@@ -99,6 +100,13 @@ std::unique_ptr<CompressionSession> makeX264Session(int width, int height, const
     p.i_threads = threads > 0 ? threads : X264_THREADS_AUTO;
     p.b_sliced_threads = 1;
     p.i_bframe = 0;
+    if (high) {
+        // High profile: CABAC and the 8x8 transform cost little time and save bits; no
+        // B-frames and one reference keep the delay and the decoder's work as they were.
+        p.b_cabac = 1;
+        p.analyse.b_transform_8x8 = 1;
+        p.i_frame_reference = 1;
+    }
     p.i_keyint_max = X264_KEYINT_MAX_INFINITE;
     p.i_scenecut_threshold = 0;
     p.b_intra_refresh = 0;

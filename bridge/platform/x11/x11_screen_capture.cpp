@@ -7,6 +7,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace hb {
 
@@ -15,9 +17,13 @@ namespace {
 class X11CaptureStream final : public CaptureStream, public std::enable_shared_from_this<X11CaptureStream> {
 public:
     X11CaptureStream(const Clock& clock, std::string name, Rect area, CaptureConfig config, CaptureReceiver& receiver)
-        : clock_(clock), name_(std::move(name)), area_(area), config_(config), receiver_(receiver) {}
+        : clock_(clock), name_(std::move(name)), area_(area), config_(config), receiver_(receiver),
+          wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
-    ~X11CaptureStream() override { stopCapture(); }
+    ~X11CaptureStream() override {
+        stopCapture();
+        if (wakeFd_ >= 0) close(wakeFd_);
+    }
 
     bool addOutput(CaptureReceiver&, Queue& queue, std::string&) override {
         queue_ = &queue;
@@ -35,6 +41,9 @@ public:
             std::lock_guard lock(mutex_);
             stopping_ = false;
         }
+        uint64_t stale;
+        while (wakeFd_ >= 0 && read(wakeFd_, &stale, sizeof stale) > 0) {
+        }
         worker_ = std::thread([this, g = std::move(grabber)]() mutable { run(std::move(g)); });
         done("");
     }
@@ -45,6 +54,10 @@ public:
             stopping_ = true;
         }
         wake_.notify_all();
+        if (wakeFd_ >= 0) {
+            uint64_t one = 1;
+            [[maybe_unused]] auto n = write(wakeFd_, &one, sizeof one);
+        }
         if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) worker_.join();
     }
 
@@ -55,26 +68,46 @@ private:
         queue_->async([weak, sample = std::move(sample)] {
             auto self = weak.lock();
             if (!self) return;
-            --self->inFlight_;
+            auto taken = std::chrono::steady_clock::now();
+            {
+                std::lock_guard lock(self->mutex_);
+                --self->inFlight_;
+                if (sample.image) self->takenAt_ = taken;
+            }
+            self->wake_.notify_all();
             self->receiver_.didOutput(*self, sample);
+            if (!sample.image) return;
+            double busy = std::chrono::duration<double>(std::chrono::steady_clock::now() - taken).count();
+            std::lock_guard lock(self->mutex_);
+            self->busySeconds_ = self->busySeconds_ > 0 ? self->busySeconds_ * 0.875 + busy * 0.125 : busy;
         });
     }
 
     void run(std::unique_ptr<X11ScreenGrabber> grabber) {
         using namespace std::chrono;
         auto interval = duration_cast<steady_clock::duration>(duration<double>(config_.minFrameInterval));
-        auto next = steady_clock::now();
+        auto last = steady_clock::now() - interval;
+        double prepareSeconds = 0; // reading and converting a picture, a running mean
         bool idleSent = false;
         for (;;) {
             {
                 std::unique_lock lock(mutex_);
-                if (wake_.wait_until(lock, next, [this] { return stopping_; })) return;
+                // Not before the frame interval is over. A picture still waiting for the
+                // receiver holds the next one back, and the change stays for it: a slow
+                // encoder then takes a fresh picture, not a backlog that adds its wait to
+                // every picture's delay.
+                if (wake_.wait_until(lock, last + interval, [this] { return stopping_; })) return;
+                if (!wake_.wait_for(lock, interval, [this] { return stopping_ || inFlight_ == 0; })) continue;
+                if (stopping_) return;
+                // While the receiver (the encoder) takes longer than a frame interval, the
+                // next picture is read just in time to be ready when it is done, so that
+                // it does not grow old waiting; a quarter early, so that an encoder faster
+                // than its mean seldom waits for it (that would cost pictures per second).
+                auto ready = takenAt_ + duration_cast<steady_clock::duration>(
+                                            duration<double>(busySeconds_ * 0.75 - prepareSeconds));
+                if (ready > steady_clock::now() && wake_.wait_until(lock, ready, [this] { return stopping_; }))
+                    return;
             }
-            auto now = steady_clock::now();
-            next += interval;
-            if (next < now) next = now + interval; // fell behind: do not burst to catch up
-            // A full queue skips this tick and keeps the change for the next one.
-            if (inFlight_.load() >= std::max(1, config_.queueDepth)) continue;
             if (!grabber->changed()) {
                 if (!idleSent) {
                     CaptureSample idle;
@@ -83,8 +116,12 @@ private:
                     deliver(idle);
                     idleSent = true;
                 }
+                // A change is taken as soon as the server reports it, not at the next tick;
+                // the pointer's position is looked at once an interval.
+                grabber->waitForEvents(wakeFd_, config_.minFrameInterval);
                 continue;
             }
+            last = steady_clock::now();
             std::string error;
             double pts = clock_.now();
             PicturePtr picture = grabber->grab(error);
@@ -92,11 +129,15 @@ private:
                 receiver_.didStop(*this, error);
                 return;
             }
+            double prepared = duration<double>(steady_clock::now() - last).count();
+            prepareSeconds = prepareSeconds > 0 ? prepareSeconds * 0.875 + prepared * 0.125 : prepared;
             idleSent = false;
             CaptureSample sample;
             sample.image = std::move(picture);
             sample.pts = pts;
             sample.status = FrameStatus::complete;
+            sample.grabSeconds = grabber->readSeconds();
+            sample.convertSeconds = grabber->convertSeconds();
             deliver(std::move(sample));
         }
     }
@@ -108,10 +149,15 @@ private:
     CaptureReceiver& receiver_;
     Queue* queue_ = nullptr;
     std::atomic<int> inFlight_{0};
+    // When the receiver last took a picture, and how long it is busy with one (a
+    // running mean); under mutex_.
+    std::chrono::steady_clock::time_point takenAt_{};
+    double busySeconds_ = 0;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
     std::thread worker_;
+    int wakeFd_;
 };
 
 } // namespace

@@ -1,15 +1,23 @@
 #include "platform/x11/x11_screen_grabber.h"
 
-#include "platform/linux/screen_image.h"
 #include "platform/x11/x11_connection.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/Xfixes.h>
+#include <libyuv/convert_from_argb.h>
+#include <libyuv/planar_functions.h>
+#include <libyuv/scale_argb.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <poll.h>
+#include <xcb/shm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -49,13 +57,18 @@ std::unique_ptr<X11ScreenGrabber> X11ScreenGrabber::open(const std::string& disp
         error = "the X server offers no shared-memory images at 32 bits";
         return nullptr;
     }
+    g->visual_ = attributes.visual;
     g->image_ = XShmCreateImage(dpy, attributes.visual, unsigned(attributes.depth), ZPixmap, nullptr, &g->shm_,
                                 unsigned(g->width_), unsigned(g->height_));
     if (!g->image_ || g->image_->bits_per_pixel != 32) {
         error = "the X server offers no shared-memory images at 32 bits";
         return nullptr;
     }
-    g->shm_.shmid = shmget(IPC_PRIVATE, size_t(g->image_->bytes_per_line) * g->image_->height, IPC_CREAT | 0600);
+    // Parts of the screen are read behind the image, then copied into place. They never
+    // overlap, except where the pointer was drawn: room for the image and a pointer.
+    size_t imageBytes = size_t(g->image_->bytes_per_line) * size_t(g->image_->height);
+    size_t shmBytes = imageBytes * 2 + (size_t(1) << 20);
+    g->shm_.shmid = shmget(IPC_PRIVATE, shmBytes, IPC_CREAT | 0600);
     if (g->shm_.shmid < 0) {
         error = "no shared memory for the screen image";
         return nullptr;
@@ -74,14 +87,19 @@ std::unique_ptr<X11ScreenGrabber> X11ScreenGrabber::open(const std::string& disp
         return nullptr;
     }
     g->attached_ = true;
+    g->scratchOffset_ = imageBytes;
+    g->shmBytes_ = shmBytes;
 
     int damageError = 0, fixesError = 0;
     if (XDamageQueryExtension(dpy, &g->damageEvent_, &damageError)) {
         g->damage_ = XDamageCreate(dpy, root, XDamageReportNonEmpty);
         g->damageOn_ = true;
     }
-    if (config.showsCursor && XFixesQueryExtension(dpy, &g->fixesEvent_, &fixesError))
-        XFixesSelectCursorInput(dpy, root, XFixesDisplayCursorNotifyMask);
+    if (XFixesQueryExtension(dpy, &g->fixesEvent_, &fixesError)) {
+        g->region_ = XFixesCreateRegion(dpy, nullptr, 0);
+        if (config.showsCursor) XFixesSelectCursorInput(dpy, root, XFixesDisplayCursorNotifyMask);
+        else g->fixesEvent_ = 0;
+    }
     XSync(dpy, False);
     return g;
 }
@@ -90,6 +108,7 @@ X11ScreenGrabber::~X11ScreenGrabber() {
     if (connection_) {
         Display* dpy = connection_->display();
         if (damageOn_) XDamageDestroy(dpy, damage_);
+        if (region_) XFixesDestroyRegion(dpy, region_);
         if (attached_) XShmDetach(dpy, &shm_);
         XSync(dpy, False);
     }
@@ -123,15 +142,38 @@ bool X11ScreenGrabber::changed() {
     if (!dirty_) return false;
     dirty_ = false;
     // Cleared before the grab, so a change during the grab makes the next picture.
-    if (damageOn_) XDamageSubtract(dpy, damage_, None, None);
+    if (damageOn_ && partial()) {
+        XDamageSubtract(dpy, damage_, None, region_);
+        int count = 0;
+        XRectangle* parts = XFixesFetchRegion(dpy, region_, &count);
+        for (int i = 0; i < count; ++i) {
+            PixelRect r = evenClipped({parts[i].x - left_, parts[i].y - top_, parts[i].width, parts[i].height},
+                                      width_, height_);
+            if (r.w > 0) damaged_.push_back(r);
+        }
+        if (parts) XFree(parts);
+        if (damaged_.size() > DamageLedger::maxRects) readAll_ = true;
+    } else if (damageOn_) {
+        XDamageSubtract(dpy, damage_, None, None);
+    }
     return true;
 }
 
-void X11ScreenGrabber::drawPointer() {
+void X11ScreenGrabber::waitForEvents(int wakeFd, double seconds) {
+    Display* dpy = connection_->display();
+    XFlush(dpy);
+    // A round trip may have read events already; poll would not see those.
+    if (XEventsQueued(dpy, QueuedAfterReading) > 0) return;
+    pollfd fds[2] = {{ConnectionNumber(dpy), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    poll(fds, 2, std::max(1, int(seconds * 1000)));
+}
+
+PixelRect X11ScreenGrabber::drawPointer() {
     XFixesCursorImage* cursor = XFixesGetCursorImage(connection_->display());
-    if (!cursor) return;
+    if (!cursor) return {};
     int cx = cursor->x - cursor->xhot - left_;
     int cy = cursor->y - cursor->yhot - top_;
+    PixelRect drawn = evenClipped({cx, cy, cursor->width, cursor->height}, width_, height_);
     auto* base = reinterpret_cast<uint8_t*>(image_->data);
     for (int y = 0; y < cursor->height; ++y) {
         int ty = cy + y;
@@ -152,18 +194,157 @@ void X11ScreenGrabber::drawPointer() {
         }
     }
     XFree(cursor);
+    return drawn;
+}
+
+namespace {
+
+// Conversion is memory-bound: a few threads pay off only for large pictures.
+constexpr int64_t pixelsPerBand = 1 << 19;
+constexpr int maxBandThreads = 4;
+
+double since(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+} // namespace
+
+size_t X11ScreenGrabber::freePicture() {
+    for (size_t i = 0; i < pool_.size(); ++i) {
+        if (pool_[i].use_count() != 1) continue;
+        // The last holder let go on another thread: see everything it did before.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        return i;
+    }
+    // Room for the queue's pictures, the one being encoded and the streamer's last one;
+    // beyond that the oldest unpooled one is dropped by its holders.
+    if (pool_.size() >= size_t(std::max(1, config_.queueDepth)) + 3) pool_.pop_back();
+    pool_.push_back(Picture::make(config_.format, config_.width, config_.height));
+    ledger_.renew(pool_.size() - 1);
+    return pool_.size() - 1;
+}
+
+bool X11ScreenGrabber::read(const std::vector<PixelRect>& rects) {
+    Display* dpy = connection_->display();
+    if (rects.size() == 1 && rects[0] == PixelRect{0, 0, width_, height_})
+        return XShmGetImage(dpy, connection_->root(), image_, left_, top_, AllPlanes);
+    // All parts are asked for at once and land one after the other behind the image,
+    // with rows of their own width: one round trip, however many parts.
+    xcb_connection_t* xcb = XGetXCBConnection(dpy);
+    XFlush(dpy);
+    struct Part {
+        PixelRect rect;
+        size_t offset;
+        xcb_shm_get_image_cookie_t cookie;
+    };
+    std::vector<Part> parts;
+    size_t offset = scratchOffset_;
+    for (const PixelRect& r : rects) {
+        size_t bytes = size_t(r.w) * size_t(r.h) * 4;
+        if (offset + bytes > shmBytes_) break; // the rest comes with the next picture
+        auto cookie = xcb_shm_get_image(xcb, xcb_drawable_t(connection_->root()), int16_t(left_ + r.x),
+                                        int16_t(top_ + r.y), uint16_t(r.w), uint16_t(r.h), ~0u,
+                                        XCB_IMAGE_FORMAT_Z_PIXMAP, xcb_shm_seg_t(shm_.shmseg), uint32_t(offset));
+        parts.push_back({r, offset, cookie});
+        offset += bytes;
+    }
+    if (parts.size() < rects.size()) readAll_ = true;
+    bool ok = true;
+    auto* image = reinterpret_cast<uint8_t*>(image_->data);
+    auto* shm = reinterpret_cast<const uint8_t*>(shm_.shmaddr);
+    for (const Part& part : parts) {
+        xcb_generic_error_t* failure = nullptr;
+        auto* reply = xcb_shm_get_image_reply(xcb, part.cookie, &failure);
+        free(failure);
+        if (!reply) {
+            ok = false; // every reply is still collected
+            continue;
+        }
+        free(reply);
+        const PixelRect& r = part.rect;
+        for (int y = 0; y < r.h; ++y)
+            std::memcpy(image + size_t(r.y + y) * image_->bytes_per_line + size_t(r.x) * 4,
+                        shm + part.offset + size_t(y) * size_t(r.w) * 4, size_t(r.w) * 4);
+    }
+    return ok;
+}
+
+void X11ScreenGrabber::convert(Picture& picture, const std::vector<PixelRect>& rects) {
+    const uint8_t* src = reinterpret_cast<const uint8_t*>(image_->data);
+    int stride = image_->bytes_per_line;
+    int w = config_.width, h = config_.height;
+    bool scaling = w != width_ || h != height_;
+    if (scaling) scaled_.resize(size_t(w) * 4 * h);
+    if (!workers_) {
+        int threads = std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, maxBandThreads);
+        workers_ = std::make_unique<BandWorkers>(threads);
+    }
+    for (PixelRect r : rects) {
+        if (scaling) r = {0, 0, w, h};
+        int64_t pixels = scaling ? int64_t(std::max(w, width_)) * std::max(h, height_) : int64_t(r.w) * r.h;
+        int bands = int(std::clamp<int64_t>(pixels / pixelsPerBand, 1, maxBandThreads * 2));
+        workers_->run(bands, [&](int i) {
+            // Bands of even rows, so each one owns whole chroma rows.
+            int y0 = r.y + ((r.h * i / bands) & ~1);
+            int y1 = i + 1 == bands ? r.y + r.h : r.y + ((r.h * (i + 1) / bands) & ~1);
+            if (y1 <= y0) return;
+            const uint8_t* from = src + size_t(y0) * stride + size_t(r.x) * 4;
+            int fromStride = stride;
+            if (scaling) {
+                libyuv::ARGBScaleClip(src, stride, width_, height_, scaled_.data(), w * 4, w, h, 0, y0, w, y1 - y0,
+                                      libyuv::kFilterBilinear);
+                from = scaled_.data() + size_t(y0) * w * 4;
+                fromStride = w * 4;
+            }
+            if (picture.format == PixelFormat::nv12) {
+                libyuv::ARGBToNV12(from, fromStride, picture.plane(0) + size_t(y0) * picture.stride[0] + r.x,
+                                   picture.stride[0], picture.plane(1) + size_t(y0 / 2) * picture.stride[1] + r.x,
+                                   picture.stride[1], r.w, y1 - y0);
+            } else {
+                // The X image's fourth byte is padding: make it opaque.
+                for (int y = y0; y < y1; ++y) {
+                    uint8_t* to = picture.plane(0) + size_t(y) * picture.stride[0] + size_t(r.x) * 4;
+                    libyuv::ARGBCopy(from + size_t(y - y0) * fromStride, fromStride, to, picture.stride[0], r.w, 1);
+                    for (int k = 3; k < r.w * 4; k += 4) to[k] = 255;
+                }
+            }
+        });
+        if (scaling) break;
+    }
 }
 
 PicturePtr X11ScreenGrabber::grab(std::string& error) {
-    Display* dpy = connection_->display();
-    if (!XShmGetImage(dpy, connection_->root(), image_, left_, top_, AllPlanes)) {
+    auto began = std::chrono::steady_clock::now();
+    PixelRect whole{0, 0, width_, height_};
+    std::vector<PixelRect> rects;
+    if (readAll_ || !partial()) {
+        rects = {whole};
+    } else {
+        rects.swap(damaged_);
+        // The pointer drawn last time is screen that has to be read again.
+        if (pointerDrawn_.w > 0) rects.push_back(pointerDrawn_);
+    }
+    damaged_.clear();
+    readAll_ = false;
+    if (!read(rects)) {
         error = "the X server refused the screen image";
+        readAll_ = true;
         return nullptr;
     }
-    if (config_.showsCursor) drawPointer();
+    pointerDrawn_ = {};
+    if (config_.showsCursor) {
+        pointerDrawn_ = drawPointer();
+        if (pointerDrawn_.w > 0) rects.push_back(pointerDrawn_);
+    }
+    if (rects.size() == 1 && rects[0] == whole) ledger_.changedAll();
+    else ledger_.changed(rects);
+    readSeconds_ = since(began);
+    auto converting = std::chrono::steady_clock::now();
 
-    return pictureFromScreenImage(reinterpret_cast<const uint8_t*>(image_->data), image_->bytes_per_line, width_,
-                                  height_, config_, scaled_);
+    size_t slot = freePicture();
+    auto& picture = *pool_[slot];
+    convert(picture, ledger_.take(slot, width_, height_));
+    convertSeconds_ = since(converting);
+    return pool_[slot];
 }
 
 } // namespace hb

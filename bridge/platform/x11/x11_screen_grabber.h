@@ -2,6 +2,8 @@
 
 #include "platform/geometry.h"
 #include "platform/screen_capture.h"
+#include "platform/x11/damage_ledger.h"
+#include "runtime/band_workers.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
@@ -15,7 +17,9 @@ namespace hb {
 class X11Connection;
 
 // Reads one rectangle of the root window into pictures of a configured size and
-// format. Owns its connection; used from one thread.
+// format. Owns its connection; used from one thread. Captured at the display's own
+// size, only what XDamage reports (and where the pointer was drawn) is read from the
+// server and converted again: the screen image and the pictures persist.
 class X11ScreenGrabber {
 public:
     // None when the server cannot be reached or the rectangle misses the screen.
@@ -30,15 +34,37 @@ public:
     // or changed pointer while it is drawn in.
     bool changed();
 
+    // Sleeps until the server has news (damage, a pointer shape), `wakeFd` is readable
+    // or `seconds` have passed.
+    void waitForEvents(int wakeFd, double seconds);
+
+    // How long the last grab spent reading the screen and converting, in seconds.
+    double readSeconds() const { return readSeconds_; }
+    double convertSeconds() const { return convertSeconds_; }
+
 private:
     X11ScreenGrabber() = default;
-    void drawPointer();
+    // Draws the pointer into the image; the rectangle it covers, if any.
+    PixelRect drawPointer();
+    // Reads rectangles of the area from the server into the image.
+    bool read(const std::vector<PixelRect>& rects);
+    size_t freePicture();
+    void convert(Picture& picture, const std::vector<PixelRect>& rects);
+    bool partial() const { return damageOn_ && region_ && config_.width == width_ && config_.height == height_; }
 
     std::unique_ptr<X11Connection> connection_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0; // the area on the root window, clipped
     CaptureConfig config_;
     XShmSegmentInfo shm_{};
-    XImage* image_ = nullptr;
+    Visual* visual_ = nullptr;
+    XImage* image_ = nullptr; // the area as last read, with the pointer drawn in
+    size_t scratchOffset_ = 0; // parts of the screen land behind the image in the segment
+    size_t shmBytes_ = 0;
+    unsigned long region_ = 0; // XFixes region that receives the damage
+    std::vector<PixelRect> damaged_; // read from the server at the next grab
+    bool readAll_ = true;
+    PixelRect pointerDrawn_{}; // where the image holds the pointer instead of the screen
+    DamageLedger ledger_;
     bool attached_ = false;
     bool damageOn_ = false;
     unsigned long damage_ = 0;
@@ -47,6 +73,11 @@ private:
     bool dirty_ = true;
     int pointerX_ = -1, pointerY_ = -1;
     std::vector<uint8_t> scaled_; // BGRA at the configured size when scaling
+    // Pictures handed out before; one that nobody holds any more is written again
+    // instead of allocating (and faulting in) megabytes for every picture.
+    std::vector<std::shared_ptr<Picture>> pool_; // slots of the ledger
+    std::unique_ptr<BandWorkers> workers_; // colour conversion of large pictures
+    double readSeconds_ = 0, convertSeconds_ = 0;
 };
 
 } // namespace hb

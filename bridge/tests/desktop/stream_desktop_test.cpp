@@ -1,5 +1,6 @@
 // hostbridge on a real X server: capture, encoding, probe and pointer reports.
 #include "support/bridge_process.h"
+#include "support/child_program.h"
 #include "support/video_decoder.h"
 #include "support/x_server.h"
 
@@ -67,6 +68,7 @@ TEST(StreamDesktop, H264StreamSendsTheScreenThenDecodableVideoThatFollowsTheDisp
     EXPECT_EQ(picture->width, 1600);
     EXPECT_EQ(picture->height, 900);
     uint8_t before = picture->luma[size_t(200) * 1600 + 300];
+    uint8_t beforeLow = picture->luma[size_t(850) * 1600 + 1500]; // converted in another band
 
     // A still screen stops sending once its refinement series is over.
     d.videoFor(1.0);
@@ -83,12 +85,101 @@ TEST(StreamDesktop, H264StreamSendsTheScreenThenDecodableVideoThatFollowsTheDisp
         last = p;
     }
     EXPECT_GT(last->luma[size_t(200) * 1600 + 300], before + 100);
+    EXPECT_GT(last->luma[size_t(850) * 1600 + 1500], beforeLow + 100);
 
     d.bridge->send(R"({"t":"keyframe"})");
     auto key = d.bridge->waitFrame([](const Frame& f) { return f.type == 'V' && (f.payload[0] & 1); });
     ASSERT_TRUE(key);
     EXPECT_TRUE(decoder.decode(key->payload.data() + 2, key->payload.size() - 2)) << decoder.error;
 }
+
+// Only changed parts of the screen are read and converted again, into pictures that are
+// reused: every picture must still show everything drawn so far, and nothing of where
+// the pointer was. Video pictures (NV12) and JPEG pictures (BGRA) alike.
+class StreamDamage : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(StreamDamage, SmallChangesAndPointerMovesAllReachEveryReusedPicture) {
+    const bool video = std::string(GetParam()) == "h264";
+    Desktop d;
+    NEED_X(d);
+    if (!haveProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    d.x.run("timeout 10 xsetroot -solid '#202020'");
+    d.x.run("timeout 10 xdotool mousemove 1000 600");
+    ChildProgram paint({TEST_TOOLS_DIR "/x_paint"}, {{"DISPLAY", d.x.name()}});
+    d.bridge->send(std::string(R"({"t":"stream","on":true,"codec":")") + GetParam() + R"(","w":1920,"fps":30})");
+    ASSERT_TRUE(d.bridge->waitFor("screen"));
+
+    VideoDecoder decoder(false);
+    std::vector<uint8_t> last; // luma of the newest picture, 1600 x 900
+    auto settle = [&](double seconds = 0.4) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            auto f = d.bridge->read(0.05);
+            if (!f || (f->type != 'V' && f->type != 'J')) continue;
+            if (f->type == 'V') {
+                auto p = decoder.decode(f->payload.data() + 2, f->payload.size() - 2);
+                ASSERT_TRUE(p) << decoder.error;
+                last = p->luma;
+            } else {
+                std::vector<uint8_t> gray(size_t(1600) * 900);
+                tjhandle tj = tjInitDecompress();
+                int rc = tjDecompress2(tj, f->payload.data(), f->payload.size(), gray.data(), 1600, 0, 900, TJPF_GRAY,
+                                       0);
+                tjDestroy(tj);
+                ASSERT_EQ(rc, 0);
+                last = gray;
+            }
+        }
+        ASSERT_EQ(last.size(), size_t(1600) * 900);
+    };
+    // JPEG at quality 55 blurs the edges of small areas more.
+    const int bright = video ? 200 : 150, dark = video ? 60 : 90;
+    auto luma = [&](int x, int y) { return int(last[size_t(y) * 1600 + size_t(x)]); };
+    // The darkest luma in a square around a point.
+    auto darkest = [&](int x, int y, int r) {
+        int m = 255;
+        for (int j = -r; j <= r; ++j)
+            for (int i = -r; i <= r; ++i) m = std::min(m, luma(x + i, y + j));
+        return m;
+    };
+    // Past the first still (0.4 s after the start), which JPEG streams send in any case.
+    settle(1.0);
+    // Odd places and sizes, some in one row, one across another.
+    struct Spot {
+        int x, y, w, h;
+    } spots[] = {{101, 77, 31, 19}, {400, 80, 40, 40}, {1555, 851, 45, 49}, {0, 0, 3, 3},
+                 {790, 433, 17, 21}, {800, 440, 60, 9}, {1201, 301, 99, 7}, {250, 700, 8, 120}};
+    for (size_t n = 0; n < std::size(spots); ++n) {
+        const Spot& s = spots[n];
+        paint.writeLine(std::to_string(s.x) + " " + std::to_string(s.y) + " " + std::to_string(s.w) + " " +
+                        std::to_string(s.h) + " f0f0f0");
+        ASSERT_TRUE(paint.waitForLine("ok"));
+        settle();
+        for (size_t k = 0; k < std::size(spots); ++k) {
+            const Spot& t = spots[k];
+            int corner = luma(t.x + t.w - 1, t.y + t.h - 1), centre = luma(t.x + t.w / 2, t.y + t.h / 2);
+            if (k <= n) {
+                if (video) {
+                    EXPECT_GT(corner, bright) << "painted " << k << " after " << n;
+                }
+                EXPECT_GT(centre, bright) << "painted " << k << " after " << n;
+            } else {
+                EXPECT_LT(centre, dark) << "not yet painted " << k << " after " << n;
+            }
+        }
+        if (::testing::Test::HasFailure()) return;
+    }
+    // The pointer is drawn in where it is, and leaves no trace where it was.
+    d.x.run("timeout 10 xdotool mousemove 420 100");
+    settle();
+    EXPECT_LT(darkest(420, 100, 6), 100) << "the pointer is drawn in";
+    d.x.run("timeout 10 xdotool mousemove 1000 600");
+    settle();
+    EXPECT_GT(darkest(420, 100, 12), bright) << "the pointer's old place shows the screen again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, StreamDamage, ::testing::Values("h264", "jpeg"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(StreamDesktop, JpegStreamSendsJpegPicturesOfTheCaptureSize) {
     Desktop d;

@@ -92,3 +92,115 @@ TEST(RealEncoderChoice, H265BeyondWhatTheMachineKeepsUpWithIsNotOffered) {
     EXPECT_TRUE(compression->makeSession(Codec::h265, 640, 360, at60, true));
     EXPECT_TRUE(compression->makeSession(Codec::h264, 1920, 1080, at60, true));
 }
+
+namespace {
+
+// Reads the bits of one NAL unit's payload (emulation prevention bytes removed).
+class Bits {
+public:
+    explicit Bits(std::vector<uint8_t> rbsp) : data_(std::move(rbsp)) {}
+    static Bits of(const uint8_t* nal, size_t size) {
+        std::vector<uint8_t> out;
+        for (size_t i = 1; i < size; ++i) { // past the NAL header
+            if (i + 2 < size && nal[i] == 0 && nal[i + 1] == 0 && nal[i + 2] == 3) {
+                out.insert(out.end(), {0, 0});
+                i += 2;
+                continue;
+            }
+            out.push_back(nal[i]);
+        }
+        return Bits(std::move(out));
+    }
+    unsigned u(int n) {
+        unsigned v = 0;
+        while (n-- > 0) {
+            v = (v << 1) | ((data_.at(pos_ / 8) >> (7 - pos_ % 8)) & 1);
+            ++pos_;
+        }
+        return v;
+    }
+    unsigned ue() {
+        int zeros = 0;
+        while (u(1) == 0) ++zeros;
+        return (1u << zeros) - 1 + u(zeros);
+    }
+    int se() {
+        unsigned k = ue();
+        return k & 1 ? int(k + 1) / 2 : -int(k / 2);
+    }
+
+private:
+    std::vector<uint8_t> data_;
+    size_t pos_ = 0;
+};
+
+// The NAL units of an Annex B stream, each without its start code.
+std::vector<std::pair<const uint8_t*, size_t>> nalUnits(const uint8_t* data, size_t size) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i + 4 <= size; ++i)
+        if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 0 && data[i + 3] == 1) starts.push_back(i + 4);
+    std::vector<std::pair<const uint8_t*, size_t>> units;
+    for (size_t k = 0; k < starts.size(); ++k) {
+        size_t end = k + 1 < starts.size() ? starts[k + 1] - 4 : size;
+        units.emplace_back(data + starts[k], end - starts[k]);
+    }
+    return units;
+}
+
+} // namespace
+
+TEST(RealEncoderH264, TheStreamIsHighProfileWithCabacAndThe8x8TransformOneReferenceAndNoReordering) {
+    ManualLoop loop;
+    hbtest::StreamRecorder out;
+    Complaints complaints(out, loop.clock());
+    ProbeClock probe(loop.clock(), out);
+    auto compression = makeLinuxVideoCompression();
+    auto encoder = Encoder::make({*compression, out, loop.clock(), complaints, probe}, 640, 360, 60, 6000000, false, 0);
+    ASSERT_TRUE(encoder);
+    for (int n = 0; n < 6; ++n) {
+        ASSERT_EQ(encoder->encode(movingPicture(640, 360, n), loop.now()), 0);
+        loop.advance(1.0 / 60);
+    }
+    auto payloads = out.payloads(frame::video);
+    ASSERT_EQ(payloads.size(), 6u) << "each picture leaves before the next one is taken";
+    const Bytes& key = payloads[0];
+    auto units = nalUnits(key.data() + 2, key.size() - 2);
+    ASSERT_GE(units.size(), 3u);
+    ASSERT_EQ(units[0].first[0] & 0x1f, 7);
+    ASSERT_EQ(units[1].first[0] & 0x1f, 8);
+
+    Bits sps = Bits::of(units[0].first, units[0].second);
+    EXPECT_EQ(sps.u(8), 100u) << "profile_idc: High";
+    sps.u(8); // constraint flags
+    sps.u(8); // level
+    sps.ue(); // sps id
+    EXPECT_EQ(sps.ue(), 1u) << "4:2:0";
+    EXPECT_EQ(sps.ue(), 0u) << "8-bit luma";
+    EXPECT_EQ(sps.ue(), 0u) << "8-bit chroma";
+    sps.u(1);
+    ASSERT_EQ(sps.u(1), 0u) << "no scaling matrices";
+    sps.ue(); // log2_max_frame_num - 4
+    unsigned pocType = sps.ue();
+    ASSERT_NE(pocType, 1u);
+    if (pocType == 0) sps.ue();
+    EXPECT_EQ(sps.ue(), 1u) << "one reference picture";
+
+    Bits pps = Bits::of(units[1].first, units[1].second);
+    pps.ue();
+    pps.ue();
+    EXPECT_EQ(pps.u(1), 1u) << "CABAC";
+    pps.u(1);
+    ASSERT_EQ(pps.ue(), 0u) << "one slice group";
+    pps.ue();
+    pps.ue();
+    pps.u(1);
+    pps.u(2);
+    pps.se();
+    pps.se();
+    pps.se();
+    pps.u(3);
+    EXPECT_EQ(pps.u(1), 1u) << "transform_8x8_mode_flag";
+
+    hbtest::VideoDecoder decoder(false);
+    for (const Bytes& p : payloads) ASSERT_TRUE(decoder.decode(p.data() + 2, p.size() - 2)) << decoder.error;
+}
