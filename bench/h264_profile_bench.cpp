@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
                 "wall ms/pic", "PSNR dB", "SSIM");
     for (int high = 0; high < 2; ++high) {
         for (int64_t rate : rates) {
-            auto session = makeX264Session(W, H, SessionSettings{60, rate, 0}, true, "ultrafast", threads, high == 1);
+            auto session = makeX264Session(W, H, SessionSettings{60, rate, 0, high == 1 ? H264Profile::high : H264Profile::constrainedBaseline}, true, "ultrafast", threads);
             if (!session) return 1;
             std::string encoded = dir + "/h264_profile_" + (high ? "high" : "baseline") + ".h264";
             FILE* f = std::fopen(encoded.c_str(), "wb");

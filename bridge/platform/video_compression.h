@@ -13,10 +13,15 @@ namespace hb {
 enum class Codec { h264, h265 };
 
 // What the stream tells the compression service about the video.
+// H.264 profiles a stream may use: High by default; Main (CABAC, no 8x8 transform) and
+// Constrained Baseline for receivers that take nothing more (WebRTC in some browsers).
+enum class H264Profile { high, main, constrainedBaseline };
+
 struct SessionSettings {
     int fps = 60;
     int64_t bitrate = 6000000;
     int references = 0; // 0: the encoder's default
+    H264Profile profile = H264Profile::high;
 };
 
 // The format of a compressed stream: its codec and parameter sets (H.264: SPS, PPS;

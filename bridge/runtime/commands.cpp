@@ -136,6 +136,11 @@ void Commands::stream(const nlohmann::json& c) {
     state_.viewDisplay = DisplayID(integerIn(c, "d", 0, 4294967295LL, 0));
     auto codec = string(c, "codec");
     state_.wantHEVC = codec == "h265";
+    // Receivers that cannot take High (WebRTC in some browsers) ask for less.
+    auto profile = string(c, "profile").value_or("high");
+    state_.h264Profile = profile == "main"       ? H264Profile::main
+                         : profile == "baseline" ? H264Profile::constrainedBaseline
+                                                 : H264Profile::high;
     StreamArgs args;
     args.maxWidth = int(integerIn(c, "w", 0, 100000, 0));
     args.fps = int(integerIn(c, "fps", 0, 1000, 0));

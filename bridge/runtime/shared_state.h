@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/geometry.h"
+#include "platform/video_compression.h"
 
 namespace hb {
 
@@ -10,6 +11,7 @@ struct SharedState {
     int tuneRefs = 0;
     int tuneNudge = 0;
     bool wantHEVC = false;
+    H264Profile h264Profile = H264Profile::high; // from "stream": what the receivers take
     bool curtainOn = false;
     bool prompt = true;
     bool axTrusted = false;

@@ -6,8 +6,8 @@
 namespace hb {
 
 std::unique_ptr<Encoder> Encoder::make(Services services, int width, int height, int fps, int64_t bitrate,
-                                       bool hevc, int references) {
-    SessionSettings settings{fps, bitrate, references > 0 ? references : 0};
+                                       bool hevc, int references, H264Profile profile) {
+    SessionSettings settings{fps, bitrate, references > 0 ? references : 0, profile};
     auto& compression = services.compression;
     if (hevc) {
         // H.265 only with low delay: otherwise H.264, and the streamer tells the user.

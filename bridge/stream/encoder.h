@@ -27,10 +27,10 @@ public:
     };
 
     // H.265 when asked and the service offers it with low delay, else H.264 (with low
-    // delay if possible). None when no session can be made. `references` 0 keeps the
-    // encoder's default.
+    // delay if possible) in `profile`. None when no session can be made. `references` 0
+    // keeps the encoder's default.
     static std::unique_ptr<Encoder> make(Services services, int width, int height, int fps, int64_t bitrate,
-                                         bool hevc, int references);
+                                         bool hevc, int references, H264Profile profile = H264Profile::high);
 
     // 0 when the session took the picture, else its refusal code (invalidSessionStatus
     // after invalidate). Time stamps are made to increase strictly.

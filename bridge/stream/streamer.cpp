@@ -37,7 +37,7 @@ Encoder::Services Streamer::encoderServices() {
 }
 
 std::unique_ptr<Encoder> Streamer::makeEncoder(int width, int height, int fps, int64_t bitrate, bool hevc) {
-    return Encoder::make(encoderServices(), width, height, fps, bitrate, hevc, s_.state.tuneRefs);
+    return Encoder::make(encoderServices(), width, height, fps, bitrate, hevc, s_.state.tuneRefs, s_.state.h264Profile);
 }
 
 void Streamer::note(const std::string& text) { s_.out.emitJSON({{"t", "note"}, {"msg", text}}); }
@@ -66,7 +66,8 @@ void Streamer::start(const StreamArgs& args) {
     }
 
     std::string fingerprint = std::to_string(args.maxWidth) + "/" + std::to_string(args.fps) + "/" +
-                              flag(args.h264) + "/" + flag(s_.state.wantHEVC) + "/" + flag(args.cursor) + "/" +
+                              flag(args.h264) + "/" + flag(s_.state.wantHEVC) + "/" +
+                              std::to_string(int(s_.state.h264Profile)) + "/" + flag(args.cursor) + "/" +
                               std::to_string(s_.displays.targetDisplay());
     if (stream_ || starting_) {
         if (fingerprint == config_) return;

@@ -320,6 +320,29 @@ test('the relay offers with the stream\'s own profile, fans pictures out from a 
   relay.close();
 });
 
+test('a browser that decodes less than High gets an offer only once the stream has become what it takes', () => {
+  const { hb, peers, relay } = relayRig();
+  const high = fakeSession(1);
+  const main = fakeSession(2);
+  relay.fromDevice(high, { t: 'rtcOpen', nonce: 'a'.repeat(22), profile: 'high' });
+  hb.emit('frame', 'V', keyPayload());
+  assert.equal(peers.made.at(-1).profileLevelId, '64002a');
+  assert.equal(relay.profileFor(), 'high');
+
+  // A device that takes Main makes the stream Main for everyone: no offer of High for it meanwhile.
+  relay.fromDevice(main, { t: 'rtcOpen', nonce: 'b'.repeat(22), profile: 'main' });
+  assert.equal(relay.profileFor(), 'main');
+  assert.equal(peers.made.length, 1, 'the High stream is not offered to it');
+  hb.emit('frame', 'V', keyPayload(Buffer.from([0x67, 0x4d, 0x00, 0x2a, 0xac])));
+  assert.deepEqual(peers.made.slice(1).map((p) => p.profileLevelId), ['4d002a', '4d002a']);
+  assert.equal(peers.made[0].closed, true, 'the High device is offered the Main stream anew');
+  assert.deepEqual(main.sent.map((m) => m.t), ['rtcOffer']);
+
+  relay.fromDevice(main, { t: 'rtcClose', pc: 0 });
+  assert.equal(relay.profileFor(), 'high', 'with it gone the stream may be High again');
+  relay.close();
+});
+
 test('the relay offers the default profile when no picture comes, and sends sound to the devices that want it', () => {
   const { time, hb, peers, relay, changes } = relayRig();
   const listener = fakeSession(1, { sound: true });

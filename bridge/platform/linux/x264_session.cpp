@@ -84,8 +84,7 @@ private:
 } // namespace
 
 std::unique_ptr<CompressionSession> makeX264Session(int width, int height, const SessionSettings& settings,
-                                                    bool lowLatency, const std::string& preset, int threads,
-                                                    bool high) {
+                                                    bool lowLatency, const std::string& preset, int threads) {
     x264_param_t p;
     if (x264_param_default_preset(&p, preset.c_str(), "zerolatency") < 0) return nullptr;
     p.i_log_level = X264_LOG_NONE;
@@ -100,12 +99,15 @@ std::unique_ptr<CompressionSession> makeX264Session(int width, int height, const
     p.i_threads = threads > 0 ? threads : X264_THREADS_AUTO;
     p.b_sliced_threads = 1;
     p.i_bframe = 0;
-    if (high) {
-        // High profile: CABAC and the 8x8 transform cost little time and save bits; no
+    const char* profile = "baseline";
+    if (settings.profile != H264Profile::constrainedBaseline) {
+        // CABAC (and in High the 8x8 transform) cost little time and save bits; no
         // B-frames and one reference keep the delay and the decoder's work as they were.
+        bool high = settings.profile == H264Profile::high;
         p.b_cabac = 1;
-        p.analyse.b_transform_8x8 = 1;
+        p.analyse.b_transform_8x8 = high ? 1 : 0;
         p.i_frame_reference = 1;
+        profile = high ? "high" : "main";
     }
     p.i_keyint_max = X264_KEYINT_MAX_INFINITE;
     p.i_scenecut_threshold = 0;
@@ -119,7 +121,7 @@ std::unique_ptr<CompressionSession> makeX264Session(int width, int height, const
     p.vui.i_colmatrix = 6;
     p.vui.b_fullrange = 0;
     setRate(p, settings.bitrate, settings.fps, lowLatency);
-    if (x264_param_apply_profile(&p, "high") < 0) return nullptr;
+    if (x264_param_apply_profile(&p, profile) < 0) return nullptr;
     x264_t* encoder = x264_encoder_open(&p);
     if (!encoder) return nullptr;
 

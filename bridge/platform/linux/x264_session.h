@@ -7,11 +7,10 @@
 
 namespace hb {
 
-// One x264 encoder taking NV12 pictures. None when x264 refuses the settings.
-// `high`: High profile (CABAC and the 8x8 transform) on top of the preset; false keeps
-// the preset's own tools (Constrained Baseline for ultrafast), for comparison.
+// One x264 encoder taking NV12 pictures, in the profile `settings` asks for: High adds
+// CABAC and the 8x8 transform to the preset, Main only CABAC, Constrained Baseline keeps
+// the ultrafast preset's own tools. None when x264 refuses the settings.
 std::unique_ptr<CompressionSession> makeX264Session(int width, int height, const SessionSettings& settings,
-                                                    bool lowLatency, const std::string& preset, int threads,
-                                                    bool high = true);
+                                                    bool lowLatency, const std::string& preset, int threads);
 
 } // namespace hb

@@ -204,3 +204,39 @@ TEST(RealEncoderH264, TheStreamIsHighProfileWithCabacAndThe8x8TransformOneRefere
     hbtest::VideoDecoder decoder(false);
     for (const Bytes& p : payloads) ASSERT_TRUE(decoder.decode(p.data() + 2, p.size() - 2)) << decoder.error;
 }
+
+// Receivers that take less than High (WebRTC in some browsers) get Main, with CABAC, or
+// Constrained Baseline, without; both still decode picture by picture.
+TEST(RealEncoderH264, MainAndConstrainedBaselineComeWhenAskedFor) {
+    const struct {
+        H264Profile profile;
+        unsigned profileIdc;
+        unsigned cabac;
+    } cases[] = {{H264Profile::main, 77, 1}, {H264Profile::constrainedBaseline, 66, 0}};
+    for (const auto& c : cases) {
+        ManualLoop loop;
+        hbtest::StreamRecorder out;
+        Complaints complaints(out, loop.clock());
+        ProbeClock probe(loop.clock(), out);
+        auto compression = makeLinuxVideoCompression();
+        auto encoder =
+            Encoder::make({*compression, out, loop.clock(), complaints, probe}, 640, 360, 60, 6000000, false, 0, c.profile);
+        ASSERT_TRUE(encoder);
+        for (int n = 0; n < 4; ++n) {
+            ASSERT_EQ(encoder->encode(movingPicture(640, 360, n), loop.now()), 0);
+            loop.advance(1.0 / 60);
+        }
+        auto payloads = out.payloads(frame::video);
+        ASSERT_EQ(payloads.size(), 4u);
+        auto units = nalUnits(payloads[0].data() + 2, payloads[0].size() - 2);
+        ASSERT_GE(units.size(), 3u);
+        Bits sps = Bits::of(units[0].first, units[0].second);
+        EXPECT_EQ(sps.u(8), c.profileIdc);
+        Bits pps = Bits::of(units[1].first, units[1].second);
+        pps.ue();
+        pps.ue();
+        EXPECT_EQ(pps.u(1), c.cabac) << "entropy_coding_mode_flag for profile " << c.profileIdc;
+        hbtest::VideoDecoder decoder(false);
+        for (const Bytes& p : payloads) ASSERT_TRUE(decoder.decode(p.data() + 2, p.size() - 2)) << decoder.error;
+    }
+}

@@ -318,6 +318,9 @@ class DeviceHub {
     // One stream for all: when any viewer can only show JPEG pictures, everyone gets those.
     const jpeg = sessions.some((s) => s.viewing && !s.idle && s.codec === 'jpeg');
     commands.stream = owner ? owner.streamCommand(fitter ? 0 : this.view, jpeg ? 'jpeg' : owner.codec) : { t: 'stream' };
+    // Browsers that decode less than High over WebRTC get a stream they can take.
+    const profile = this.media.profileFor();
+    if (owner && !jpeg && profile !== 'high') commands.stream.profile = profile;
     if (fitter) commands.fit = fitter.fitCommand();
     else if (this.fitted) commands.fit = { t: 'fit', aspect: 0 };
     return commands;

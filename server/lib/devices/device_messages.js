@@ -65,7 +65,7 @@ const OWN = {
   // The picture's size on the device's screen in its pixels (zoom included): the stream's width follows it.
   shows: { w: req(integer(0, 100000)), h: integer(0, 100000) },
   // WebRTC signalling (lib/media/relay.js): nonces are fresh per exchange, for checking the fingerprints later.
-  rtcOpen: { nonce: req(nonce) },
+  rtcOpen: { nonce: req(nonce), profile: oneOf(['high', 'main', 'baseline']) },
   rtcAnswer: { pc: req(peerId), sdp: req(text(1, 65536)), nonce: req(nonce) },
   rtcCandidate: { pc: req(peerId), c: req(text(0, 1024)), mid: text(0, 64) },
   rtcClose: { pc: req(integer(0, 2 ** 31)), why: text(0, 200) },

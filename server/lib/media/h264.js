@@ -48,4 +48,21 @@ function coveredBy(sent, offered) {
   return parseInt(sent.slice(4), 16) <= parseInt(offered.slice(4), 16);
 }
 
-module.exports = { readVideoPayload, nalUnits, findSps, profileLevelId, coveredBy };
+// The H.264 profiles a receiver takes, from the most it takes: "high" all we send, "main"
+// Main and Constrained Baseline, "baseline" Constrained Baseline only.
+const PROFILE_IDCS = { high: [0x64, 0x4d, 0x42], main: [0x4d, 0x42], baseline: [0x42] };
+const PROFILES = ['baseline', 'main', 'high'];
+
+function takes(capability, sent) {
+  if (!sent) return false;
+  return (PROFILE_IDCS[capability] || PROFILE_IDCS.high).includes(parseInt(sent.slice(0, 2), 16));
+}
+
+// The most that every one of these receivers takes.
+function leastOf(capabilities) {
+  let least = 'high';
+  for (const c of capabilities) if (PROFILES.indexOf(c) < PROFILES.indexOf(least)) least = c;
+  return least;
+}
+
+module.exports = { readVideoPayload, nalUnits, findSps, profileLevelId, coveredBy, takes, leastOf };

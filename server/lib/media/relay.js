@@ -10,7 +10,7 @@
 //   device: rtcAnswer {pc, sdp, nonce}, rtcCandidate {pc, c, mid}, rtcClose {pc, why}
 // The server offers: send-only H.264 and Opus, all its candidates in the offer.
 
-const { readVideoPayload, findSps, profileLevelId, coveredBy } = require('./h264');
+const { readVideoPayload, findSps, profileLevelId, coveredBy, takes, leastOf } = require('./h264');
 const { KeyframeGate } = require('./keyframe_gate');
 const { OpusPacer } = require('./opus_pacer');
 const { RateRule } = require('./rate_rule');
@@ -78,6 +78,11 @@ class MediaRelay {
     return Boolean(entry && !entry.failed);
   }
 
+  // The H.264 profile that every device with a peer connection takes.
+  profileFor() {
+    return leastOf([...this.entries].filter(([, e]) => !e.failed).map(([s]) => s.h264Profile || 'high'));
+  }
+
   carriesSound(session) {
     return this.carriesVideo(session);
   }
@@ -93,6 +98,8 @@ class MediaRelay {
     const current = entry && entry.peer && message.pc === entry.peer.id;
     switch (message.t) {
       case 'rtcOpen':
+        // What its browser decodes over WebRTC: the stream is made no richer than that.
+        session.h264Profile = message.profile || 'high';
         this.open(session, message.nonce);
         return null;
       case 'rtcAnswer':
@@ -126,7 +133,7 @@ class MediaRelay {
     this.drop(session, false);
     const entry = { peer: null, rule: new RateRule({ nominal: this.nominal }), waiting: true, failed: false, deviceNonce };
     this.entries.set(session, entry);
-    if (this.profile) this.connect(session, entry);
+    if (this.profile && takes(session.h264Profile, this.profile)) this.connect(session, entry);
     else {
       // The offer declares the stream's profile and level: wait for its SPS.
       this.gate.request();
@@ -215,7 +222,8 @@ class MediaRelay {
     for (const [session, entry] of this.entries) {
       if (entry.failed) continue;
       if (entry.waiting) {
-        this.connect(session, entry);
+        // A stream this device cannot take is being made simpler: wait for that one.
+        if (takes(session.h264Profile, profile)) this.connect(session, entry);
         continue;
       }
       // A stream beyond what the offer declared: offer again on a new connection.

@@ -12,6 +12,15 @@ export function fingerprintOf(sdp) {
   return match ? { algorithm: match[1].toLowerCase(), value: match[2].toUpperCase() } : null;
 }
 
+// The richest H.264 profile this browser decodes over WebRTC: "high", "main" or "baseline".
+export function h264Profile() {
+  const codecs = (window.RTCRtpReceiver && RTCRtpReceiver.getCapabilities && RTCRtpReceiver.getCapabilities('video')?.codecs) || [];
+  const ids = codecs.filter((c) => /h264/i.test(c.mimeType)).map((c) => (/profile-level-id=([0-9a-f]{2})/i.exec(c.sdpFmtpLine || '') || [])[1]);
+  if (ids.some((id) => /^64$/i.test(id))) return 'high';
+  if (ids.some((id) => /^4d$/i.test(id))) return 'main';
+  return 'baseline';
+}
+
 function nonce() {
   const bytes = crypto.getRandomValues(new Uint8Array(16));
   return btoa(String.fromCharCode(...bytes)).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
@@ -49,7 +58,7 @@ export class RtcLink {
     this.wanted = true;
     this.nonce = nonce();
     this.setState('connecting');
-    this.send({ t: 'rtcOpen', nonce: this.nonce });
+    this.send({ t: 'rtcOpen', nonce: this.nonce, profile: h264Profile() });
     clearTimeout(this.timer);
     this.timer = setTimeout(() => {
       if (this.state !== 'connected') this.fail('no direct connection to the computer came up');
