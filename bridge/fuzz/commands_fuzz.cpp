@@ -1,6 +1,7 @@
 // Command lines, as hostbridge reads them, through the reader and the dispatcher on
 // the sim desktop. Whatever comes in, what goes out is whole frames, and every
 // message is a JSON object with a string "t".
+#include "platform/desktop.h"
 #include "platform/environment.h"
 #include "runtime/command_reader.h"
 #include "runtime/host_bridge.h"
@@ -66,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         hb::ManualLoop loop;
         NoEnd end;
         hb::Environment env({{"HOSTBRIDGE_BACKEND", "sim"}, {"HELPER_NO_PROMPT", "1"}});
-        hb::HostBridge bridge(loop.runtime(), env, end, -1, out);
+        std::string whyNot;
+        hb::HostBridge bridge(loop.runtime(), env, hb::makeSimDesktop(loop.runtime(), env, whyNot), end, -1, out);
         std::string partial;
         std::vector<nlohmann::json> commands;
         hb::CommandReader::split(reinterpret_cast<const char*>(data), size, partial, commands);
