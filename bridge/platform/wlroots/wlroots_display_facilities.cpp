@@ -1,5 +1,6 @@
 #include "platform/wlroots/wlroots_display_facilities.h"
 
+#include "platform/linux/keysym_text.h"
 #include "platform/wlroots/output_configuration.h"
 #include "platform/x11/x11_key_codes.h"
 #include "wlr-gamma-control-unstable-v1-client.h"
@@ -198,16 +199,7 @@ std::optional<std::u16string> WlrootsKeyboardLayout::translate(uint16_t code, in
     xkb_state_update_mask(state, mods, 0, 0, 0, 0, 0);
     uint32_t ucs = xkb_keysym_to_utf32(xkb_state_key_get_one_sym(state, keycode));
     xkb_state_unref(state);
-    std::u16string out;
-    if (ucs == 0) return out; // a dead key or a function: types nothing
-    if (ucs < 0x10000) {
-        out.push_back(char16_t(ucs));
-    } else {
-        ucs -= 0x10000;
-        out.push_back(char16_t(0xD800 + (ucs >> 10)));
-        out.push_back(char16_t(0xDC00 + (ucs & 0x3FF)));
-    }
-    return out;
+    return typedText(ucs);
 }
 
 } // namespace hb

@@ -1,5 +1,6 @@
 #include "platform/x11/x11_keyboard_layout.h"
 
+#include "platform/linux/keysym_text.h"
 #include "platform/x11/x11_key_codes.h"
 
 #include <xkbcommon/xkbcommon.h>
@@ -19,16 +20,7 @@ std::optional<std::u16string> X11KeyboardLayout::translate(uint16_t code, int mo
     if (!keycode) return std::nullopt;
     uint32_t sym = keymap_.keysymAt(keycode, modifiers & layoutmod::shift, modifiers & layoutmod::command);
     uint32_t ucs = xkb_keysym_to_utf32(sym);
-    std::u16string out;
-    if (ucs == 0) return out; // a dead key or a function: types nothing
-    if (ucs < 0x10000) {
-        out.push_back(char16_t(ucs));
-    } else {
-        ucs -= 0x10000;
-        out.push_back(char16_t(0xD800 + (ucs >> 10)));
-        out.push_back(char16_t(0xDC00 + (ucs & 0x3FF)));
-    }
-    return out;
+    return typedText(ucs);
 }
 
 } // namespace hb
