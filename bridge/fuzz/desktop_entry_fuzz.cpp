@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (auto argv = entry->commandLine()) {
         if (argv->empty() || (*argv)[0].empty()) std::abort();
     }
-    // The same Exec text with every field code the specification knows.
+    // The same Exec text with every field code a desktop entry may hold.
     entry->exec += " %f %F %u %U %i %c %k %% \"%f\"";
     entry->commandLine();
     return 0;
