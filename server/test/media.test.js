@@ -251,7 +251,7 @@ function fakePeers() {
 }
 
 function fakeSession(id, fields = {}) {
-  return { id, viewing: true, idle: false, sound: false, sent: [], sendJSON(m) { this.sent.push(m); }, ...fields };
+  return { id, viewing: true, idle: false, sound: false, sent: [], sendSignal(m) { this.sent.push(m); }, ...fields };
 }
 
 function relayRig() {
@@ -365,14 +365,18 @@ test('the relay lowers the stream\'s bitrate for a lossy device and restores it 
 
 test('device messages for WebRTC are checked like every other', () => {
   const nonce = 'AbC-_0123456789xyzXYZ';
+  const proof = 'p'.repeat(86);
   for (const [message, ok] of [
     [{ t: 'rtcOpen', nonce }, true],
     [{ t: 'rtcOpen', nonce: 'short' }, false],
     [{ t: 'rtcOpen', nonce: 'x'.repeat(20) + '/' }, false],
-    [{ t: 'rtcAnswer', pc: 1, sdp: 'v=0', nonce }, true],
-    [{ t: 'rtcAnswer', pc: 0, sdp: 'v=0', nonce }, false],
-    [{ t: 'rtcAnswer', pc: 1, sdp: 'x'.repeat(70000), nonce }, false],
-    [{ t: 'rtcAnswer', pc: 1, sdp: 'v=0' }, false],
+    [{ t: 'rtcOpen', nonce, kind: 'control' }, true],
+    [{ t: 'rtcOpen', nonce, kind: 'other' }, false],
+    [{ t: 'rtcAnswer', pc: 1, sdp: 'v=0', nonce, proof }, true],
+    [{ t: 'rtcAnswer', pc: 0, sdp: 'v=0', nonce, proof }, false],
+    [{ t: 'rtcAnswer', pc: 1, sdp: 'x'.repeat(70000), nonce, proof }, false],
+    [{ t: 'rtcAnswer', pc: 1, sdp: 'v=0', proof }, false],
+    [{ t: 'rtcAnswer', pc: 1, sdp: 'v=0', nonce }, false],
     [{ t: 'rtcCandidate', pc: 1, c: 'candidate:1 1 udp 1 10.0.0.2 5000 typ host', mid: '0' }, true],
     [{ t: 'rtcCandidate', pc: 1, c: 'x', extra: 1 }, false],
     [{ t: 'rtcClose', pc: 0 }, true],
