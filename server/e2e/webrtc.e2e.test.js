@@ -162,7 +162,8 @@ test('with 2 % of the video\'s RTP packets dropped the picture keeps coming', { 
       const server = ws.connectToServer();
       ws.onMessage((m) => server.send(m));
       server.onMessage((m) => {
-        if (typeof m === 'string' && m.includes('"rtcOffer"')) {
+        // Only the media's offer: the proxy relays one peer connection, and the channel is another.
+        if (typeof m === 'string' && m.includes('"rtcOffer"') && !m.includes('"control"')) {
           const offer = JSON.parse(m);
           offer.sdp = proxy.rewriteOffer(offer.sdp);
           ws.send(JSON.stringify(offer));
