@@ -130,6 +130,9 @@ test('SDP: the fingerprint is read in one place, media sections and directions',
   const sdp = 'v=0\r\na=fingerprint:SHA-256 ab:CD:01\r\nm=video 9 UDP/TLS/RTP/SAVPF 96\r\na=mid:0\r\na=recvonly\r\nm=audio 0 UDP/TLS/RTP/SAVPF 111\r\na=mid:1\r\n';
   assert.deepEqual(fingerprintOf(sdp), { algorithm: 'sha-256', value: 'AB:CD:01' });
   assert.equal(fingerprintOf('v=0\r\n'), null);
+  // The same print twice is one; a second, different one could let another certificate in.
+  assert.deepEqual(fingerprintOf(`${sdp}a=fingerprint:sha-256 AB:CD:01\r\n`), { algorithm: 'sha-256', value: 'AB:CD:01' });
+  assert.equal(fingerprintOf(`${sdp}a=fingerprint:sha-256 AB:CD:02\r\n`), null);
   assert.deepEqual(mediaSections(sdp).map((m) => [m.kind, m.mid, m.direction, m.rejected]), [['video', '0', 'recvonly', false], ['audio', '1', 'sendrecv', true]]);
 });
 
