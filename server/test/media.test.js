@@ -323,6 +323,28 @@ test('the relay offers with the stream\'s own profile, fans pictures out from a 
   relay.close();
 });
 
+test('the relay signs its offers with the session\'s keys and closes a connection whose answer does not check', () => {
+  const { hb, peers, relay } = relayRig();
+  const checked = [];
+  const phone = fakeSession(1, {
+    auth: {
+      signOffer: (offer, open) => ({ ...offer, proof: `signed for ${open}` }),
+      checkAnswer: (answer, offer, open) => { checked.push([answer.nonce, offer.proof, open]); return answer.proof === 'good'; },
+    },
+  });
+  relay.fromDevice(phone, { t: 'rtcOpen', nonce: 'a'.repeat(22) });
+  hb.emit('frame', 'V', keyPayload());
+  assert.equal(phone.sent[0].proof, `signed for ${'a'.repeat(22)}`);
+  assert.equal(relay.fromDevice(phone, { t: 'rtcAnswer', pc: 1, sdp: 'fingerprint', nonce: 'b'.repeat(22), proof: 'bad' }),
+    'an answer whose signature does not check');
+  assert.deepEqual(checked, [['b'.repeat(22), `signed for ${'a'.repeat(22)}`, 'a'.repeat(22)]]);
+  assert.deepEqual(phone.sent.at(-1), { t: 'rtcClose', pc: 1, why: 'signature' });
+  assert.equal(peers.made[0].closed, true);
+  assert.deepEqual(peers.made[0].answers, [], 'the answer never reached the peer connection');
+  assert.equal(relay.carriesVideo(phone), false);
+  relay.close();
+});
+
 test('the relay offers the default profile when no picture comes, and sends sound to the devices that want it', () => {
   const { time, hb, peers, relay, changes } = relayRig();
   const listener = fakeSession(1, { sound: true });
