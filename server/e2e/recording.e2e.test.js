@@ -64,6 +64,36 @@ function servedText() {
   return files.join('\n');
 }
 
+// What a listener reads of one direction of a connection: the bytes as they are, and where
+// the device's side speaks WebSocket, its frames unmasked (a browser masks each frame it
+// sends with a key carried in the frame, which hides nothing from a listener).
+function readable(chunks) {
+  const bytes = Buffer.concat(chunks);
+  const head = bytes.indexOf('\r\n\r\n');
+  if (head < 0 || !/^GET [^\r]*\r\n[\s\S]*upgrade: websocket/i.test(bytes.subarray(0, head).toString('latin1'))) return bytes.toString('latin1');
+  const parts = [bytes.subarray(0, head + 4)];
+  let at = head + 4;
+  while (at + 2 <= bytes.length) {
+    const masked = (bytes[at + 1] & 0x80) !== 0;
+    let length = bytes[at + 1] & 0x7f;
+    let offset = at + 2;
+    if (length === 126) {
+      length = bytes.readUInt16BE(offset);
+      offset += 2;
+    } else if (length === 127) {
+      length = Number(bytes.readBigUInt64BE(offset));
+      offset += 8;
+    }
+    const key = masked ? bytes.subarray(offset, offset + 4) : null;
+    if (masked) offset += 4;
+    const payload = Buffer.from(bytes.subarray(offset, offset + length));
+    if (key) for (let i = 0; i < payload.length; i++) payload[i] ^= key[i % 4];
+    parts.push(payload);
+    at = offset + length;
+  }
+  return Buffer.concat(parts).toString('latin1');
+}
+
 // A TCP relay that keeps every byte, per connection and direction.
 async function recordingProxy(t, targetPort) {
   const connections = [];
@@ -130,9 +160,10 @@ test('a recording of linking, typing and copying gives a listener nothing to use
   const L = await linkCrypto;
   const secretKey = L.fromBase64url(stored.key);
   assert.equal(secretKey.length, 32);
-  const recording = proxy.connections.map((c) => Buffer.concat([...c.up, ...c.down]).toString('latin1')).join('');
+  const recording = proxy.connections.map((c) => readable(c.up) + readable(c.down)).join('');
   assert.match(recording, /\/api\/link\/start/, 'the linking went through the proxy');
-  assert.match(recording, /rtcAnswer/, 'the signalling went through the proxy');
+  assert.match(recording, /"t":"hello"/, 'the device\'s WebSocket frames are read unmasked');
+  assert.match(recording, /"t":"rtcAnswer"/, 'the signalling went through the proxy');
   for (const [what, secret] of [
     ['the PIN', pin],
     ['the device key', stored.key],
