@@ -216,8 +216,8 @@ async function connectDevice(t, port, { pin, name = 'Phone', hello = {} } = {}) 
   if (linked.status !== 200) throw new Error(`linking failed: ${JSON.stringify(linked.json)}`);
   const socket = await openSocket(t, port, linked.json, hello);
   await socket.waitFor('welcome');
-  await socket.channelOpen;
-  await socket.waitFor('ready');
+  // The channel's "ready", or why it did not come (never a wait without end).
+  await Promise.race([socket.waitFor('ready', () => true, 10_000), socket.channelOpen.then(() => new Promise(() => {}))]);
   return { socket, credentials: linked.json };
 }
 
