@@ -136,20 +136,17 @@ test('a browser links, sees and controls the X desktop and shares its clipboard'
     assert.match(reason, /not linked/);
   });
 
-  await t.test('a browser without WebRTC gets JPEG pictures drawn as they come, and says why', skipUnless('stream'), async () => {
+  await t.test('a browser without WebRTC is told it cannot connect, and sends nothing in the clear', async () => {
     const { page: plain } = await openDevice(t, { width: 1440, height: 900, touch: false });
     await plain.addInitScript(() => { delete window.RTCPeerConnection; delete window.VideoDecoder; });
-    await linkWithPin(plain, url, 'Old browser');
-    await plain.click('[data-mode="screen"]');
-    const stats = await waitUntil(async () => {
-      const s = await plain.evaluate(() => ({ ...window.halvekStats }));
-      return s.decoded >= 1 ? s : null;
-    }, { what: 'a JPEG picture drawn' });
-    assert.equal(stats.codec, 'jpeg');
-    assert.equal(stats.video, 0);
-    assert.ok(stats.jpeg >= 1);
-    assert.deepEqual([stats.width, stats.height], [x.width, x.height]);
-    assert.match(await plain.locator('#video-line').textContent(), /still pictures, because this browser has no WebRTC/);
+    await plain.goto(url);
+    await plain.locator('#link-view').waitFor();
+    await plain.fill('#pin-input', PIN);
+    await plain.fill('#name-input', 'Old browser');
+    await plain.click('#link-button');
+    await plain.locator('#ended-view').waitFor();
+    assert.match(await plain.locator('#ended-text').textContent(), /has no WebRTC, which Halvek needs/);
+    assert.equal(await plain.evaluate(() => document.getElementById('status-dot').classList.contains('live')), false);
   });
 });
 

@@ -162,7 +162,8 @@ test('with 2 % of the video\'s RTP packets dropped the picture keeps coming', { 
       const server = ws.connectToServer();
       ws.onMessage((m) => server.send(m));
       server.onMessage((m) => {
-        if (typeof m === 'string' && m.includes('"rtcOffer"')) {
+        // Only the media's offer: the proxy relays one peer connection, and the channel is another.
+        if (typeof m === 'string' && m.includes('"rtcOffer"') && !m.includes('"control"')) {
           const offer = JSON.parse(m);
           offer.sdp = proxy.rewriteOffer(offer.sdp);
           ws.send(JSON.stringify(offer));
@@ -239,13 +240,14 @@ test('a PulseAudio test tone arrives as Opus over the peer connection', { skip: 
 test('a page whose peer connection does not come up falls back to JPEG pictures and says why', { skip: missing || false, timeout: 120_000 }, async (t) => {
   const { x, url } = await desktopWithServer(t);
   startClient(t, x, ANIMATE, ['30']);
-  // The offer loses its candidates on the way: the browser has nowhere to send its checks.
+  // The media's offer loses its candidates on the way: the browser has nowhere to send its
+  // checks. The encrypted channel comes up and carries the pictures instead.
   const page = await linkedDevice(t, url, {
     route: (ws) => {
       const server = ws.connectToServer();
       ws.onMessage((m) => server.send(m));
       server.onMessage((m) => {
-        if (typeof m === 'string' && m.includes('"rtcOffer"')) {
+        if (typeof m === 'string' && m.includes('"rtcOffer"') && !m.includes('"control"')) {
           const offer = JSON.parse(m);
           offer.sdp = offer.sdp.split('\r\n').filter((l) => !l.startsWith('a=candidate:')).join('\r\n');
           ws.send(JSON.stringify(offer));

@@ -27,6 +27,7 @@ const STATUS_WAIT_MS = 5000;
 const WEB_ROOT = path.resolve(__dirname, '..', 'web');
 // The linking and hello crypto, one module for the page and the server.
 const LINK_CRYPTO = pathToFileURL(path.join(WEB_ROOT, 'app', 'link_crypto.mjs')).href;
+const CHANNEL_FRAMES = pathToFileURL(path.join(WEB_ROOT, 'app', 'channel_frames.mjs')).href;
 
 class Server {
   // config: from readConfig. options: output, now (clock in ms), ownName, interfaces
@@ -58,6 +59,7 @@ class Server {
     this.http = new HttpServer({ report: (line) => output.line(line) });
     this.data = null;
     this.linkCrypto = null;
+    this.channelFrames = null;
     this.computerKeys = null;
     this.presence = presence || new Presence({ settings: () => this.data.settings, output, env: helperEnv });
     this.devices = new DeviceHub(this, { presence: this.presence, now, timers });
@@ -110,6 +112,7 @@ class Server {
       throw err;
     }
     this.linkCrypto = await import(LINK_CRYPTO);
+    this.channelFrames = await import(CHANNEL_FRAMES);
     if (!config.controlKey) output.line('No control key is set (OSTRANE_CONTROL): control requests are refused.');
     addControlRoutes(this.http, this, config.controlKey);
     addLinkRoutes(this.http, this, { now: this.now });

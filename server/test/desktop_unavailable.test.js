@@ -69,8 +69,9 @@ test('a hostbridge left stopped is reported to Halvek and devices, and forgets i
     env: { OSTRANE_PIN: PIN, FIXTURE_FAIL_AFTER_FIRST: '3' },
     hostbridgeOptions: { restartDelayMs: 10 },
   });
-  const { socket } = await connectDevice(t, port, { pin: PIN });
   assert.deepEqual((await request(port, 'state')).json.permissions, { ax: true, screen: true });
+  // A device that comes while or after it stops hears of it all the same.
+  const { socket } = await connectDevice(t, port, { pin: PIN });
   await lines.waitFor('Desktop control stopped: ');
   const error = await socket.waitFor('error', (m) => m.code === 'desktop');
   assert.match(error.msg, /Restart Server/);

@@ -67,14 +67,19 @@ test('removing a device ends its typing at once', async (t) => {
 
 test('a device that stops reading its messages is let go instead of queued for', () => {
   const sent = [];
-  const ws = { readyState: 1, bufferedAmount: 0, send: (text) => sent.push(text), terminate: () => {} };
+  const ws = { readyState: 1, terminate: () => {} };
+  const channel = { bufferedAmount: 0, send: (text) => sent.push(text) };
   const session = new DeviceSession(ws, { id: 'd', name: 'Phone' }, {}, '127.0.0.1');
   let slow = 0;
   session.onTooSlow = () => { slow += 1; };
+  // Kept until the channel opens, then sent on it.
   session.sendText('{"t":"clip"}');
-  ws.bufferedAmount = MESSAGE_BACKLOG - 5;
+  assert.deepEqual(sent, []);
+  session.channelOpened(channel);
+  assert.deepEqual(sent, ['{"t":"ready"}', '{"t":"clip"}']);
+  channel.bufferedAmount = MESSAGE_BACKLOG - 5;
   session.sendText('{"t":"clip","s":"more"}');
-  assert.deepEqual(sent, ['{"t":"clip"}']);
+  assert.deepEqual(sent, ['{"t":"ready"}', '{"t":"clip"}']);
   assert.equal(slow, 1);
 });
 
@@ -99,13 +104,16 @@ test('a viewer that falls behind skips pictures until the next key frame, and a 
     data: { settings: { sound: true } }, hostbridge: { send: (c) => { sentToBridge.push(c.t); return true; } },
   }, { now: () => now });
   const got = [];
-  const ws = { bufferedAmount: 0, send: (frame) => got.push(String.fromCharCode(frame[0]) + frame[1]) };
-  hub.sessions.add({ viewing: true, idle: false, needKey: false, ws });
+  const session = {
+    viewing: true, idle: false, needKey: false, channel: {}, backlog: 0,
+    sendFrame: (frame) => got.push(String.fromCharCode(frame[0]) + frame[1]),
+  };
+  hub.sessions.add(session);
   const picture = (key) => Buffer.from([key ? 1 : 0]);
   hub.relayBinary('V', picture(false));
-  ws.bufferedAmount = 5 * 1024 * 1024; // far behind
+  session.backlog = 5 * 1024 * 1024; // far behind
   hub.relayBinary('V', picture(false));
-  ws.bufferedAmount = 0; // caught up, but the picture in between is gone
+  session.backlog = 0; // caught up, but the picture in between is gone
   hub.relayBinary('V', picture(false));
   now += 500;
   hub.relayBinary('V', picture(true));

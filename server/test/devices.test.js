@@ -415,3 +415,28 @@ test('while any viewer can only show JPEG pictures, the one stream is JPEG', asy
   old.socket.ws.close();
   await waitForCommand(fixtureLog, (c) => c.t === 'stream' && c.w === 2532 && c.codec === 'h264' && c.fps === 60);
 });
+
+test('device messages on the WebSocket are dropped; an answer whose signature does not check gets no channel', async (t) => {
+  const { port, server, fixtureLog, lines } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
+  const { socket } = await connectDevice(t, port, { pin: PIN });
+  assert.ok(socket.offerChecked, 'the computer signed its offer');
+  assert.ok(socket.messages.some((m) => m.t === 'ready' && m.via === 'channel'));
+  const before = server.devices.dropped;
+  socket.sendOnWebSocket({ t: 'text', s: 'in the clear' });
+  socket.sendOnWebSocket({ t: 'mode', mode: 'screen' });
+  socket.send({ t: 'key', k: 'a' });
+  await waitForCommand(fixtureLog, (c) => c.t === 'key');
+  assert.ok(!bridgeCommands(fixtureLog).some((c) => c.t === 'text'));
+  assert.equal(server.devices.dropped, before + 2);
+  assert.equal(server.clients.list()[0].screen, false);
+
+  // Someone in the middle puts another certificate's print into the answer.
+  const linked = await linkDevice(port, { pin: PIN, name: 'Tampered', kind: 'phone' });
+  const tampered = await openSocket(t, port, linked.json);
+  tampered.tamper = (sdp) => sdp.replace(/^(a=fingerprint:\S+ )([0-9A-F]{2})/m, (_, start, first) => start + (first === '00' ? '01' : '00'));
+  const refused = await tampered.waitFor('rtcClose');
+  assert.equal(refused.why, 'signature');
+  await lines.waitFor(/^Dropped a message from connection \d+: an answer whose signature does not check\.$/);
+  await new Promise((r) => setTimeout(r, 300));
+  assert.ok(!tampered.messages.some((m) => m.via === 'channel'), 'nothing came on a channel');
+});

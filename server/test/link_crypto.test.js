@@ -62,3 +62,37 @@ test('a signed hello answers one pair of nonces, one device and one side', async
     ['another key', L.checkHello('device', L.newSigningKey().publicKey, 'dev1', n1, n2, proof)],
   ]) assert.equal(ok, false, what);
 });
+
+test('a peer connection\'s signature holds for its own fields only: fingerprints, nonces, number, device, side', async () => {
+  const L = await linkCrypto;
+  const device = L.newSigningKey();
+  const computer = L.newSigningKey();
+  const print = (value) => ({ algorithm: 'sha-256', value });
+  const fields = {
+    device: 'd1', pc: 7, open: 'o'.repeat(22), offer: 'f'.repeat(22), answer: 'a'.repeat(22),
+    deviceNonce: L.randomBytes(32), challenge: L.randomBytes(32), computerPrint: print('AB:CD'), devicePrint: print('01:23'),
+  };
+  const signed = L.signRtc('device', device.secretKey, fields);
+  assert.equal(L.checkRtc('device', device.publicKey, fields, signed), true);
+  for (const [what, changed, side = 'device', key = device.publicKey] of [
+    ['the computer\'s fingerprint', { computerPrint: print('AB:CE') }],
+    ['the device\'s fingerprint', { devicePrint: print('01:24') }],
+    ['another algorithm', { devicePrint: { algorithm: 'sha-1', value: '01:23' } }],
+    ['no device fingerprint', { devicePrint: null }],
+    ['another number', { pc: 8 }],
+    ['another rtcOpen nonce', { open: 'p'.repeat(22) }],
+    ['another offer nonce', { offer: 'g'.repeat(22) }],
+    ['another answer nonce', { answer: 'b'.repeat(22) }],
+    ['another hello', { challenge: L.randomBytes(32) }],
+    ['another device', { device: 'd2' }],
+    ['the other side', {}, 'computer'],
+    ['the computer\'s key', {}, 'device', computer.publicKey],
+  ]) assert.equal(L.checkRtc(side, key, { ...fields, ...changed }, signed), false, what);
+
+  // The offer: the computer signs without the answer's fields; it needs its own print.
+  const offerFields = { ...fields, answer: undefined, devicePrint: null };
+  const offer = L.signRtc('computer', computer.secretKey, offerFields);
+  assert.equal(L.checkRtc('computer', computer.publicKey, offerFields, offer), true);
+  assert.equal(L.checkRtc('computer', computer.publicKey, { ...offerFields, computerPrint: null }, offer), false);
+  assert.equal(L.checkRtc('computer', computer.publicKey, offerFields, new Uint8Array(64)), false);
+});

@@ -130,6 +130,9 @@ test('SDP: the fingerprint is read in one place, media sections and directions',
   const sdp = 'v=0\r\na=fingerprint:SHA-256 ab:CD:01\r\nm=video 9 UDP/TLS/RTP/SAVPF 96\r\na=mid:0\r\na=recvonly\r\nm=audio 0 UDP/TLS/RTP/SAVPF 111\r\na=mid:1\r\n';
   assert.deepEqual(fingerprintOf(sdp), { algorithm: 'sha-256', value: 'AB:CD:01' });
   assert.equal(fingerprintOf('v=0\r\n'), null);
+  // The same print twice is one; a second, different one could let another certificate in.
+  assert.deepEqual(fingerprintOf(`${sdp}a=fingerprint:sha-256 AB:CD:01\r\n`), { algorithm: 'sha-256', value: 'AB:CD:01' });
+  assert.equal(fingerprintOf(`${sdp}a=fingerprint:sha-256 AB:CD:02\r\n`), null);
   assert.deepEqual(mediaSections(sdp).map((m) => [m.kind, m.mid, m.direction, m.rejected]), [['video', '0', 'recvonly', false], ['audio', '1', 'sendrecv', true]]);
 });
 
@@ -251,7 +254,7 @@ function fakePeers() {
 }
 
 function fakeSession(id, fields = {}) {
-  return { id, viewing: true, idle: false, sound: false, sent: [], sendJSON(m) { this.sent.push(m); }, ...fields };
+  return { id, viewing: true, idle: false, sound: false, sent: [], sendSignal(m) { this.sent.push(m); }, ...fields };
 }
 
 function relayRig() {
@@ -343,6 +346,28 @@ test('a browser that decodes less than High gets an offer only once the stream h
   relay.close();
 });
 
+test('the relay signs its offers with the session\'s keys and closes a connection whose answer does not check', () => {
+  const { hb, peers, relay } = relayRig();
+  const checked = [];
+  const phone = fakeSession(1, {
+    auth: {
+      signOffer: (offer, open) => ({ ...offer, proof: `signed for ${open}` }),
+      checkAnswer: (answer, offer, open) => { checked.push([answer.nonce, offer.proof, open]); return answer.proof === 'good'; },
+    },
+  });
+  relay.fromDevice(phone, { t: 'rtcOpen', nonce: 'a'.repeat(22) });
+  hb.emit('frame', 'V', keyPayload());
+  assert.equal(phone.sent[0].proof, `signed for ${'a'.repeat(22)}`);
+  assert.equal(relay.fromDevice(phone, { t: 'rtcAnswer', pc: 1, sdp: 'fingerprint', nonce: 'b'.repeat(22), proof: 'bad' }),
+    'an answer whose signature does not check');
+  assert.deepEqual(checked, [['b'.repeat(22), `signed for ${'a'.repeat(22)}`, 'a'.repeat(22)]]);
+  assert.deepEqual(phone.sent.at(-1), { t: 'rtcClose', pc: 1, why: 'signature' });
+  assert.equal(peers.made[0].closed, true);
+  assert.deepEqual(peers.made[0].answers, [], 'the answer never reached the peer connection');
+  assert.equal(relay.carriesVideo(phone), false);
+  relay.close();
+});
+
 test('the relay offers the default profile when no picture comes, and sends sound to the devices that want it', () => {
   const { time, hb, peers, relay, changes } = relayRig();
   const listener = fakeSession(1, { sound: true });
@@ -388,14 +413,18 @@ test('the relay lowers the stream\'s bitrate for a lossy device and restores it 
 
 test('device messages for WebRTC are checked like every other', () => {
   const nonce = 'AbC-_0123456789xyzXYZ';
+  const proof = 'p'.repeat(86);
   for (const [message, ok] of [
     [{ t: 'rtcOpen', nonce }, true],
     [{ t: 'rtcOpen', nonce: 'short' }, false],
     [{ t: 'rtcOpen', nonce: 'x'.repeat(20) + '/' }, false],
-    [{ t: 'rtcAnswer', pc: 1, sdp: 'v=0', nonce }, true],
-    [{ t: 'rtcAnswer', pc: 0, sdp: 'v=0', nonce }, false],
-    [{ t: 'rtcAnswer', pc: 1, sdp: 'x'.repeat(70000), nonce }, false],
-    [{ t: 'rtcAnswer', pc: 1, sdp: 'v=0' }, false],
+    [{ t: 'rtcOpen', nonce, kind: 'control' }, true],
+    [{ t: 'rtcOpen', nonce, kind: 'other' }, false],
+    [{ t: 'rtcAnswer', pc: 1, sdp: 'v=0', nonce, proof }, true],
+    [{ t: 'rtcAnswer', pc: 0, sdp: 'v=0', nonce, proof }, false],
+    [{ t: 'rtcAnswer', pc: 1, sdp: 'x'.repeat(70000), nonce, proof }, false],
+    [{ t: 'rtcAnswer', pc: 1, sdp: 'v=0', proof }, false],
+    [{ t: 'rtcAnswer', pc: 1, sdp: 'v=0', nonce }, false],
     [{ t: 'rtcCandidate', pc: 1, c: 'candidate:1 1 udp 1 10.0.0.2 5000 typ host', mid: '0' }, true],
     [{ t: 'rtcCandidate', pc: 1, c: 'x', extra: 1 }, false],
     [{ t: 'rtcClose', pc: 0 }, true],

@@ -1,6 +1,8 @@
 'use strict';
 // The connected devices: one WebSocket each, on which the device proves itself by
-// signing a fresh challenge with the key it made when it linked. One hostbridge serves them all; the hub decides what it runs (stream,
+// signing a fresh challenge with the key it made when it linked, and then sets up its
+// encrypted channel (a WebRTC data channel, both fingerprints signed), which carries every
+// other message. One hostbridge serves them all; the hub decides what it runs (stream,
 // extra screen, sound, clipboard and focus watching) from what the devices want
 // and the settings, and passes each device the frames it asked for.
 
@@ -10,6 +12,8 @@ const crypto = require('node:crypto');
 const { DeviceSession } = require('./device_session');
 const { DeviceLimits } = require('./device_limits');
 const { MediaRelay } = require('../media/relay');
+const { DeviceChannel } = require('./device_channel');
+const { PeerAuth } = require('./peer_auth');
 
 const PATH = '/api/ws';
 const MAX_MESSAGE = 1024 * 1024;
@@ -22,6 +26,7 @@ const CLOSE = {
   removed: [4003, 'This device was removed on the computer. Link it again.'],
   replaced: [4004, 'This device connected again in another window.'],
   slow: [4005, 'The connection could not keep up. It starts again.'],
+  channel: [4006, 'The encrypted connection to the computer did not come up or ended. It starts again.'],
   stopping: [1001, 'Halvek is stopping on the computer.'],
 };
 
@@ -38,6 +43,8 @@ class DeviceHub {
     now = () => Date.now(),
     pingIntervalMs = 2000,
     helloTimeoutMs = 10_000,
+    channelTimeoutMs = 20_000,
+    makeChannel = (options) => new DeviceChannel(options),
   } = {}) {
     this.host = host;
     this.presence = presence;
@@ -45,6 +52,9 @@ class DeviceHub {
     this.now = now;
     this.pingIntervalMs = pingIntervalMs;
     this.helloTimeoutMs = helloTimeoutMs;
+    this.channelTimeoutMs = channelTimeoutMs;
+    this.makeChannel = makeChannel;
+    this.nextPc = 1; // peer numbers of channels and media connections alike
     this.sessions = new Set(); // authenticated sessions
     this.order = []; // sessions in the order they last chose a screen mode
     this.sent = {}; // the last command of each kind sent to hostbridge, as JSON
@@ -58,6 +68,7 @@ class DeviceHub {
     // Pictures and sound over WebRTC for the devices that set up a peer connection.
     this.media = new MediaRelay({
       hostbridge: host.hostbridge, soundAllowed: () => this.host.data.settings.sound, changed: () => this.sync(), now, timers,
+      nextId: () => this.nextPc++,
     });
   }
 
@@ -122,13 +133,136 @@ class DeviceHub {
         this.drop(session, read.error);
         return;
       }
-      if (read.own) this.onOwn(session, read.message);
-      else this.onCommand(session, read.message);
+      // Only the signalling travels in the clear; everything else must come encrypted.
+      if (MediaRelay.handles(read.message.t)) this.onSignal(session, read.message);
+      else this.drop(session, 'a device message outside its encrypted channel');
     });
     ws.on('close', () => {
       this.timers.clearTimeout(helloTimer);
       if (session) this.leave(session);
     });
+  }
+
+  // A message (or piece of one) on the device's encrypted channel.
+  fromChannel(session, data) {
+    if (!this.sessions.has(session)) return;
+    if (!session.limits.admit(typeof data === 'string' ? Buffer.byteLength(data) : data.length)) {
+      this.drop(session, 'more than its share');
+      return;
+    }
+    const whole = session.joiner.take(data);
+    if (!whole) return;
+    if (whole.error || whole.text === undefined) {
+      this.drop(session, whole.error || 'binary message');
+      return;
+    }
+    const read = readDeviceMessage(whole.text);
+    if (read.error) {
+      this.drop(session, read.error);
+      return;
+    }
+    if (read.message.t === 'hello' || MediaRelay.handles(read.message.t)) {
+      this.drop(session, `"${read.message.t}" on the channel`);
+      return;
+    }
+    if (read.own) this.onOwn(session, read.message);
+    else this.onCommand(session, read.message);
+  }
+
+  onSignal(session, message) {
+    const control = session.control;
+    if (message.t === 'rtcOpen' && message.kind === 'control') {
+      if (session.channel) {
+        this.drop(session, 'a second channel');
+        return;
+      }
+      this.openChannel(session, message.nonce);
+      return;
+    }
+    if (control && message.pc === control.channel.id) {
+      const why = this.toChannel(session, control, message);
+      if (why) this.drop(session, why);
+      return;
+    }
+    if (message.t === 'rtcOpen' && !session.channel) {
+      this.drop(session, 'pictures asked for before the channel');
+      return;
+    }
+    const why = this.media.fromDevice(session, message);
+    if (why) this.drop(session, why);
+  }
+
+  // The device's encrypted channel: offered signed, answered signed, then every message goes on it.
+  openChannel(session, open) {
+    if (session.control) this.closeChannel(session);
+    const control = { channel: null, offer: null, open };
+    session.control = control;
+    const current = () => session.control === control && this.sessions.has(session);
+    try {
+      control.channel = this.makeChannel({
+        id: this.nextPc++,
+        events: {
+          signal: (offer) => {
+            if (!current()) return;
+            control.offer = session.auth.signOffer(offer, open);
+            session.sendSignal(control.offer);
+          },
+          open: () => {
+            if (!current()) return;
+            this.timers.clearTimeout(session.channelTimer);
+            session.channelOpened(control.channel);
+          },
+          message: (data) => {
+            if (current()) this.fromChannel(session, data);
+          },
+          closed: () => {
+            if (!current()) return;
+            session.control = null;
+            // Nothing reaches the device any more: it connects again and sets up a new one.
+            if (session.channel) this.endSession(session, CLOSE.channel);
+          },
+        },
+      });
+    } catch {
+      session.control = null;
+      this.host.output.line(`Connection ${session.id} could not get an encrypted channel.`);
+    }
+  }
+
+  toChannel(session, control, message) {
+    if (message.t === 'rtcCandidate') {
+      control.channel.addCandidate(message.c, message.mid);
+      return null;
+    }
+    if (message.t === 'rtcClose') {
+      this.closeChannel(session);
+      return null;
+    }
+    if (message.t !== 'rtcAnswer' || !control.offer) return 'an unexpected channel message';
+    if (!session.auth.checkAnswer(message, control.offer, control.open)) {
+      this.closeChannel(session);
+      session.sendSignal({ t: 'rtcClose', pc: message.pc, why: 'signature' });
+      return 'an answer whose signature does not check';
+    }
+    try {
+      control.channel.answer(message.sdp);
+    } catch {
+      this.closeChannel(session);
+      return 'an answer the peer connection refused';
+    }
+    return null;
+  }
+
+  closeChannel(session) {
+    const control = session.control;
+    session.control = null;
+    if (control && control.channel) control.channel.close();
+    if (session.channel && (!control || session.channel === control.channel)) session.channel = null;
+  }
+
+  endSession(session, reason) {
+    close(session.ws, reason);
+    this.leave(session);
   }
 
   welcome(ws, hello, address, challenge) {
@@ -148,6 +282,15 @@ class DeviceHub {
       if (other.device === device.id) close(other.ws, CLOSE.replaced);
     }
     const session = new DeviceSession(ws, device, hello, address);
+    const frames = this.host.channelFrames;
+    session.split = frames.splitMessage;
+    session.joiner = new frames.Joiner(MAX_MESSAGE);
+    session.auth = new PeerAuth(L, {
+      device: device.id, publicKey, computerSecretKey: this.host.computerKey().secretKey, deviceNonce, challenge,
+    });
+    session.channelTimer = this.timers.setTimeout(() => {
+      if (!session.channel && this.sessions.has(session)) this.endSession(session, CLOSE.channel);
+    }, this.channelTimeoutMs);
     session.side = device.side || 'right';
     session.limits = new DeviceLimits(this.now);
     session.onTooSlow = () => {
@@ -175,7 +318,7 @@ class DeviceHub {
       output.line(`Could not note when a device was last seen: ${err.message}`);
     }
     const settings = data.settings;
-    session.sendJSON({
+    session.sendSignal({
       t: 'welcome',
       name: this.host.shownName(),
       connection: session.id,
@@ -195,6 +338,8 @@ class DeviceHub {
 
   leave(session) {
     if (!this.sessions.delete(session)) return;
+    this.timers.clearTimeout(session.channelTimer);
+    this.closeChannel(session);
     this.order = this.order.filter((s) => s !== session);
     this.media.leave(session);
     this.host.clients.remove(session.id);
@@ -249,10 +394,8 @@ class DeviceHub {
       case 'shows':
         if (session.setShown(message)) this.sync();
         return;
-      default: {
-        const why = MediaRelay.handles(message.t) ? this.media.fromDevice(session, message) : `unexpected "${message.t}"`;
-        if (why) this.drop(session, why);
-      }
+      default:
+        this.drop(session, `unexpected "${message.t}"`);
     }
   }
 
@@ -420,7 +563,8 @@ class DeviceHub {
         if (!s.viewing || s.idle) continue;
         if (type === 'V' && this.media.carriesVideo(s)) continue;
         if (s.needKey && !key) continue;
-        if (s.ws.bufferedAmount > VIDEO_BACKLOG) {
+        if (!s.channel) continue;
+        if (s.backlog > VIDEO_BACKLOG) {
           // Too far behind: skip to the next key frame rather than queue without end.
           s.needKey = true;
           lagging = true;
@@ -428,7 +572,7 @@ class DeviceHub {
         }
         s.needKey = false;
         frame = frame || withType(type, payload);
-        s.ws.send(frame);
+        s.sendFrame(frame);
       }
       if (lagging && this.now() - this.keyAskedAt > 1000) {
         this.keyAskedAt = this.now();
@@ -440,9 +584,9 @@ class DeviceHub {
       if (!this.host.data.settings.sound) return;
       let frame = null;
       for (const s of this.sessions) {
-        if (!s.sound || s.idle || s.ws.bufferedAmount > SOUND_BACKLOG || this.media.carriesSound(s)) continue;
+        if (!s.sound || s.idle || !s.channel || s.backlog > SOUND_BACKLOG || this.media.carriesSound(s)) continue;
         frame = frame || withType(type, payload);
-        s.ws.send(frame);
+        s.sendFrame(frame);
       }
     }
   }
@@ -459,7 +603,7 @@ class DeviceHub {
         s.rtt = this.now() - s.pingSentAt;
         s.pingSentAt = 0;
         this.host.clients.update(s.id, { rtt: s.rtt });
-        s.sendJSON({ t: 'rtt', ms: s.rtt });
+        s.sendSignal({ t: 'rtt', ms: s.rtt });
       });
       try {
         s.ws.ping();

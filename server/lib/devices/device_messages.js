@@ -64,9 +64,11 @@ const OWN = {
   idle: { on: req(boolean) },
   // The picture's size on the device's screen in its pixels (zoom included): the stream's width follows it.
   shows: { w: req(integer(0, 100000)), h: integer(0, 100000) },
-  // WebRTC signalling (lib/media/relay.js): nonces are fresh per exchange, for checking the fingerprints later.
-  rtcOpen: { nonce: req(nonce), profile: oneOf(['high', 'main', 'baseline']) },
-  rtcAnswer: { pc: req(peerId), sdp: req(text(1, 65536)), nonce: req(nonce) },
+  // WebRTC signalling (lib/media/relay.js, device_channel.js): nonces are fresh per exchange and signed with the fingerprints.
+  // "control": the device's encrypted channel for every other message; "media" (the default): pictures and sound.
+  rtcOpen: { nonce: req(nonce), kind: oneOf(['media', 'control']), profile: oneOf(['high', 'main', 'baseline']) },
+  // proof: the device's signature over the exchange and both fingerprints (peer_auth.js).
+  rtcAnswer: { pc: req(peerId), sdp: req(text(1, 65536)), nonce: req(nonce), proof: req(text(86, 86)) },
   rtcCandidate: { pc: req(peerId), c: req(text(0, 1024)), mid: text(0, 64) },
   rtcClose: { pc: req(integer(0, 2 ** 31)), why: text(0, 200) },
 };

@@ -1,5 +1,7 @@
 'use strict';
 // One connected device: what it is, what it shows and what it wants from hostbridge.
+// Its messages travel on its encrypted channel (device_channel.js) once that is open;
+// the WebSocket carries only the hello, the WebRTC signalling and the pings.
 
 const { MESSAGE_BACKLOG } = require('./device_limits');
 
@@ -32,6 +34,13 @@ class DeviceSession {
     this.toldTooMuch = false;
     this.onTooSlow = () => this.ws.terminate();
     this.shown = 0; // the picture's width on the device in its pixels ("shows"), 0 while unknown
+    this.auth = null; // PeerAuth: signs the offers, checks the answers
+    this.control = null; // the DeviceChannel being set up or open, with its offer and rtcOpen nonce
+    this.channel = null; // the open DeviceChannel
+    this.split = (data) => [data]; // splitMessage of channel_frames.mjs
+    this.joiner = null;
+    this.pending = []; // messages for the device until its channel opens
+    this.pendingBytes = 0;
     this.setMode(hello);
   }
 
@@ -91,18 +100,51 @@ class DeviceSession {
     };
   }
 
+  // A device message, on the channel; kept until the channel opens.
   sendText(text) {
     if (this.ws.readyState !== 1) return;
     // A device that stops reading is let go rather than queued for without end.
-    if (this.ws.bufferedAmount + text.length > MESSAGE_BACKLOG) {
+    if (this.backlog + this.pendingBytes + text.length > MESSAGE_BACKLOG) {
       this.onTooSlow();
       return;
     }
-    this.ws.send(text);
+    if (!this.channel) {
+      this.pending.push(text);
+      this.pendingBytes += text.length;
+      return;
+    }
+    for (const piece of this.split(text)) this.channel.send(piece);
   }
 
   sendJSON(message) {
     this.sendText(JSON.stringify(message));
+  }
+
+  // A picture or sound frame (type letter and payload): only on an open channel, never kept.
+  sendFrame(frame) {
+    if (!this.channel) return false;
+    for (const piece of this.split(frame)) this.channel.send(piece);
+    return true;
+  }
+
+  // Bytes the channel has not sent yet.
+  get backlog() {
+    return this.channel ? this.channel.bufferedAmount : 0;
+  }
+
+  // The device learns that this side is open too ("ready"), then gets what was held back.
+  channelOpened(channel) {
+    this.channel = channel;
+    channel.send(JSON.stringify({ t: 'ready' }));
+    const pending = this.pending;
+    this.pending = [];
+    this.pendingBytes = 0;
+    for (const text of pending) this.sendText(text);
+  }
+
+  // Signalling, the welcome and the pings' results: on the WebSocket.
+  sendSignal(message) {
+    if (this.ws.readyState === 1) this.ws.send(JSON.stringify(message));
   }
 }
 

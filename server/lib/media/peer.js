@@ -29,6 +29,11 @@ function ndc() {
 // The library's threads and callbacks keep node's loop alive after the last connection
 // closed: with none left, they are let go (the next connection starts them again).
 let live = 0;
+function held() {
+  live += 1;
+  return ndc();
+}
+
 function released() {
   live -= 1;
   if (live > 0) return;
@@ -60,8 +65,7 @@ class DevicePeer {
     this.offerTimer = null;
     this.offered = false;
 
-    const lib = ndc();
-    live += 1;
+    const lib = held();
     try {
       this.setUp(lib, name);
     } catch (err) {
@@ -223,4 +227,4 @@ class DevicePeer {
   }
 }
 
-module.exports = { DevicePeer, VIDEO_PT, AUDIO_PT, PLAYOUT_DELAY_URI };
+module.exports = { DevicePeer, VIDEO_PT, AUDIO_PT, PLAYOUT_DELAY_URI, held, released, GATHER_MS };

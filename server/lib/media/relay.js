@@ -27,7 +27,7 @@ class MediaRelay {
   // hostbridge: the Hostbridge (its 'frame', 'message' and 'start' events are read here);
   // soundAllowed(): the "sound" setting; changed(): what hostbridge should do may have changed.
   constructor({
-    hostbridge, soundAllowed = () => true, changed = () => {}, makePeer = null,
+    hostbridge, soundAllowed = () => true, changed = () => {}, makePeer = null, nextId = null,
     now = () => Date.now(), monotonic = () => performance.now(), timers = { setTimeout, clearTimeout }, keyIntervalMs = 500,
   }) {
     this.hostbridge = hostbridge;
@@ -37,7 +37,9 @@ class MediaRelay {
     this.now = now;
     this.timers = timers;
     this.entries = new Map(); // session -> { peer, rule, waiting, failed, deviceNonce }
-    this.nextId = 1;
+    let counted = 1;
+    // Peer numbers are shared with the devices' channels: one number names one connection.
+    this.nextId = nextId || (() => counted++);
     this.profile = null; // profile-level-id of the stream's latest SPS
     this.nominal = 0; // the stream's own bitrate ("screen" message)
     this.bitrate = 0; // the bitrate last asked of hostbridge
@@ -104,6 +106,12 @@ class MediaRelay {
         return null;
       case 'rtcAnswer':
         if (!current) return 'an answer for another peer connection';
+        // Signed by the device over both fingerprints: else someone in between swapped one.
+        if (session.auth && !session.auth.checkAnswer(message, entry.offer, entry.deviceNonce)) {
+          this.fail(session, entry);
+          session.sendSignal({ t: 'rtcClose', pc: message.pc, why: 'signature' });
+          return 'an answer whose signature does not check';
+        }
         try {
           entry.peer.answer(message.sdp);
         } catch {
@@ -131,7 +139,7 @@ class MediaRelay {
 
   open(session, deviceNonce) {
     this.drop(session, false);
-    const entry = { peer: null, rule: new RateRule({ nominal: this.nominal }), waiting: true, failed: false, deviceNonce };
+    const entry = { peer: null, offer: null, rule: new RateRule({ nominal: this.nominal }), waiting: true, failed: false, deviceNonce };
     this.entries.set(session, entry);
     if (this.profile && takes(session.h264Profile, this.profile)) this.connect(session, entry);
     else {
@@ -150,7 +158,7 @@ class MediaRelay {
 
   connect(session, entry) {
     entry.waiting = false;
-    const id = this.nextId++;
+    const id = this.nextId();
     const profile = this.profile || DEFAULT_PROFILE;
     let peer = null;
     try {
@@ -161,7 +169,8 @@ class MediaRelay {
         events: {
           signal: (message) => {
             this.counts.offers += 1;
-            session.sendJSON(message);
+            entry.offer = session.auth ? session.auth.signOffer(message, entry.deviceNonce) : message;
+            session.sendSignal(entry.offer);
           },
           state: (state) => {
             if (entry.peer === peer && (state === 'failed' || state === 'closed')) this.fail(session, entry);

@@ -1,13 +1,19 @@
 'use strict';
-// The few things the server reads from session descriptions. The DTLS fingerprint
-// is read here and nowhere else, so that a later check of it (a MAC keyed by the
-// device's secret over both fingerprints and both nonces) has one place to look.
+// The few things the server reads from session descriptions. The DTLS fingerprint,
+// which both sides sign (peer_auth.js), is read here and nowhere else.
 
-// { algorithm, value } of the description's first a=fingerprint line (session or
-// media level; WebRTC uses one certificate for the whole bundle), or null.
+// { algorithm, value } of the description's a=fingerprint line (session or media level;
+// WebRTC uses one certificate for the whole bundle), or null, also when it names more
+// than one: a second print could let a certificate in that the signed one does not name.
 function fingerprintOf(sdp) {
-  const match = /^a=fingerprint:(\S+) ([0-9A-Fa-f:]+)\s*$/m.exec(String(sdp || ''));
-  return match ? { algorithm: match[1].toLowerCase(), value: match[2].toUpperCase() } : null;
+  const prints = new Set();
+  let first = null;
+  for (const match of String(sdp || '').matchAll(/^a=fingerprint:(\S+) ([0-9A-Fa-f:]+)\s*$/gm)) {
+    const print = { algorithm: match[1].toLowerCase(), value: match[2].toUpperCase() };
+    first = first || print;
+    prints.add(`${print.algorithm} ${print.value}`);
+  }
+  return prints.size === 1 ? first : null;
 }
 
 // The media sections' kinds and directions, e.g. [{ kind: 'video', mid: 'video', direction: 'recvonly' }].

@@ -1,6 +1,7 @@
 'use strict';
-// A device as the tests play it: linking over HTTP and a WebSocket whose messages
-// are collected.
+// A device as the tests play it: linking over HTTP, a WebSocket for the hello and the
+// signalling, and a real peer connection (node-datachannel) whose data channel carries
+// every other message, as the page's does. Messages from both are collected.
 
 const fs = require('node:fs');
 const http = require('node:http');
@@ -8,8 +9,13 @@ const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const WebSocket = require('ws');
 const { Lines } = require('./helpers');
+const { held, released } = require('../../lib/media/peer');
+const { fingerprintOf } = require('../../lib/media/sdp');
 
-const linkCrypto = import(pathToFileURL(path.join(__dirname, '..', '..', 'web', 'app', 'link_crypto.mjs')).href);
+const APP = path.join(__dirname, '..', '..', 'web', 'app');
+const linkCrypto = import(pathToFileURL(path.join(APP, 'link_crypto.mjs')).href);
+const channelFrames = import(pathToFileURL(path.join(APP, 'channel_frames.mjs')).href);
+const SIGNALS = new Set(['rtcOpen', 'rtcAnswer', 'rtcCandidate', 'rtcClose']);
 
 // A JSON POST; `from` picks the local address (each loopback address counts as a device of its own).
 function post(port, route, body, { from, ...headers } = {}) {
@@ -64,18 +70,127 @@ class DeviceSocket {
     this.messages = [];
     this.frames = []; // [type, payload] of binary messages
     this.waiters = [];
+    this.credentials = null; // set by openSocket: the channel's answer is signed with them
+    this.pc = null;
+    this.dc = null;
+    this.queued = []; // device messages sent before the channel opened
+    this.welcomed = false;
+    this.channelOpen = new Promise((resolve, reject) => { this.channelOpened = resolve; this.channelFailed = reject; });
+    this.channelOpen.catch(() => {});
     this.closed = new Promise((resolve) => this.ws.on('close', (code, reason) => resolve({ code, reason: String(reason) })));
     this.opened = new Promise((resolve, reject) => { this.ws.once('open', resolve); this.ws.once('error', reject); });
     this.ws.on('message', (data, binary) => {
       if (binary) this.frames.push([String.fromCharCode(data[0]), data.subarray(1)]);
-      else this.messages.push(JSON.parse(String(data)));
-      this.waiters = this.waiters.filter((w) => !w());
+      else this.received(JSON.parse(String(data)), 'socket');
     });
-    t.after(() => this.ws.terminate());
+    t.after(() => this.end());
   }
 
+  received(message, via) {
+    message.via = via;
+    this.messages.push(message);
+    if (message.t === 'welcome' && this.credentials) {
+      this.welcomed = true;
+      this.openChannel().catch((err) => this.channelFailed(err));
+    }
+    if (message.t === 'rtcOffer' && message.kind === 'control') this.answerChannel(message).catch((err) => this.channelFailed(err));
+    this.waiters = this.waiters.filter((w) => !w());
+  }
+
+  async openChannel() {
+    this.openNonce = Buffer.from((await linkCrypto).randomBytes(16)).toString('base64url');
+    this.sendOnWebSocket({ t: 'rtcOpen', nonce: this.openNonce, kind: 'control' });
+  }
+
+  // The signature fields of one exchange, as link_crypto.mjs signs them.
+  rtcFields(offer, extra = {}) {
+    return {
+      device: this.credentials.device, pc: offer.pc, open: this.openNonce, offer: offer.nonce,
+      deviceNonce: this.nonce, challenge: (this.L).fromBase64url(this.challenge), ...extra,
+    };
+  }
+
+  async answerChannel(offer) {
+    const L = await linkCrypto;
+    const F = await channelFrames;
+    this.L = L;
+    const computerPrint = fingerprintOf(offer.sdp);
+    if (!L.checkRtc('computer', this.credentials.computerKey, this.rtcFields(offer, { computerPrint }), L.fromBase64url(offer.proof || ''))) {
+      throw new Error('the computer\'s offer does not carry its signature');
+    }
+    this.offerChecked = true;
+    // Counted with the server's own connections: the library is let go when the last one closes.
+    const ndc = held();
+    let pc;
+    try {
+      pc = new ndc.PeerConnection('test-device', { iceServers: [] });
+    } catch (err) {
+      released();
+      throw err;
+    }
+    this.pc = pc;
+    const joiner = new F.Joiner(64 * 1024 * 1024);
+    pc.onDataChannel((dc) => {
+      this.dc = dc;
+      dc.onMessage((data) => {
+        const whole = joiner.take(typeof data === 'string' ? data : new Uint8Array(data));
+        if (!whole || whole.error) return;
+        if (whole.text !== undefined) this.received(JSON.parse(whole.text), 'channel');
+        else {
+          this.frames.push([whole.type, Buffer.from(whole.payload)]);
+          this.waiters = this.waiters.filter((w) => !w());
+        }
+      });
+      const opened = () => {
+        this.split = F.splitMessage;
+        const queued = this.queued;
+        this.queued = [];
+        for (const m of queued) this.sendOnChannel(m);
+        this.channelOpened();
+      };
+      if (dc.isOpen()) opened();
+      else dc.onOpen(opened);
+    });
+    pc.onGatheringStateChange((state) => {
+      if (state !== 'complete') return;
+      const sdp = pc.localDescription().sdp;
+      const nonce = Buffer.from(L.randomBytes(16)).toString('base64url');
+      const answer = this.tamper ? this.tamper(sdp) : sdp;
+      const proof = L.signRtc('device', this.credentials.secretKey,
+        this.rtcFields(offer, { answer: nonce, computerPrint, devicePrint: fingerprintOf(sdp) }));
+      this.sendOnWebSocket({ t: 'rtcAnswer', pc: offer.pc, sdp: answer, nonce, proof: L.toBase64url(proof) });
+    });
+    pc.setRemoteDescription(offer.sdp, 'offer');
+  }
+
+  // Device messages go on the channel (kept until it opens); the hello and signalling on the WebSocket.
   send(message) {
+    const signal = typeof message === 'object' && (message.t === 'hello' || SIGNALS.has(message.t));
+    if (signal || !this.welcomed) this.sendOnWebSocket(message);
+    else if (this.dc && this.split) this.sendOnChannel(message);
+    else this.queued.push(message);
+  }
+
+  sendOnWebSocket(message) {
     this.ws.send(typeof message === 'string' ? message : JSON.stringify(message));
+  }
+
+  sendOnChannel(message) {
+    for (const piece of this.split(typeof message === 'string' ? message : JSON.stringify(message))) {
+      if (typeof piece === 'string') this.dc.sendMessage(piece);
+      else this.dc.sendMessageBinary(piece);
+    }
+  }
+
+  end() {
+    this.ws.terminate();
+    const had = this.pc;
+    for (const close of [() => this.dc && this.dc.close(), () => this.pc && this.pc.close()]) {
+      try { close(); } catch { /* closed already */ }
+    }
+    if (had) released();
+    this.pc = null;
+    this.dc = null;
   }
 
   // The first message of type `t` that also passes `test`, already received or still to come.
@@ -101,6 +216,8 @@ async function connectDevice(t, port, { pin, name = 'Phone', hello = {} } = {}) 
   if (linked.status !== 200) throw new Error(`linking failed: ${JSON.stringify(linked.json)}`);
   const socket = await openSocket(t, port, linked.json, hello);
   await socket.waitFor('welcome');
+  // The channel's "ready", or why it did not come (never a wait without end).
+  await Promise.race([socket.waitFor('ready', () => true, 10_000), socket.channelOpen.then(() => new Promise(() => {}))]);
   return { socket, credentials: linked.json };
 }
 
@@ -108,6 +225,7 @@ async function connectDevice(t, port, { pin, name = 'Phone', hello = {} } = {}) 
 async function openSocket(t, port, credentials, hello = {}) {
   const L = await linkCrypto;
   const socket = new DeviceSocket(t, port);
+  socket.credentials = credentials;
   await socket.opened;
   const challenge = await socket.waitFor('challenge');
   const nonce = L.randomBytes(32);
@@ -136,4 +254,4 @@ async function waitForCommand(fixtureLog, test, timeoutMs = 5000) {
   }
 }
 
-module.exports = { linkCrypto, linkDevice, post, DeviceSocket, connectDevice, openSocket, bridgeCommands, waitForCommand, Lines };
+module.exports = { linkCrypto, channelFrames, linkDevice, post, DeviceSocket, connectDevice, openSocket, bridgeCommands, waitForCommand, Lines };

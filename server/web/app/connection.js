@@ -1,9 +1,12 @@
 // The link to the computer: linking over HTTP by a key exchange on the PIN or link
 // code, then one WebSocket that comes back by itself after a dropped connection, on
-// which the device proves itself with its own key, without linking again.
+// which the device proves itself with its own key, without linking again. Every message
+// but that hello, the pings and the WebRTC signalling then travels on the encrypted
+// channel (rtc.js ChannelLink); the connection is live once the channel is.
 
 import * as L from './link_crypto.mjs';
 import { t } from './i18n.js';
+import { ChannelLink, PeerSigner } from './rtc.js';
 
 const STORE = 'halvek.link';
 // Codes after which trying again is pointless: the computer said why.
@@ -14,6 +17,7 @@ const FORGOTTEN = new Set([4001, 4003]);
 const SILENCE_MS = 3200;
 // On a LAN a computer is back within a second or two; never wait longer between tries.
 const MAX_PAUSE_MS = 2000;
+const CLOSE_GRACE_MS = 1000;
 
 export function storedLink() {
   try {
@@ -97,6 +101,8 @@ export class Connection {
     this.live = false;
     this.heardAt = 0;
     this.watchdog = 0;
+    this.channel = null;
+    this.auth = null; // the PeerSigner of the current connection, once welcomed
     window.addEventListener('online', () => this.retryNow());
     window.addEventListener('focus', () => this.retryNow());
   }
@@ -130,6 +136,9 @@ export class Connection {
 
   // Drops the current socket, if any, without hearing its close.
   drop() {
+    if (this.channel) this.channel.close();
+    this.channel = null;
+    this.auth = null;
     const ws = this.ws;
     this.ws = null;
     if (!ws) return;
@@ -146,9 +155,10 @@ export class Connection {
     ws.binaryType = 'arraybuffer';
     this.ws = ws;
     this.openedAt = performance.now();
-    // A connection that does not get going is as dead as one that falls silent.
+    // A connection that does not get going is as dead as one that falls silent (the
+    // channel, once welcomed, keeps its own time).
     setTimeout(() => {
-      if (this.ws !== ws || this.live) return;
+      if (this.ws !== ws || this.live || this.channel) return;
       this.drop();
       this.retrySoon();
     }, SILENCE_MS);
@@ -181,15 +191,21 @@ export class Connection {
             this.handlers.state('ended', { code: 0, reason: t('This is not the computer this device linked with.') });
             return;
           }
-          this.retries = 0;
-          this.live = true;
-          this.handlers.state('live');
+          this.openChannel(ws, message, nonce, challenge);
+          return;
         }
-        this.handlers.message(message);
-      } else {
-        const bytes = new Uint8Array(event.data);
-        if (bytes.length) this.handlers.binary(String.fromCharCode(bytes[0]), bytes.subarray(1));
+        if (message.t === 'rtcOffer' && message.kind === 'control') {
+          if (this.channel) this.channel.offer(message);
+          return;
+        }
+        if (message.t === 'rtcClose' && this.channel && message.pc === this.channel.id) {
+          this.channel.refused(message);
+          return;
+        }
+        // Only the pings and the media's signalling come this way.
+        if (['rtt', 'rtcOffer', 'rtcClose'].includes(message.t)) this.handlers.message(message);
       }
+      // Nothing else is taken from the WebSocket: device messages come encrypted.
     };
     ws.onclose = (event) => {
       if (this.ws !== ws) return;
@@ -204,6 +220,52 @@ export class Connection {
     };
   }
 
+  // The welcome checked: set up the encrypted channel; the page starts once it is open.
+  openChannel(ws, welcome, nonce, challenge) {
+    if (typeof window.RTCPeerConnection !== 'function') {
+      this.drop();
+      this.handlers.state('ended', { code: 0, reason: t('This browser has no WebRTC, which Halvek needs to keep what you type and copy unreadable on the network. Use a current browser.') });
+      return;
+    }
+    const { secretKey, computerKey, device } = this.credentials;
+    this.auth = new PeerSigner({ device, secretKey, computerKey, deviceNonce: nonce, challenge });
+    const channel = new ChannelLink({
+      auth: this.auth,
+      signal: (m) => { if (this.ws === ws && ws.readyState === 1) ws.send(JSON.stringify(m)); },
+      onOpen: () => {},
+      onMessage: (m) => {
+        if (this.channel !== channel) return;
+        // The computer's side is open too: what it held back follows.
+        if (m.t === 'ready') {
+          if (this.live) return;
+          this.retries = 0;
+          this.live = true;
+          this.handlers.state('live');
+          this.handlers.message(welcome);
+          return;
+        }
+        if (this.live) this.handlers.message(m);
+      },
+      onBinary: (type, bytes) => {
+        if (this.channel === channel && this.live) this.handlers.binary(type, bytes);
+      },
+      onFail: (why) => {
+        if (this.channel !== channel) return;
+        this.live = false;
+        this.channel = null;
+        // A computer that ends the connection closes the channel too, and that close may
+        // come first: give the WebSocket a moment to say why before starting over.
+        setTimeout(() => {
+          if (this.ws !== ws) return;
+          this.drop();
+          this.retrySoon();
+          this.handlers.state('insecure', { reason: why });
+        }, CLOSE_GRACE_MS);
+      },
+    });
+    this.channel = channel;
+  }
+
   retrySoon(delay) {
     if (!this.credentials || this.live || (this.ws && this.ws.readyState <= 1 && delay !== 0)) return;
     clearTimeout(this.retryTimer);
@@ -213,8 +275,11 @@ export class Connection {
     this.retryTimer = setTimeout(() => this.open(), wait);
   }
 
+  // Signalling on the WebSocket, everything else on the channel.
   send(message) {
-    if (this.ws && this.ws.readyState === 1 && this.live) this.ws.send(JSON.stringify(message));
+    if (!this.ws || this.ws.readyState !== 1 || !this.live) return;
+    if (message.t.startsWith('rtc')) this.ws.send(JSON.stringify(message));
+    else if (this.channel) this.channel.send(message);
   }
 
   stop() {

@@ -155,4 +155,31 @@ export function checkHello(side, publicKey, deviceId, deviceNonce, computerNonce
   }
 }
 
+// What each side signs for a peer connection: the connection's number, every nonce of
+// its exchange and of the WebSocket's hello, and the DTLS fingerprints, so a man in the
+// middle of the signalling cannot put his own certificate in either description.
+// fields: { device, pc, open, offer, answer, challenge, deviceNonce, computerPrint, devicePrint }
+// (the prints as fingerprintOf gives them; the answer's and the device's print only in the answer).
+function rtcText(side, f) {
+  const print = (p) => (p ? `${p.algorithm} ${p.value}` : '');
+  return concatBytes(
+    utf8ToBytes(`halvek ${side} rtc v1\n${f.device}\n${f.pc}\n${f.open}\n${f.offer}\n${f.answer || ''}\n`
+      + `${print(f.computerPrint)}\n${print(f.devicePrint)}\n`),
+    f.deviceNonce, f.challenge,
+  );
+}
+
+export function signRtc(side, secretKey, fields) {
+  return ed25519.sign(rtcText(side, fields), secretKey);
+}
+
+export function checkRtc(side, publicKey, fields, signature) {
+  if (!fields.computerPrint || (side === 'device' && !fields.devicePrint)) return false;
+  try {
+    return ed25519.verify(signature, rtcText(side, fields), publicKey);
+  } catch {
+    return false;
+  }
+}
+
 export { randomBytes };

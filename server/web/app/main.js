@@ -20,7 +20,8 @@ const SOUND_KEY = 'halvek.sound';
 
 // What tests and the curious can read: pictures decoded, their size, the codec in use.
 // rtc: the peer connection's state; fallback: why pictures come over the WebSocket instead.
-const stats = { video: 0, jpeg: 0, decoded: 0, width: 0, height: 0, codec: '', sound: 0, played: 0, dry: 0, rtc: '', fallback: '' };
+// channel: why the encrypted channel last failed.
+const stats = { video: 0, jpeg: 0, decoded: 0, width: 0, height: 0, codec: '', sound: 0, played: 0, dry: 0, rtc: '', fallback: '', channel: '' };
 window.halvekStats = stats;
 
 const state = {
@@ -229,7 +230,14 @@ function onConnectionState(name, detail) {
   }
   if (name === 'live') {
     banner('');
+    stats.channel = '';
     state.everConnected = true;
+    return;
+  }
+  // Nothing is sent in the clear: without the encrypted channel the page waits and says why.
+  if (name === 'insecure') {
+    stats.channel = detail.reason;
+    banner(t('No encrypted connection to the computer: %@. Trying again…', fromComputer(detail.reason)));
     return;
   }
   if (name === 'stalled') {
@@ -238,7 +246,8 @@ function onConnectionState(name, detail) {
   }
   if (name === 'retrying') {
     rtc.lost();
-    banner(state.everConnected ? t('Connection lost. Reconnecting…') : t('Cannot reach the computer. Trying again…'));
+    if (stats.channel) banner(t('No encrypted connection to the computer: %@. Trying again…', fromComputer(stats.channel)));
+    else banner(state.everConnected ? t('Connection lost. Reconnecting…') : t('Cannot reach the computer. Trying again…'));
     return;
   }
   if (name === 'forgotten') {
@@ -274,6 +283,9 @@ function onMessage(m) {
       break;
     case 'rtcOffer':
       rtc.offer(m);
+      break;
+    case 'rtcClose':
+      rtc.refused(m);
       break;
     case 'settings':
       state.settings = { clipboard: m.clipboard, sound: m.sound };
@@ -429,6 +441,7 @@ const rtc = new RtcLink({
   video: $('screen-video'),
   audio: $('sound-out'),
   send,
+  auth: () => connection.auth,
   onSize: (w, h) => {
     stats.width = w;
     stats.height = h;

@@ -1,15 +1,164 @@
 // Pictures and sound over a WebRTC peer connection, which browsers offer on plain
 // http too. The computer offers a send-only H.264 video and Opus sound; this side
 // answers, plays the video in a <video> element and the sound in an <audio> element.
-// Signalling goes over the device's WebSocket (PROTOCOL.md, "WebRTC").
+// A second peer connection, the channel, carries every other device message on its
+// data channel "halvek". Signalling goes over the device's WebSocket (PROTOCOL.md,
+// "WebRTC"); each offer is signed by the computer and each answer by this device, over
+// both DTLS fingerprints, so nobody in between can put his own certificate in.
 
-// A device that sees no connection within this time falls back to pictures over the WebSocket.
+import * as L from './link_crypto.mjs';
+import { splitMessage, Joiner } from './channel_frames.mjs';
+
+// A device that sees no connection within this time falls back to pictures on the channel.
 const CONNECT_MS = 10_000;
+// The server takes messages of up to 1 MB; what comes the other way is the computer's.
+const MAX_INCOMING = 256 * 1024 * 1024;
 
 // { algorithm, value } of a description's DTLS fingerprint: read here and nowhere else.
+// null also when it names more than one, which could let in a certificate not signed for.
 export function fingerprintOf(sdp) {
-  const match = /^a=fingerprint:(\S+) ([0-9A-Fa-f:]+)\s*$/m.exec(String(sdp || ''));
-  return match ? { algorithm: match[1].toLowerCase(), value: match[2].toUpperCase() } : null;
+  const prints = new Map();
+  for (const match of String(sdp || '').matchAll(/^a=fingerprint:(\S+) ([0-9A-Fa-f:]+)\s*$/gm)) {
+    const print = { algorithm: match[1].toLowerCase(), value: match[2].toUpperCase() };
+    prints.set(`${print.algorithm} ${print.value}`, print);
+  }
+  return prints.size === 1 ? [...prints.values()][0] : null;
+}
+
+// The signatures of one connection's peer exchanges, with the keys of linking and the
+// nonces of the WebSocket's hello.
+export class PeerSigner {
+  constructor({ device, secretKey, computerKey, deviceNonce, challenge }) {
+    this.base = { device, deviceNonce, challenge };
+    this.secretKey = secretKey;
+    this.computerKey = computerKey;
+  }
+
+  fields(offer, open, extra = {}) {
+    return { ...this.base, pc: offer.pc, open, offer: offer.nonce, computerPrint: fingerprintOf(offer.sdp), ...extra };
+  }
+
+  // Whether the computer this device linked with made this offer, for our rtcOpen.
+  checkOffer(offer, open) {
+    const proof = L.fromBase64url(offer.proof || '');
+    return Boolean(proof) && L.checkRtc('computer', this.computerKey, this.fields(offer, open), proof);
+  }
+
+  answerProof(offer, open, sdp, nonce) {
+    return L.toBase64url(L.signRtc('device', this.secretKey, this.fields(offer, open, { answer: nonce, devicePrint: fingerprintOf(sdp) })));
+  }
+}
+
+// Why a peer connection was refused, as the page says it.
+export const REFUSED = {
+  offer: 'the computer’s offer was not signed by the computer this device linked with (someone may be in between)',
+  answer: 'the computer did not accept this device’s answer: its signature did not check (someone may be in between)',
+};
+
+// The encrypted channel for every device message but the signalling.
+// signal(message): to the server on the WebSocket. auth: the PeerSigner.
+// onReady(): the channel is open; onMessage(obj), onBinary(type, bytes); onFail(why).
+export class ChannelLink {
+  constructor({ signal, auth, onOpen, onMessage, onBinary, onFail }) {
+    Object.assign(this, { signal, auth, onOpen, onMessage, onBinary, onFail });
+    this.pc = null;
+    this.dc = null;
+    this.id = 0;
+    this.nonce = nonce();
+    this.ended = false;
+    this.joiner = new Joiner(MAX_INCOMING);
+    this.timer = setTimeout(() => this.fail('no encrypted connection to the computer came up'), CONNECT_MS);
+    this.signal({ t: 'rtcOpen', nonce: this.nonce, kind: 'control' });
+  }
+
+  async offer(message) {
+    if (this.ended || this.pc) return;
+    if (!this.auth.checkOffer(message, this.nonce)) {
+      this.fail(REFUSED.offer);
+      return;
+    }
+    this.id = message.pc;
+    const pc = new RTCPeerConnection({ iceServers: [] });
+    this.pc = pc;
+    pc.ondatachannel = (event) => this.attach(event.channel);
+    pc.onicecandidate = (event) => {
+      if (event.candidate && event.candidate.candidate) {
+        this.signal({ t: 'rtcCandidate', pc: message.pc, c: event.candidate.candidate, mid: event.candidate.sdpMid || '' });
+      }
+    };
+    pc.onconnectionstatechange = () => {
+      if (pc.connectionState === 'failed') this.fail('the encrypted connection to the computer failed');
+    };
+    try {
+      await pc.setRemoteDescription({ type: 'offer', sdp: message.sdp });
+      await pc.setLocalDescription(await pc.createAnswer());
+      if (this.ended) return;
+      const sdp = pc.localDescription.sdp;
+      const answerNonce = nonce();
+      this.signal({ t: 'rtcAnswer', pc: message.pc, sdp, nonce: answerNonce, proof: this.auth.answerProof(message, this.nonce, sdp, answerNonce) });
+    } catch (err) {
+      this.fail(`the computer's offer could not be taken (${err.message})`);
+    }
+  }
+
+  attach(dc) {
+    if (dc.label !== 'halvek' || this.ended) return;
+    dc.binaryType = 'arraybuffer';
+    dc.onopen = () => {
+      if (this.ended) return;
+      clearTimeout(this.timer);
+      this.dc = dc;
+      this.onOpen();
+    };
+    dc.onclose = () => this.fail('the encrypted connection to the computer ended');
+    dc.onmessage = (event) => {
+      const whole = this.joiner.take(event.data);
+      if (!whole || whole.error) return;
+      if (whole.text === undefined) {
+        this.onBinary(whole.type, whole.payload);
+        return;
+      }
+      let message;
+      try { message = JSON.parse(whole.text); } catch { return; }
+      this.onMessage(message);
+    };
+  }
+
+  // The computer closed an exchange of ours (its answer did not check).
+  refused(message) {
+    if (message.pc === this.id) this.fail(message.why === 'signature' ? REFUSED.answer : 'the computer closed the encrypted connection');
+  }
+
+  send(message) {
+    if (!this.dc || this.dc.readyState !== 'open') return false;
+    for (const piece of splitMessage(JSON.stringify(message))) this.dc.send(piece);
+    return true;
+  }
+
+  get bufferedAmount() {
+    return this.dc ? this.dc.bufferedAmount : 0;
+  }
+
+  fail(why) {
+    if (this.ended) return;
+    this.close();
+    this.onFail(why);
+  }
+
+  close() {
+    this.ended = true;
+    clearTimeout(this.timer);
+    if (this.dc) {
+      this.dc.onclose = null;
+      this.dc.onmessage = null;
+    }
+    if (this.pc) {
+      this.pc.onconnectionstatechange = null;
+      this.pc.close();
+    }
+    this.pc = null;
+    this.dc = null;
+  }
 }
 
 // The richest H.264 profile this browser decodes over WebRTC: "high", "main" or "baseline".
@@ -31,10 +180,11 @@ export class RtcLink {
     return typeof window.RTCPeerConnection === 'function';
   }
 
-  // video, audio: the elements. send(message): to the server.
+  // video, audio: the elements. send(message): to the server. auth(): the connection's PeerSigner.
   // onState(name, why): 'connecting', 'connected', 'failed' (why: a sentence), 'closed'.
   // onPicture(w, h): a picture was shown (its size); onSize(w, h): the size changed.
-  constructor({ video, audio, send, onState = () => {}, onPicture = () => {}, onSize = () => {} }) {
+  constructor({ video, audio, send, auth, onState = () => {}, onPicture = () => {}, onSize = () => {} }) {
+    this.auth = auth;
     this.video = video;
     this.audio = audio;
     this.send = send;
@@ -104,6 +254,11 @@ export class RtcLink {
   // it does when the stream's profile changes).
   async offer(message) {
     if (!this.wanted) return;
+    const auth = this.auth();
+    if (!auth || !auth.checkOffer(message, this.nonce)) {
+      this.fail(REFUSED.offer);
+      return;
+    }
     if (this.pc) this.pc.close();
     this.id = message.pc;
     const pc = new RTCPeerConnection({ iceServers: [] });
@@ -130,10 +285,17 @@ export class RtcLink {
       await pc.setLocalDescription(answer);
       if (this.pc !== pc) return;
       this.fingerprints = { local: fingerprintOf(pc.localDescription.sdp), remote: fingerprintOf(message.sdp) };
-      this.send({ t: 'rtcAnswer', pc: message.pc, sdp: pc.localDescription.sdp, nonce: nonce() });
+      const sdp = pc.localDescription.sdp;
+      const answerNonce = nonce();
+      this.send({ t: 'rtcAnswer', pc: message.pc, sdp, nonce: answerNonce, proof: auth.answerProof(message, this.nonce, sdp, answerNonce) });
     } catch (err) {
       if (this.pc === pc) this.fail(`the computer's offer could not be taken (${err.message})`);
     }
+  }
+
+  // The computer closed an exchange of ours (its answer did not check).
+  refused(message) {
+    if (this.wanted && message.pc === this.id) this.fail(REFUSED.answer);
   }
 
   track(event) {

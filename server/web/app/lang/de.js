@@ -144,4 +144,7 @@ export default {
   "Waiting for the computer’s screen…": "Warte auf den Bildschirm des Computers …",
   "Wrong PIN. Check the PIN shown on the computer.": "Falsche PIN. Prüfe die PIN auf dem Computer.",
   "You can try again now.": "Du kannst es jetzt wieder versuchen.",
+  "No encrypted connection to the computer: %@. Trying again…": "Keine verschlüsselte Verbindung zum Computer: %@. Neuer Versuch …",
+  "The encrypted connection to the computer did not come up or ended. It starts again.": "Die verschlüsselte Verbindung zum Computer kam nicht zustande oder endete. Sie beginnt neu.",
+  "This browser has no WebRTC, which Halvek needs to keep what you type and copy unreadable on the network. Use a current browser.": "Dieser Browser hat kein WebRTC, das Halvek braucht, damit niemand im Netzwerk mitlesen kann, was du tippst und kopierst. Verwende einen aktuellen Browser.",
 };

@@ -144,4 +144,7 @@ export default {
   "Waiting for the computer’s screen…": "Esperando la pantalla del ordenador…",
   "Wrong PIN. Check the PIN shown on the computer.": "PIN incorrecto. Comprueba el PIN que muestra el ordenador.",
   "You can try again now.": "Ya puedes volver a intentarlo.",
+  "No encrypted connection to the computer: %@. Trying again…": "No hay conexión cifrada con el ordenador: %@. Reintentando…",
+  "The encrypted connection to the computer did not come up or ended. It starts again.": "La conexión cifrada con el ordenador no se estableció o terminó. Vuelve a empezar.",
+  "This browser has no WebRTC, which Halvek needs to keep what you type and copy unreadable on the network. Use a current browser.": "Este navegador no tiene WebRTC, que Halvek necesita para que lo que escribes y copias no se pueda leer en la red. Usa un navegador actual.",
 };

@@ -144,4 +144,7 @@ export default {
   "Waiting for the computer’s screen…": "En attente de l’écran de l’ordinateur…",
   "Wrong PIN. Check the PIN shown on the computer.": "PIN incorrect. Vérifiez le PIN affiché sur l’ordinateur.",
   "You can try again now.": "Vous pouvez réessayer maintenant.",
+  "No encrypted connection to the computer: %@. Trying again…": "Aucune connexion chiffrée avec l’ordinateur : %@. Nouvelle tentative…",
+  "The encrypted connection to the computer did not come up or ended. It starts again.": "La connexion chiffrée avec l’ordinateur n’a pas pu s’établir ou s’est terminée. Elle recommence.",
+  "This browser has no WebRTC, which Halvek needs to keep what you type and copy unreadable on the network. Use a current browser.": "Ce navigateur n’a pas WebRTC, dont Halvek a besoin pour que ce que vous tapez et copiez reste illisible sur le réseau. Utilisez un navigateur récent.",
 };

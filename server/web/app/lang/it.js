@@ -144,4 +144,7 @@ export default {
   "Waiting for the computer’s screen…": "In attesa dello schermo del computer…",
   "Wrong PIN. Check the PIN shown on the computer.": "PIN errato. Controlla il PIN mostrato sul computer.",
   "You can try again now.": "Ora puoi riprovare.",
+  "No encrypted connection to the computer: %@. Trying again…": "Nessuna connessione cifrata con il computer: %@. Nuovo tentativo…",
+  "The encrypted connection to the computer did not come up or ended. It starts again.": "La connessione cifrata con il computer non si è stabilita o è terminata. Ricomincia.",
+  "This browser has no WebRTC, which Halvek needs to keep what you type and copy unreadable on the network. Use a current browser.": "Questo browser non ha WebRTC, che serve a Halvek perché ciò che digiti e copi resti illeggibile sulla rete. Usa un browser aggiornato.",
 };

@@ -144,4 +144,7 @@ export default {
   "Waiting for the computer’s screen…": "コンピュータの画面を待っています…",
   "Wrong PIN. Check the PIN shown on the computer.": "PIN が違います。コンピュータに表示された PIN を確認してください。",
   "You can try again now.": "もう一度お試しいただけます。",
+  "No encrypted connection to the computer: %@. Trying again…": "コンピュータとの暗号化された接続がありません: %@。再試行しています…",
+  "The encrypted connection to the computer did not come up or ended. It starts again.": "コンピュータとの暗号化された接続を確立できなかったか、終了しました。やり直します。",
+  "This browser has no WebRTC, which Halvek needs to keep what you type and copy unreadable on the network. Use a current browser.": "このブラウザには WebRTC がありません。Halvek は入力やコピーした内容をネットワーク上で読み取られないようにするために WebRTC を必要とします。最新のブラウザを使ってください。",
 };

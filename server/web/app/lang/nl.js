@@ -144,4 +144,7 @@ export default {
   "Waiting for the computer’s screen…": "Wachten op het scherm van de computer…",
   "Wrong PIN. Check the PIN shown on the computer.": "Verkeerde pincode. Controleer de pincode op de computer.",
   "You can try again now.": "Je kunt het nu opnieuw proberen.",
+  "No encrypted connection to the computer: %@. Trying again…": "Geen versleutelde verbinding met de computer: %@. Opnieuw proberen…",
+  "The encrypted connection to the computer did not come up or ended. It starts again.": "De versleutelde verbinding met de computer kwam niet tot stand of is beëindigd. Ze begint opnieuw.",
+  "This browser has no WebRTC, which Halvek needs to keep what you type and copy unreadable on the network. Use a current browser.": "Deze browser heeft geen WebRTC, dat Halvek nodig heeft om wat je typt en kopieert onleesbaar te houden op het netwerk. Gebruik een actuele browser.",
 };
