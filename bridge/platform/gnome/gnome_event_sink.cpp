@@ -187,11 +187,13 @@ void GnomeEventSink::paste(const std::u32string& run) {
     session_.keycode(KEY_V, true);
     session_.keycode(KEY_V, false);
     session_.keycode(KEY_LEFTCTRL, false);
-    // The clipboard goes back once the focused program has fetched the text, or after a
-    // second when nothing asked for it (no program takes pastes there).
+    // The clipboard goes back once the text has been fetched, or after a second when nothing
+    // asked for it (no program takes pastes there). The compositor fetches a new selection
+    // for itself too, so a fetch need not be the program's: it gets a moment more to read.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     while (session_.transfers() == before && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (session_.transfers() != before) std::this_thread::sleep_for(std::chrono::milliseconds(300));
     if (previous) session_.writeSelection(*previous, error);
 }
 
