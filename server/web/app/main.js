@@ -265,6 +265,7 @@ function onMessage(m) {
       state.settings = m.settings;
       state.link.name = m.name;
       keyboard.nameModifiers(m.platform);
+      trackpad.setPlatform(m.platform);
       applySettings();
       if (state.sound) sound.start().catch(() => {});
       // A new connection: the computer knows no peer connection of this page any more.
@@ -512,10 +513,43 @@ function paintLatency() {
 
 // ---------- trackpad and keyboard ----------
 
-new Trackpad($('pad'), send, {
+const trackpad = new Trackpad($('pad'), send, {
   onDrag: (on) => $('pad').classList.toggle('dragging', on),
   haptic: () => navigator.vibrate && navigator.vibrate(10),
 });
+
+// How touches move the pointer, kept on this device.
+const TOUCH_KEY = 'halvek.touch';
+function touchSettings() {
+  let kept = {};
+  try { kept = JSON.parse(localStorage.getItem(TOUCH_KEY) || '{}') || {}; } catch { /* a damaged entry: the defaults */ }
+  const speed = Number(kept.speed);
+  return {
+    relative: kept.relative === true,
+    speed: speed >= 0.5 && speed <= 2.5 ? speed : 1,
+    natural: kept.natural !== false,
+  };
+}
+function applyTouchSettings() {
+  const settings = touchSettings();
+  $('pointer-relative').checked = settings.relative;
+  $('pointer-speed').value = String(settings.speed);
+  $('natural-scroll').checked = settings.natural;
+  trackpad.setSettings(settings);
+  view.setPointerStyle(settings.relative ? 'trackpad' : 'touch');
+  view.speed = settings.speed;
+}
+for (const id of ['pointer-relative', 'pointer-speed', 'natural-scroll']) {
+  $(id).addEventListener('change', () => {
+    localStorage.setItem(TOUCH_KEY, JSON.stringify({
+      relative: $('pointer-relative').checked,
+      speed: Number($('pointer-speed').value),
+      natural: $('natural-scroll').checked,
+    }));
+    applyTouchSettings();
+  });
+}
+applyTouchSettings();
 $('pad').addEventListener('pointerdown', () => $('pad-hint').classList.add('faded'), { once: true });
 
 function padButton(id, b) {

@@ -144,4 +144,9 @@ export default {
   "Waiting for the computer’s screen…": "Warte auf den Bildschirm des Computers …",
   "Wrong PIN. Check the PIN shown on the computer.": "Falsche PIN. Prüfe die PIN auf dem Computer.",
   "You can try again now.": "Du kannst es jetzt wieder versuchen.",
+  "Touch": "Berührung",
+  "Move the pointer like a trackpad on the screen": "Zeiger auf dem Bildschirm wie mit einem Trackpad bewegen",
+  "Pointer speed": "Zeigergeschwindigkeit",
+  "Natural scrolling": "Natürliches Scrollen",
+  "Full screen": "Vollbild",
 };

@@ -144,4 +144,9 @@ export default {
   "Waiting for the computer’s screen…": "Esperando la pantalla del ordenador…",
   "Wrong PIN. Check the PIN shown on the computer.": "PIN incorrecto. Comprueba el PIN que muestra el ordenador.",
   "You can try again now.": "Ya puedes volver a intentarlo.",
+  "Touch": "Táctil",
+  "Move the pointer like a trackpad on the screen": "Mover el puntero en la pantalla como con un trackpad",
+  "Pointer speed": "Velocidad del puntero",
+  "Natural scrolling": "Desplazamiento natural",
+  "Full screen": "Pantalla completa",
 };

@@ -144,4 +144,9 @@ export default {
   "Waiting for the computer’s screen…": "En attente de l’écran de l’ordinateur…",
   "Wrong PIN. Check the PIN shown on the computer.": "PIN incorrect. Vérifiez le PIN affiché sur l’ordinateur.",
   "You can try again now.": "Vous pouvez réessayer maintenant.",
+  "Touch": "Toucher",
+  "Move the pointer like a trackpad on the screen": "Déplacer le pointeur sur l’écran comme avec un pavé tactile",
+  "Pointer speed": "Vitesse du pointeur",
+  "Natural scrolling": "Défilement naturel",
+  "Full screen": "Plein écran",
 };

@@ -144,4 +144,9 @@ export default {
   "Waiting for the computer’s screen…": "In attesa dello schermo del computer…",
   "Wrong PIN. Check the PIN shown on the computer.": "PIN errato. Controlla il PIN mostrato sul computer.",
   "You can try again now.": "Ora puoi riprovare.",
+  "Touch": "Tocco",
+  "Move the pointer like a trackpad on the screen": "Muovere il puntatore sullo schermo come con un trackpad",
+  "Pointer speed": "Velocità del puntatore",
+  "Natural scrolling": "Scorrimento naturale",
+  "Full screen": "Schermo intero",
 };

@@ -144,4 +144,9 @@ export default {
   "Waiting for the computer’s screen…": "コンピュータの画面を待っています…",
   "Wrong PIN. Check the PIN shown on the computer.": "PIN が違います。コンピュータに表示された PIN を確認してください。",
   "You can try again now.": "もう一度お試しいただけます。",
+  "Touch": "タッチ",
+  "Move the pointer like a trackpad on the screen": "画面上でトラックパッドのようにポインタを動かす",
+  "Pointer speed": "ポインタの速度",
+  "Natural scrolling": "ナチュラルスクロール",
+  "Full screen": "全画面",
 };

@@ -144,4 +144,9 @@ export default {
   "Waiting for the computer’s screen…": "Wachten op het scherm van de computer…",
   "Wrong PIN. Check the PIN shown on the computer.": "Verkeerde pincode. Controleer de pincode op de computer.",
   "You can try again now.": "Je kunt het nu opnieuw proberen.",
+  "Touch": "Aanraken",
+  "Move the pointer like a trackpad on the screen": "De aanwijzer op het scherm bewegen als met een trackpad",
+  "Pointer speed": "Aanwijzersnelheid",
+  "Natural scrolling": "Natuurlijk scrollen",
+  "Full screen": "Volledig scherm",
 };
