@@ -781,19 +781,21 @@ $('sound-button').addEventListener('click', async () => {
   localStorage.setItem(SOUND_KEY, state.sound ? 'on' : 'off');
   paintSound();
   rtc.playSound(state.sound);
-  if (state.sound) {
-    try {
-      await sound.start();
-    } catch (err) {
-      state.sound = false;
-      paintSound();
-      toast(t('This browser cannot play the computer’s sound here (%@).', err.message), 6000);
-      return;
-    }
-  } else {
-    sound.stop();
-  }
+  // The computer starts its capture while the page readies its player: asking first
+  // saves the player's set-up time.
   send({ t: 'sound', on: state.sound });
+  if (!state.sound) {
+    sound.stop();
+    return;
+  }
+  try {
+    await sound.start();
+  } catch (err) {
+    state.sound = false;
+    paintSound();
+    send({ t: 'sound', on: false });
+    toast(t('This browser cannot play the computer’s sound here (%@).', err.message), 6000);
+  }
 });
 
 // ---------- wiring ----------
