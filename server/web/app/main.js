@@ -21,6 +21,8 @@ const SOUND_KEY = 'halvek.sound';
 // What tests and the curious can read: pictures decoded, their size, the codec in use.
 // rtc: the peer connection's state; fallback: why pictures come over the WebSocket instead.
 const stats = { video: 0, jpeg: 0, decoded: 0, width: 0, height: 0, codec: '', sound: 0, played: 0, dry: 0, rtc: '', fallback: '' };
+// The read-out's figures (see paintLatency).
+const figures = { page: [], fps: undefined, kbps: undefined, bytes: 0, frames: 0, at: 0, jpegBytes: 0, jpegArrived: 0 };
 window.halvekStats = stats;
 
 const state = {
@@ -225,6 +227,7 @@ function onConnectionState(name, detail) {
   if (name !== 'live') {
     state.rtt = null;
     state.latency = undefined;
+    forgetFigures();
     paintLatency();
   }
   if (name === 'live') {
@@ -345,6 +348,8 @@ function onBinary(type, bytes) {
     stats.video += 1;
   } else if (type === 'J') {
     stats.jpeg += 1;
+    figures.jpegBytes += bytes.length;
+    figures.jpegArrived = performance.now();
     video.jpeg(bytes);
   } else if (type === 'A') {
     stats.sound += 1;
@@ -414,6 +419,8 @@ const video = new VideoSink($('screen-canvas'), {
   },
   onPicture: () => {
     stats.decoded += 1;
+    // The page's share of a picture's age: from its arrival to its drawing.
+    if (figures.jpegArrived) notePageShare(performance.now() - figures.jpegArrived);
     showPicture('canvas');
   },
 });
@@ -435,8 +442,10 @@ const rtc = new RtcLink({
     stats.height = h;
     view.setPictureSize(w, h);
   },
-  onPicture: () => {
+  onPicture: (w, h, meta) => {
     stats.decoded += 1;
+    // The page's share of a picture's age: from the last packet's arrival to the screen.
+    if (meta && meta.receiveTime > 0 && meta.expectedDisplayTime > 0) notePageShare(meta.expectedDisplayTime - meta.receiveTime);
     showPicture('video');
   },
   onState: (name, why) => {
@@ -503,10 +512,62 @@ function probed(m) {
   setTimeout(() => probeNext(), 250);
 }
 
+// What the read-out shows, all measured by this page while the screen is shown: the
+// pictures' own age (the computer's capture-to-send time from the probe, half the
+// network's round trip, and the page's receive-to-screen time), frame rate and bitrate.
+
+function notePageShare(ms) {
+  if (!(ms >= 0 && ms < 5000)) return;
+  figures.page.push(ms);
+  if (figures.page.length > 60) figures.page.shift();
+}
+
+function forgetFigures() {
+  Object.assign(figures, { page: [], fps: undefined, kbps: undefined, bytes: 0, frames: 0, at: 0, jpegArrived: 0 });
+}
+
+function median(list) {
+  const sorted = [...list].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+// Frame rate and bitrate, once a second: the peer connection's own counts, or the
+// pictures and bytes received on the JPEG path.
+async function sampleFigures() {
+  if (!state.connected || state.mode === 'trackpad' || document.hidden) {
+    forgetFigures();
+    return;
+  }
+  let bytes = figures.jpegBytes;
+  let frames = stats.decoded;
+  if (stats.rtc === 'connected') {
+    const inbound = await rtc.inbound('video').catch(() => null);
+    if (!inbound) return;
+    bytes = inbound.bytesReceived || 0;
+    frames = inbound.framesDecoded || 0;
+  }
+  const now = performance.now();
+  if (figures.at && now > figures.at && bytes >= figures.bytes && frames >= figures.frames) {
+    const seconds = (now - figures.at) / 1000;
+    figures.fps = (frames - figures.frames) / seconds;
+    figures.kbps = ((bytes - figures.bytes) * 8) / 1000 / seconds;
+  }
+  figures.at = now;
+  figures.bytes = bytes;
+  figures.frames = frames;
+  paintLatency();
+}
+setInterval(() => { sampleFigures(); }, 1000);
+
 function paintLatency() {
   if (state.probing) return;
   const parts = [];
-  if (state.latency !== undefined) parts.push(t('Screen %d ms', Math.round(state.latency)));
+  if (state.latency !== undefined && state.rtt !== null) {
+    const page = figures.page.length ? median(figures.page) : 0;
+    parts.push(t('Delay %d ms', Math.round(state.latency + state.rtt / 2 + page)));
+  }
+  if (figures.fps !== undefined) parts.push(t('%d fps', Math.round(figures.fps)));
+  if (figures.kbps !== undefined) parts.push(t('%@ Mbit/s', (figures.kbps / 1000).toFixed(1)));
   if (state.rtt !== null) parts.push(t('Network %d ms', state.rtt));
   $('latency-chip').textContent = !state.connected ? '—' : parts.length ? parts.join(' · ') : t('Measure delay');
 }

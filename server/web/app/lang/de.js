@@ -149,4 +149,7 @@ export default {
   "Pointer speed": "Zeigergeschwindigkeit",
   "Natural scrolling": "Natürliches Scrollen",
   "Full screen": "Vollbild",
+  "Delay %d ms": "Verzögerung %d ms",
+  "%d fps": "%d B/s",
+  "%@ Mbit/s": "%@ Mbit/s",
 };

@@ -149,4 +149,7 @@ export default {
   "Pointer speed": "Velocidad del puntero",
   "Natural scrolling": "Desplazamiento natural",
   "Full screen": "Pantalla completa",
+  "Delay %d ms": "Retardo %d ms",
+  "%d fps": "%d fps",
+  "%@ Mbit/s": "%@ Mbit/s",
 };

@@ -149,4 +149,7 @@ export default {
   "Pointer speed": "Vitesse du pointeur",
   "Natural scrolling": "Défilement naturel",
   "Full screen": "Plein écran",
+  "Delay %d ms": "Délai %d ms",
+  "%d fps": "%d i/s",
+  "%@ Mbit/s": "%@ Mbit/s",
 };

@@ -149,4 +149,7 @@ export default {
   "Pointer speed": "Velocità del puntatore",
   "Natural scrolling": "Scorrimento naturale",
   "Full screen": "Schermo intero",
+  "Delay %d ms": "Ritardo %d ms",
+  "%d fps": "%d fps",
+  "%@ Mbit/s": "%@ Mbit/s",
 };

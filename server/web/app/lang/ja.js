@@ -149,4 +149,7 @@ export default {
   "Pointer speed": "ポインタの速度",
   "Natural scrolling": "ナチュラルスクロール",
   "Full screen": "全画面",
+  "Delay %d ms": "遅延 %d ms",
+  "%d fps": "%d fps",
+  "%@ Mbit/s": "%@ Mbit/s",
 };

@@ -149,4 +149,7 @@ export default {
   "Pointer speed": "Aanwijzersnelheid",
   "Natural scrolling": "Natuurlijk scrollen",
   "Full screen": "Volledig scherm",
+  "Delay %d ms": "Vertraging %d ms",
+  "%d fps": "%d fps",
+  "%@ Mbit/s": "%@ Mbit/s",
 };
