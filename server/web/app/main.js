@@ -368,7 +368,8 @@ function applyMode(mode, tell = true) {
   $('screen-pane').hidden = !viewing;
   document.body.classList.toggle('extend', mode === 'extend');
   document.body.classList.remove('bar-shown');
-  $('extend-menu').hidden = mode !== 'extend';
+  if (mode !== 'screen') leaveFullScreen();
+  $('extend-menu').hidden = mode !== 'extend' && !document.body.classList.contains('full');
   $('latency-chip').hidden = !viewing;
   if (viewing && state.codec === 'jpeg' && !state.toldJpeg && !stats.fallback) {
     state.toldJpeg = true;
@@ -868,7 +869,56 @@ $('keyboard-button').addEventListener('click', () => {
   $('keyboard-button').classList.toggle('on', keyboard.shown);
 });
 $('latency-chip').addEventListener('click', measureLatency);
-$('extend-menu').addEventListener('click', () => document.body.classList.toggle('bar-shown'));
+$('extend-menu').addEventListener('click', () => showBar(!document.body.classList.contains('bar-shown')));
+
+// The bar over a full-screen picture goes again by itself after a few seconds.
+let barTimer = 0;
+function showBar(on) {
+  clearTimeout(barTimer);
+  document.body.classList.toggle('bar-shown', on);
+  if (on) barTimer = setTimeout(() => document.body.classList.remove('bar-shown'), 4000);
+}
+document.querySelector('.top-bar').addEventListener('pointerdown', () => {
+  if (document.body.classList.contains('bar-shown')) showBar(true);
+});
+
+// Full screen: the picture takes the whole display, sideways where the browser lets the
+// page turn it; without the Fullscreen API the bar still goes and the picture grows to
+// all the page has.
+async function enterFullScreen() {
+  document.body.classList.add('full');
+  $('full-button').setAttribute('aria-pressed', 'true');
+  $('extend-menu').hidden = false;
+  showBar(false);
+  const root = document.documentElement;
+  if (root.requestFullscreen && !document.fullscreenElement) {
+    try {
+      await root.requestFullscreen({ navigationUI: 'hide' });
+      if (screen.orientation && screen.orientation.lock) await screen.orientation.lock('landscape').catch(() => {});
+    } catch { /* refused: the page's own full-screen layout stays */ }
+  }
+}
+
+function leaveFullScreen() {
+  if (!document.body.classList.contains('full')) return;
+  document.body.classList.remove('full');
+  showBar(false);
+  $('full-button').setAttribute('aria-pressed', 'false');
+  $('extend-menu').hidden = state.mode !== 'extend';
+  if (screen.orientation && screen.orientation.unlock) {
+    try { screen.orientation.unlock(); } catch { /* not locked */ }
+  }
+  if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(() => {});
+}
+
+$('full-button').addEventListener('click', () => {
+  if (document.body.classList.contains('full')) leaveFullScreen();
+  else enterFullScreen();
+});
+// The browser's own way out (Back, Esc) leaves the page's full-screen layout too.
+document.addEventListener('fullscreenchange', () => {
+  if (!document.fullscreenElement) leaveFullScreen();
+});
 $('link-by-pin').addEventListener('click', () => setLinkBy('pin'));
 $('link-by-code').addEventListener('click', () => setLinkBy('code'));
 $('link-form').addEventListener('submit', submitLink);
