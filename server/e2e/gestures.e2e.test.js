@@ -121,13 +121,21 @@ test('trackpad settings and gestures: pointer speed, natural scrolling off, a th
     await frame();
     return (await sent(1)).reduce((sum, c) => sum + c.dx, 0);
   };
-  const normal = await slide();
+  // The page's clock stands still between the slide's steps: both slides are equally
+  // fast, so acceleration treats them alike.
+  const still = async (fn) => {
+    await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
+    const out = await fn();
+    await page.clock.resume();
+    return out;
+  };
+  const normal = await still(slide);
 
   await page.click('#menu-button');
   await page.locator('#pointer-speed').fill('2');
   await page.uncheck('#natural-scroll');
   await page.click('#menu-sheet [data-close]');
-  const fast = await slide();
+  const fast = await still(slide);
   assert.ok(Math.abs(fast / normal - 2) < 0.1, `speed 2 moved ${fast} against ${normal}`);
 
   // Without natural scrolling, fingers moving down scroll the other way.

@@ -30,7 +30,8 @@ const NOT_BUILT = 'hostbridge is not built: run `cmake -S . -B build && cmake --
 
 function tempDir(t) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'halvek-server-'));
-  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+  // The server may still write there while it stops: the removal tries again.
+  t.after(() => fs.rmSync(dir, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 }));
   return dir;
 }
 
