@@ -111,6 +111,11 @@ test('full screen on a phone held sideways and upright: the picture takes the di
     const ratio = 1440 / 900;
     const limit = Math.min(width, height * ratio);
     assert.ok(fitted.width >= limit - 2, `${name}: ${fitted.width} px wide of ${limit} possible`);
+    // A tap puts the computer's pointer there; it is drawn large enough to see.
+    await page.locator('#viewport').tap({ position: { x: width / 2, y: height / 2 } });
+    await page.locator('#cursor').waitFor({ state: 'visible', timeout: 10_000 });
+    const cursor = await page.locator('#cursor').boundingBox();
+    assert.ok(cursor.height >= 15.9, `${name}: the pointer is ${cursor.height} px tall`);
     await page.screenshot({ path: path.join(OUT, `phone-${name}-full.png`), animations: 'disabled' });
     await page.click('#extend-menu');
     assert.equal(await page.locator('.top-bar').isVisible(), true, 'the bar comes on request');
