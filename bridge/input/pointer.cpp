@@ -66,6 +66,9 @@ void Pointer::moveMouse(Point to, double dx, double dy) {
     } else if (rightDown_) {
         e.type = eventtype::rightMouseDragged;
         e.button = 1;
+    } else if (middleDown_) {
+        e.type = eventtype::otherMouseDragged;
+        e.button = 2;
     } else {
         e.type = eventtype::mouseMoved;
         e.button = 0;
@@ -73,7 +76,7 @@ void Pointer::moveMouse(Point to, double dx, double dy) {
     e.location = to;
     e.fields[eventfield::deltaX] = std::llround(dx);
     e.fields[eventfield::deltaY] = std::llround(dy);
-    e.flags = leftDown_ || rightDown_ ? pressFlags_ : 0;
+    e.flags = leftDown_ || rightDown_ || middleDown_ ? pressFlags_ : 0;
     if (!sink_.post(e)) return;
     ownPoint_ = to;
     ownMoveAt_ = clock_.now();
@@ -82,6 +85,7 @@ void Pointer::moveMouse(Point to, double dx, double dy) {
 void Pointer::mouseButton(const std::string& button, bool down, bool single, const std::vector<std::string>& mods) {
     Point pos = pointerNow();
     bool right = button == "right";
+    bool middle = button == "middle";
     InputEvent e;
     if (down) {
         pressFlags_ = modifierFlags(mods);
@@ -94,16 +98,16 @@ void Pointer::mouseButton(const std::string& button, bool down, bool single, con
         lastClickTime_ = now;
         lastClickPos_ = pos;
         lastClickButton_ = button;
-        e.type = right ? eventtype::rightMouseDown : eventtype::leftMouseDown;
+        e.type = right ? eventtype::rightMouseDown : middle ? eventtype::otherMouseDown : eventtype::leftMouseDown;
     } else {
-        e.type = right ? eventtype::rightMouseUp : eventtype::leftMouseUp;
+        e.type = right ? eventtype::rightMouseUp : middle ? eventtype::otherMouseUp : eventtype::leftMouseUp;
     }
     e.location = pos;
-    e.button = right ? 1 : 0;
+    e.button = right ? 1 : middle ? 2 : 0;
     e.fields[eventfield::clickState] = clickCount_;
     e.flags = pressFlags_;
     if (!sink_.post(e)) return;
-    (right ? rightDown_ : leftDown_) = down;
+    (right ? rightDown_ : middle ? middleDown_ : leftDown_) = down;
     // The release still carried the press's modifiers.
     if (!down) pressFlags_ = 0;
 }
@@ -111,6 +115,7 @@ void Pointer::mouseButton(const std::string& button, bool down, bool single, con
 void Pointer::releaseButtons() {
     if (leftDown_) mouseButton("left", false, false, {});
     if (rightDown_) mouseButton("right", false, false, {});
+    if (middleDown_) mouseButton("middle", false, false, {});
 }
 
 void Pointer::scroll(double dx, double dy, int phase, int momentum) {

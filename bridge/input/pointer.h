@@ -39,6 +39,7 @@ public:
     double ownMoveAt() const { return ownMoveAt_; }
     bool leftDown() const { return leftDown_; }
     bool rightDown() const { return rightDown_; }
+    bool middleDown() const { return middleDown_; }
     int clickCount() const { return clickCount_; }
     // Bounds of every active display, in the platform's order.
     std::vector<Rect> displayBounds();
@@ -51,6 +52,7 @@ private:
     const Clock& clock_;
     bool leftDown_ = false;
     bool rightDown_ = false;
+    bool middleDown_ = false;
     uint64_t pressFlags_ = 0;
     double lastClickTime_ = 0;
     Point lastClickPos_;

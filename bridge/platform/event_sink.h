@@ -21,6 +21,9 @@ constexpr int keyDown = 10;
 constexpr int keyUp = 11;
 constexpr int systemDefined = 14;
 constexpr int scrollWheel = 22;
+constexpr int otherMouseDown = 25;
+constexpr int otherMouseUp = 26;
+constexpr int otherMouseDragged = 27;
 constexpr int gesture = 29;
 } // namespace eventtype
 
@@ -60,7 +63,7 @@ struct InputEvent {
     Point location;
     bool withSource = true; // made with the HID-state event source; gestures and media keys are not
     uint64_t flags = 0;
-    int button = 0;               // mouse events: 0 left, 1 right
+    int button = 0;               // mouse events: 0 left, 1 right, 2 middle
     uint16_t keyCode = 0;         // key events: the virtual key code
     std::u16string text;          // key events: the Unicode string, empty for a plain key
     int32_t wheel1 = 0;           // scroll events, pixels: vertical

@@ -15,7 +15,10 @@ void Streamer::didOutput(CaptureStream& stream, const CaptureSample& sample) {
     if (sample.status && *sample.status != FrameStatus::complete && *sample.status != FrameStatus::started) return;
     if (s_.debug && !lastBuffer_) std::fputs("first picture from the capture itself\n", stderr);
     if (!encoder_) {
+        // The probe square is timed on this path too: capture, then the picture sent.
+        s_.probe.captured(*sample.image, sample.pts, pixelsPerPoint_);
         sendJpeg(*sample.image);
+        s_.probe.encoded(sample.pts);
         return;
     }
     if (!fits(*sample.image)) return;

@@ -19,12 +19,13 @@ void ProbeClock::asked(bool white) {
 
 void ProbeClock::captured(const Picture& picture, double pts, double pixelsPerPoint) {
     std::lock_guard lock(lock_);
-    // JPEG-mode pictures are not planar: the change cannot be looked for there.
-    if (!waiting_ || picture.format != PixelFormat::nv12 || picture.planes < 1) return;
+    if (!waiting_ || picture.planes < 1) return;
     if (picture.width < 1 || picture.height < 1) return;
     int p = int(pixelsPerPoint * 48);
     int k = std::max(0, std::min({p, picture.height - 1, picture.width - 1}));
-    uint8_t v = picture.plane(0)[size_t(k) * size_t(picture.stride[0]) + size_t(k)];
+    const uint8_t* row = picture.plane(0) + size_t(k) * size_t(picture.stride[0]);
+    // Video pictures: the luma there; JPEG-mode (BGRA) ones: the mean of its colours.
+    int v = picture.format == PixelFormat::nv12 ? row[k] : (row[4 * k] + row[4 * k + 1] + row[4 * k + 2]) / 3;
     if ((white_ && v > 160) || (!white_ && v < 90)) {
         waiting_ = false;
         capturedMs_ = (clock_.now() - askedAt_) * 1000.0;

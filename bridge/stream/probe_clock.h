@@ -17,9 +17,9 @@ public:
     ProbeClock(const Clock& clock, Emitter& out) : clock_(clock), out_(out) {}
 
     void asked(bool white);
-    // Looks at the square's centre in the luma plane of a video picture.
+    // Looks at the square's centre in a captured picture (video or JPEG mode).
     void captured(const Picture& picture, double pts, double pixelsPerPoint);
-    // After each `V` frame; sends "probed" once for the picture that showed the change.
+    // After each `V` or `J` frame; sends "probed" once for the picture that showed the change.
     void encoded(double pts);
 
 private:

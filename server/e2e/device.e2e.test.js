@@ -98,9 +98,9 @@ test('a browser links, sees and controls the X desktop and shares its clipboard'
     await waitUntil(() => witness.lines.some((l) => l.startsWith('button_press 1 ')), { what: 'the click in the witness' });
   });
 
-  await t.test('the latency read-out measures with the probe square', skipUnless('stream'), async () => {
+  await t.test('the latency read-out measures with the probe square and shows frame rate and bitrate', skipUnless('stream'), async () => {
     await page.click('#latency-chip');
-    await page.waitForFunction(() => /^Screen \d+ ms · Network \d+ ms$/.test(document.getElementById('latency-chip').textContent), null, { timeout: 20000 });
+    await page.waitForFunction(() => /^Delay \d+ ms · \d+ fps · \d+\.\d Mbit\/s · Network \d+ ms$/.test(document.getElementById('latency-chip').textContent), null, { timeout: 20000 });
   });
 
   await t.test('text typed in the page reaches the focused X window', skipUnless('input'), async () => {

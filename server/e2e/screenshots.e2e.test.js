@@ -84,3 +84,49 @@ test('screenshots of the three modes on a phone and a tablet', { skip: missing |
     }
   }
 });
+
+test('full screen on a phone held sideways and upright: the picture takes the display, the bar comes on request and goes by itself', { skip: missing || false, timeout: 120_000 }, async (t) => {
+  fs.mkdirSync(OUT, { recursive: true });
+  const x = await startXvfb(t, { width: 1440, height: 900 });
+  await x.run('xsetroot', ['-solid', '#35607e']);
+  startClient(t, x, 'xmessage', ['-center', 'Halvek\n\nThe computer\'s desktop, full screen on the phone.']);
+  const server = spawnServer(t, {
+    OSTRANE_DATA: tempDir(t), OSTRANE_HELPER: hostbridgePath(), OSTRANE_PIN: PIN,
+    DISPLAY: x.display, HOSTBRIDGE_BACKEND: 'x11', HELPER_NO_PROMPT: '1',
+  });
+  const port = await portOf(server.lines);
+  for (const [name, width, height] of [['landscape', 844, 390], ['portrait', 390, 844]]) {
+    const { page } = await openDevice(t, { width, height, scale: 3, mobile: true, touch: true, args: ['--host-resolver-rules=MAP halvek.test 127.0.0.1'] });
+    await page.goto(`http://halvek.test:${port}/`);
+    await page.fill('#pin-input', PIN);
+    await page.click('#link-button');
+    await page.waitForFunction(() => document.getElementById('status-dot').classList.contains('live'));
+    await page.click('[data-mode="screen"]');
+    await waitUntil(() => page.evaluate(() => window.halvekStats.decoded >= 1), { what: 'a picture' });
+    await page.waitForFunction(() => document.getElementById('screen-wait').hidden);
+    const before = await page.locator('#picture').boundingBox();
+    await page.click('#full-button');
+    assert.equal(await page.locator('.top-bar').isVisible(), false, 'the bar goes');
+    // The picture grows to the whole width (sideways) or the whole display's width (upright).
+    const fitted = await waitUntil(async () => {
+      const box = await page.locator('#picture').boundingBox();
+      return box && (box.width > before.width + 1 || box.height > before.height + 1 || Math.abs(box.width - width) < 2) ? box : null;
+    }, { what: 'the picture grown' });
+    const ratio = 1440 / 900;
+    const limit = Math.min(width, height * ratio);
+    assert.ok(fitted.width >= limit - 2, `${name}: ${fitted.width} px wide of ${limit} possible`);
+    // A tap puts the computer's pointer there; it is drawn large enough to see.
+    await page.locator('#viewport').tap({ position: { x: width / 2, y: height / 2 } });
+    await page.locator('#cursor').waitFor({ state: 'visible', timeout: 10_000 });
+    const cursor = await page.locator('#cursor').boundingBox();
+    assert.ok(cursor.height >= 15.9, `${name}: the pointer is ${cursor.height} px tall`);
+    await page.screenshot({ path: path.join(OUT, `phone-${name}-full.png`), animations: 'disabled' });
+    await page.click('#extend-menu');
+    assert.equal(await page.locator('.top-bar').isVisible(), true, 'the bar comes on request');
+    await page.screenshot({ path: path.join(OUT, `phone-${name}-full-bar.png`), animations: 'disabled' });
+    await page.waitForFunction(() => !document.body.classList.contains('bar-shown'), null, { timeout: 8000 });
+    assert.equal(await page.locator('.top-bar').isVisible(), false, 'and goes by itself');
+    await page.click('#full-button');
+    assert.equal(await page.locator('.top-bar').isVisible(), true, 'leaving full screen brings the bar back');
+  }
+});

@@ -89,11 +89,14 @@ bool X11EventSink::post(const InputEvent& e) {
     switch (e.type) {
     case eventtype::mouseMoved:
     case eventtype::leftMouseDragged:
-    case eventtype::rightMouseDragged: made = move(e); break;
+    case eventtype::rightMouseDragged:
+    case eventtype::otherMouseDragged: made = move(e); break;
     case eventtype::leftMouseDown:
-    case eventtype::rightMouseDown: made = button(e, true); break;
+    case eventtype::rightMouseDown:
+    case eventtype::otherMouseDown: made = button(e, true); break;
     case eventtype::leftMouseUp:
-    case eventtype::rightMouseUp: made = button(e, false); break;
+    case eventtype::rightMouseUp:
+    case eventtype::otherMouseUp: made = button(e, false); break;
     case eventtype::scrollWheel: scroll(e); break;
     case eventtype::keyDown:
         if (e.text.empty()) made = key(e, true);
@@ -117,7 +120,7 @@ bool X11EventSink::move(const InputEvent& e) {
 }
 
 bool X11EventSink::button(const InputEvent& e, bool down) {
-    unsigned number = e.button == 1 ? 3 : 1;
+    unsigned number = e.button == 1 ? 3 : e.button == 2 ? 2 : 1;
     if (down) holdModifiers(e.flags);
     bool ok = XTestFakeButtonEvent(display_, number, down, CurrentTime);
     // The release carried the press's modifiers; now they go. A release may be the last

@@ -76,20 +76,30 @@ TEST_F(InputOnX, ButtonsArriveAsTheRightButtonsWithTheirModifiers) {
     bridge->send(R"({"t":"up","b":"right"})");
     bridge->send(R"({"t":"down","mods":["shift"]})");
     bridge->send(R"({"t":"up"})");
-    auto lines = linesUntil("key_release Shift_L");
+    bridge->send(R"({"t":"click","b":"middle"})");
+    bridge->send(R"({"t":"down","b":"middle"})");
+    bridge->send(R"({"t":"move","dx":0,"dy":10})");
+    bridge->send(R"({"t":"up","b":"middle"})");
+    bridge->send(R"({"t":"key","k":"a","mods":["shift"]})");
+    auto lines = linesUntil("key_release A A");
     std::vector<std::string> buttons;
     for (auto& l : lines)
         if (l.rfind("button_", 0) == 0 || l.rfind("key_", 0) == 0) buttons.push_back(l);
-    // State masks: 0x1 Shift, 0x100 button 1, 0x400 button 3.
+    // State masks: 0x1 Shift, 0x100 button 1, 0x200 button 2, 0x400 button 3.
     std::vector<std::string> expected = {
         "button_press 3 640 400 0x0",     "button_release 3 640 400 0x400", "button_press 3 640 400 0x0",
         "button_release 3 650 400 0x400", "key_press Shift_L",              "button_press 1 650 400 0x1",
-        "button_release 1 650 400 0x101", "key_release Shift_L",
+        "button_release 1 650 400 0x101", "key_release Shift_L",            "button_press 2 650 400 0x0",
+        "button_release 2 650 400 0x200", "button_press 2 650 400 0x0",     "button_release 2 650 410 0x200",
+        "key_press Shift_L",              "key_press A A",                  "key_release A A",
     };
     EXPECT_EQ(buttons, expected);
     // The drag moved with the right button held.
     bool dragged = false;
     for (auto& l : lines) dragged = dragged || l == "motion 650 400 0x400";
+    EXPECT_TRUE(dragged);
+    dragged = false;
+    for (auto& l : lines) dragged = dragged || l == "motion 650 410 0x200";
     EXPECT_TRUE(dragged);
 }
 

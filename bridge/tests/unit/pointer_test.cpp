@@ -95,6 +95,7 @@ TEST_F(PointerTest, CountsClicksByButtonPlaceAndInterval) {
         {"right", {110, 100}, 0.1, true, 1},  // "n": 1 forces a single click...
         {"right", {110, 100}, 0.1, false, 2}, // ...but still counts as the last press
         {"Left", {110, 100}, 0.1, false, 1},  // names are not normalised
+        {"middle", {110, 100}, 0.1, false, 1}, {"middle", {110, 100}, 0.1, false, 2},
     };
     for (const Press& p : presses) {
         loop.advance(p.after);
@@ -106,9 +107,10 @@ TEST_F(PointerTest, CountsClicksByButtonPlaceAndInterval) {
         const InputEvent& down = sink.events[before];
         const InputEvent& up = sink.events[before + 1];
         bool right = std::string(p.button) == "right";
-        EXPECT_EQ(down.type, right ? eventtype::rightMouseDown : eventtype::leftMouseDown);
-        EXPECT_EQ(up.type, right ? eventtype::rightMouseUp : eventtype::leftMouseUp);
-        EXPECT_EQ(down.button, right ? 1 : 0);
+        bool middle = std::string(p.button) == "middle";
+        EXPECT_EQ(down.type, right ? eventtype::rightMouseDown : middle ? eventtype::otherMouseDown : eventtype::leftMouseDown);
+        EXPECT_EQ(up.type, right ? eventtype::rightMouseUp : middle ? eventtype::otherMouseUp : eventtype::leftMouseUp);
+        EXPECT_EQ(down.button, right ? 1 : middle ? 2 : 0);
         EXPECT_EQ(down.location, p.at);
         EXPECT_EQ(down.field(eventfield::clickState), p.count) << p.button << " at " << p.at.x;
         EXPECT_EQ(up.field(eventfield::clickState), p.count) << "a release carries its press's count";
@@ -141,20 +143,32 @@ TEST_F(PointerTest, DragsCarryThePressModifiersUntilTheRelease) {
     pointer.mouseButton("right", false, false, {});
     pointer.moveMouse({90, 90}, 10, 10);
     EXPECT_EQ(last().type, eventtype::mouseMoved);
+
+    pointer.mouseButton("middle", true, false, {"alt"});
+    pointer.moveMouse({95, 95}, 5, 5);
+    EXPECT_EQ(last().type, eventtype::otherMouseDragged);
+    EXPECT_EQ(last().button, 2);
+    EXPECT_EQ(last().flags, eventflag::alternate);
+    EXPECT_EQ(sink.position, (Point{95, 95}));
+    pointer.mouseButton("middle", false, false, {});
+    EXPECT_FALSE(pointer.middleDown());
 }
 
 TEST_F(PointerTest, ReleaseButtonsLetsGoOfLeftThenRightAndOfNothingElse) {
     pointer.releaseButtons();
     EXPECT_TRUE(sink.events.empty());
+    pointer.mouseButton("middle", true, false, {});
     pointer.mouseButton("right", true, false, {});
     pointer.mouseButton("left", true, false, {});
     sink.events.clear();
     pointer.releaseButtons();
-    ASSERT_EQ(sink.events.size(), 2u);
+    ASSERT_EQ(sink.events.size(), 3u);
     EXPECT_EQ(sink.events[0].type, eventtype::leftMouseUp);
     EXPECT_EQ(sink.events[1].type, eventtype::rightMouseUp);
+    EXPECT_EQ(sink.events[2].type, eventtype::otherMouseUp);
     EXPECT_FALSE(pointer.leftDown());
     EXPECT_FALSE(pointer.rightDown());
+    EXPECT_FALSE(pointer.middleDown());
 
     // A press whose event cannot be made does not count as held.
     sink.refuse.insert(eventtype::leftMouseDown);

@@ -60,7 +60,7 @@ TEST(ProbeClock, SamplesTheSquareCentreOnTheDiagonal) {
     }
 }
 
-TEST(ProbeClock, OneReportPerAskOnlyTheSecondOfTwoAsksAndNotForEarlierPictures) {
+TEST(ProbeClock, OneReportPerAskOnlyTheSecondOfTwoAsksAndNotForEarlierPicturesInEitherMode) {
     StreamRig rig;
     auto white = lumaPicture(200, 200, 48, 48, 250);
     rig.probeClock.asked(false);
@@ -74,13 +74,19 @@ TEST(ProbeClock, OneReportPerAskOnlyTheSecondOfTwoAsksAndNotForEarlierPictures) 
     rig.probeClock.captured(*white, 8.0, 1.0); // nothing asked any more
     rig.probeClock.encoded(8.0);
     EXPECT_EQ(rig.out.messages("probed").size(), 1u);
-    // JPEG-mode pictures are never looked at
+    // JPEG-mode (BGRA) pictures: the mean of the colours at the spot.
     rig.probeClock.asked(true);
     auto bgra = Picture::make(PixelFormat::bgra, 200, 200);
-    std::memset(bgra->data.data(), 255, bgra->data.size());
+    std::memset(bgra->data.data(), 30, bgra->data.size());
+    uint8_t* spot = bgra->plane(0) + 48 * bgra->stride[0] + 4 * 48;
+    spot[0] = 255, spot[1] = 255, spot[2] = 0; // mean 170: white enough
     rig.probeClock.captured(*bgra, 9.0, 1.0);
     rig.probeClock.encoded(9.0);
-    EXPECT_EQ(rig.out.messages("probed").size(), 1u);
+    EXPECT_EQ(rig.out.messages("probed").size(), 2u);
+    rig.probeClock.asked(false);
+    rig.probeClock.captured(*bgra, 10.0, 1.0); // still bright: not the change asked for
+    rig.probeClock.encoded(10.0);
+    EXPECT_EQ(rig.out.messages("probed").size(), 2u);
 }
 
 TEST(Probe, TheSquareSitsTopLeftOfTheTargetAndGoesThreeSecondsAfterTheLastFlip) {

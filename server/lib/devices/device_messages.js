@@ -3,7 +3,7 @@
 // rebuilt from the checked members only; anything else is refused, so nothing a
 // device sends reaches hostbridge unchecked.
 
-const BUTTONS = ['left', 'right'];
+const BUTTONS = ['left', 'right', 'middle'];
 const MODIFIERS = ['cmd', 'alt', 'ctrl', 'shift', 'super'];
 const MAX_CLIP_BYTES = 200_000;
 

@@ -30,7 +30,16 @@ const NOT_BUILT = 'hostbridge is not built: run `cmake -S . -B build && cmake --
 
 function tempDir(t) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'halvek-server-'));
-  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+  const remove = () => fs.rmSync(dir, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+  t.after(() => {
+    try {
+      remove();
+    } catch {
+      // The test's server may still be writing there (its own stop comes later): the
+      // folder goes when the test process ends.
+      process.once('exit', remove);
+    }
+  });
   return dir;
 }
 

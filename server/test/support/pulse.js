@@ -56,9 +56,12 @@ async function startPulse(t) {
   return {
     address,
     // A sine tone on the default sink until killed (sox makes it, pacat plays it).
-    play(frequency, seconds = 60) {
+    // latencyMs: the player's buffer, as a desktop's audio applications ask for one; by
+    // default pacat's 2 s, which makes the null sink render in blocks that long.
+    play(frequency, seconds = 60, { latencyMs = 0 } = {}) {
+      const latency = latencyMs > 0 ? `--latency-msec=${Math.round(latencyMs)} ` : '';
       const player = childProcess.spawn('sh', ['-c',
-        `sox -n -t raw -r 48000 -c 2 -e signed -b 16 - synth ${seconds} sine ${frequency} vol 0.5 | pacat --raw --rate=48000 --channels=2 --format=s16le`,
+        `sox -n -t raw -r 48000 -c 2 -e signed -b 16 - synth ${seconds} sine ${frequency} vol 0.5 | pacat ${latency}--raw --rate=48000 --channels=2 --format=s16le`,
       ], { env: { ...process.env, PULSE_SERVER: address }, stdio: 'ignore', detached: true });
       players.push(player);
       return { kill: () => { try { process.kill(-player.pid, 'SIGKILL'); } catch { /* ended */ } } };

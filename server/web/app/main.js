@@ -22,6 +22,8 @@ const SOUND_KEY = 'halvek.sound';
 // rtc: the peer connection's state; fallback: why pictures come over the WebSocket instead.
 // channel: why the encrypted channel last failed.
 const stats = { video: 0, jpeg: 0, decoded: 0, width: 0, height: 0, codec: '', sound: 0, played: 0, dry: 0, rtc: '', fallback: '', channel: '' };
+// The read-out's figures (see paintLatency).
+const figures = { page: [], fps: undefined, kbps: undefined, bytes: 0, frames: 0, at: 0, jpegBytes: 0, jpegArrived: 0 };
 window.halvekStats = stats;
 
 const state = {
@@ -226,6 +228,7 @@ function onConnectionState(name, detail) {
   if (name !== 'live') {
     state.rtt = null;
     state.latency = undefined;
+    forgetFigures();
     paintLatency();
   }
   if (name === 'live') {
@@ -274,6 +277,7 @@ function onMessage(m) {
       state.settings = m.settings;
       state.link.name = m.name;
       keyboard.nameModifiers(m.platform);
+      trackpad.setPlatform(m.platform);
       applySettings();
       if (state.sound) sound.start().catch(() => {});
       // A new connection: the computer knows no peer connection of this page any more.
@@ -356,6 +360,8 @@ function onBinary(type, bytes) {
     stats.video += 1;
   } else if (type === 'J') {
     stats.jpeg += 1;
+    figures.jpegBytes += bytes.length;
+    figures.jpegArrived = performance.now();
     video.jpeg(bytes);
   } else if (type === 'A') {
     stats.sound += 1;
@@ -374,7 +380,8 @@ function applyMode(mode, tell = true) {
   $('screen-pane').hidden = !viewing;
   document.body.classList.toggle('extend', mode === 'extend');
   document.body.classList.remove('bar-shown');
-  $('extend-menu').hidden = mode !== 'extend';
+  if (mode !== 'screen') leaveFullScreen();
+  $('extend-menu').hidden = mode !== 'extend' && !document.body.classList.contains('full');
   $('latency-chip').hidden = !viewing;
   if (viewing && state.codec === 'jpeg' && !state.toldJpeg && !stats.fallback) {
     state.toldJpeg = true;
@@ -425,6 +432,8 @@ const video = new VideoSink($('screen-canvas'), {
   },
   onPicture: () => {
     stats.decoded += 1;
+    // The page's share of a picture's age: from its arrival to its drawing.
+    if (figures.jpegArrived) notePageShare(performance.now() - figures.jpegArrived);
     showPicture('canvas');
   },
 });
@@ -447,8 +456,10 @@ const rtc = new RtcLink({
     stats.height = h;
     view.setPictureSize(w, h);
   },
-  onPicture: () => {
+  onPicture: (w, h, meta) => {
     stats.decoded += 1;
+    // The page's share of a picture's age: from the last packet's arrival to the screen.
+    if (meta && meta.receiveTime > 0 && meta.expectedDisplayTime > 0) notePageShare(meta.expectedDisplayTime - meta.receiveTime);
     showPicture('video');
   },
   onState: (name, why) => {
@@ -515,20 +526,105 @@ function probed(m) {
   setTimeout(() => probeNext(), 250);
 }
 
+// What the read-out shows, all measured by this page while the screen is shown: the
+// pictures' own age (the computer's capture-to-send time from the probe, half the
+// network's round trip, and the page's receive-to-screen time), frame rate and bitrate.
+
+function notePageShare(ms) {
+  if (!(ms >= 0 && ms < 5000)) return;
+  figures.page.push(ms);
+  if (figures.page.length > 60) figures.page.shift();
+}
+
+function forgetFigures() {
+  Object.assign(figures, { page: [], fps: undefined, kbps: undefined, bytes: 0, frames: 0, at: 0, jpegArrived: 0 });
+}
+
+function median(list) {
+  const sorted = [...list].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+// Frame rate and bitrate, once a second: the peer connection's own counts, or the
+// pictures and bytes received on the JPEG path.
+async function sampleFigures() {
+  if (!state.connected || state.mode === 'trackpad' || document.hidden) {
+    forgetFigures();
+    return;
+  }
+  let bytes = figures.jpegBytes;
+  let frames = stats.decoded;
+  if (stats.rtc === 'connected') {
+    const inbound = await rtc.inbound('video').catch(() => null);
+    if (!inbound) return;
+    bytes = inbound.bytesReceived || 0;
+    frames = inbound.framesDecoded || 0;
+  }
+  const now = performance.now();
+  if (figures.at && now > figures.at && bytes >= figures.bytes && frames >= figures.frames) {
+    const seconds = (now - figures.at) / 1000;
+    figures.fps = (frames - figures.frames) / seconds;
+    figures.kbps = ((bytes - figures.bytes) * 8) / 1000 / seconds;
+  }
+  figures.at = now;
+  figures.bytes = bytes;
+  figures.frames = frames;
+  paintLatency();
+}
+setInterval(() => { sampleFigures(); }, 1000);
+
 function paintLatency() {
   if (state.probing) return;
   const parts = [];
-  if (state.latency !== undefined) parts.push(t('Screen %d ms', Math.round(state.latency)));
+  if (state.latency !== undefined && state.rtt !== null) {
+    const page = figures.page.length ? median(figures.page) : 0;
+    parts.push(t('Delay %d ms', Math.round(state.latency + state.rtt / 2 + page)));
+  }
+  if (figures.fps !== undefined) parts.push(t('%d fps', Math.round(figures.fps)));
+  if (figures.kbps !== undefined) parts.push(t('%@ Mbit/s', (figures.kbps / 1000).toFixed(1)));
   if (state.rtt !== null) parts.push(t('Network %d ms', state.rtt));
   $('latency-chip').textContent = !state.connected ? '—' : parts.length ? parts.join(' · ') : t('Measure delay');
 }
 
 // ---------- trackpad and keyboard ----------
 
-new Trackpad($('pad'), send, {
+const trackpad = new Trackpad($('pad'), send, {
   onDrag: (on) => $('pad').classList.toggle('dragging', on),
   haptic: () => navigator.vibrate && navigator.vibrate(10),
 });
+
+// How touches move the pointer, kept on this device.
+const TOUCH_KEY = 'halvek.touch';
+function touchSettings() {
+  let kept = {};
+  try { kept = JSON.parse(localStorage.getItem(TOUCH_KEY) || '{}') || {}; } catch { /* a damaged entry: the defaults */ }
+  const speed = Number(kept.speed);
+  return {
+    relative: kept.relative === true,
+    speed: speed >= 0.5 && speed <= 2.5 ? speed : 1,
+    natural: kept.natural !== false,
+  };
+}
+function applyTouchSettings() {
+  const settings = touchSettings();
+  $('pointer-relative').checked = settings.relative;
+  $('pointer-speed').value = String(settings.speed);
+  $('natural-scroll').checked = settings.natural;
+  trackpad.setSettings(settings);
+  view.setPointerStyle(settings.relative ? 'trackpad' : 'touch');
+  view.speed = settings.speed;
+}
+for (const id of ['pointer-relative', 'pointer-speed', 'natural-scroll']) {
+  $(id).addEventListener('change', () => {
+    localStorage.setItem(TOUCH_KEY, JSON.stringify({
+      relative: $('pointer-relative').checked,
+      speed: Number($('pointer-speed').value),
+      natural: $('natural-scroll').checked,
+    }));
+    applyTouchSettings();
+  });
+}
+applyTouchSettings();
 $('pad').addEventListener('pointerdown', () => $('pad-hint').classList.add('faded'), { once: true });
 
 function padButton(id, b) {
@@ -760,19 +856,21 @@ $('sound-button').addEventListener('click', async () => {
   localStorage.setItem(SOUND_KEY, state.sound ? 'on' : 'off');
   paintSound();
   rtc.playSound(state.sound);
-  if (state.sound) {
-    try {
-      await sound.start();
-    } catch (err) {
-      state.sound = false;
-      paintSound();
-      toast(t('This browser cannot play the computer’s sound here (%@).', err.message), 6000);
-      return;
-    }
-  } else {
-    sound.stop();
-  }
+  // The computer starts its capture while the page readies its player: asking first
+  // saves the player's set-up time.
   send({ t: 'sound', on: state.sound });
+  if (!state.sound) {
+    sound.stop();
+    return;
+  }
+  try {
+    await sound.start();
+  } catch (err) {
+    state.sound = false;
+    paintSound();
+    send({ t: 'sound', on: false });
+    toast(t('This browser cannot play the computer’s sound here (%@).', err.message), 6000);
+  }
 });
 
 // ---------- wiring ----------
@@ -784,7 +882,56 @@ $('keyboard-button').addEventListener('click', () => {
   $('keyboard-button').classList.toggle('on', keyboard.shown);
 });
 $('latency-chip').addEventListener('click', measureLatency);
-$('extend-menu').addEventListener('click', () => document.body.classList.toggle('bar-shown'));
+$('extend-menu').addEventListener('click', () => showBar(!document.body.classList.contains('bar-shown')));
+
+// The bar over a full-screen picture goes again by itself after a few seconds.
+let barTimer = 0;
+function showBar(on) {
+  clearTimeout(barTimer);
+  document.body.classList.toggle('bar-shown', on);
+  if (on) barTimer = setTimeout(() => document.body.classList.remove('bar-shown'), 4000);
+}
+document.querySelector('.top-bar').addEventListener('pointerdown', () => {
+  if (document.body.classList.contains('bar-shown')) showBar(true);
+});
+
+// Full screen: the picture takes the whole display, sideways where the browser lets the
+// page turn it; without the Fullscreen API the bar still goes and the picture grows to
+// all the page has.
+async function enterFullScreen() {
+  document.body.classList.add('full');
+  $('full-button').setAttribute('aria-pressed', 'true');
+  $('extend-menu').hidden = false;
+  showBar(false);
+  const root = document.documentElement;
+  if (root.requestFullscreen && !document.fullscreenElement) {
+    try {
+      await root.requestFullscreen({ navigationUI: 'hide' });
+      if (screen.orientation && screen.orientation.lock) await screen.orientation.lock('landscape').catch(() => {});
+    } catch { /* refused: the page's own full-screen layout stays */ }
+  }
+}
+
+function leaveFullScreen() {
+  if (!document.body.classList.contains('full')) return;
+  document.body.classList.remove('full');
+  showBar(false);
+  $('full-button').setAttribute('aria-pressed', 'false');
+  $('extend-menu').hidden = state.mode !== 'extend';
+  if (screen.orientation && screen.orientation.unlock) {
+    try { screen.orientation.unlock(); } catch { /* not locked */ }
+  }
+  if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(() => {});
+}
+
+$('full-button').addEventListener('click', () => {
+  if (document.body.classList.contains('full')) leaveFullScreen();
+  else enterFullScreen();
+});
+// The browser's own way out (Back, Esc) leaves the page's full-screen layout too.
+document.addEventListener('fullscreenchange', () => {
+  if (!document.fullscreenElement) leaveFullScreen();
+});
 $('link-by-pin').addEventListener('click', () => setLinkBy('pin'));
 $('link-by-code').addEventListener('click', () => setLinkBy('code'));
 $('link-form').addEventListener('submit', submitLink);

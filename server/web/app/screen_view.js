@@ -1,11 +1,22 @@
 // The computer's screen on the device: the picture fitted into the view, pinch to
-// zoom and pan it, touches and mouse turned into absolute pointer commands, and
-// the computer's pointer drawn where "cur" says.
+// zoom and pan it, two fingers to scroll, taps of one, two and three fingers for the
+// left, right and middle buttons, touches and mouse turned into pointer commands
+// (absolute, or relative in the trackpad style), and the computer's pointer drawn
+// where "cur" says.
 
 import { capture } from './pointer_capture.js';
 
 const TAP_MS = 300;
 const TAP_SLOP = 10;
+const MULTI_TAP_MS = 450; // fingers of a two- or three-finger tap rarely land and lift together
+const MULTI_TAP_SLOP = 24;
+const PINCH_DECIDES = 24; // px the fingers' distance changes before it is a pinch
+const SCROLL_DECIDES = 12; // px the fingers move together before it is a scroll
+const MIN_CURSOR = 16; // CSS px: the pointer stays visible on a small picture
+// Scroll phases as the computer's input expects them.
+const BEGAN = 1;
+const CHANGED = 4;
+const ENDED = 8;
 const HOLD_MS = 400;
 const MAX_ZOOM = 5;
 
@@ -26,6 +37,12 @@ export class ScreenView {
     this.tap = null;
     this.holdTimer = 0;
     this.dragging = false;
+    this.relative = false;
+    this.speed = 1;
+    this.scrollPending = { x: 0, y: 0 };
+    this.scrollFrom = null;
+    this.scrollFrame = 0;
+    this.scrolling = false;
     this.hover = null;
     this.frame = 0;
     this.seq = 0;
@@ -121,23 +138,35 @@ export class ScreenView {
     this.showCursorAt(p.x, p.y);
   }
 
+  // Pointer style for touches: 'touch' puts the pointer under the finger, 'trackpad'
+  // moves it relatively, as a laptop's trackpad does, and taps click where it is.
+  setPointerStyle(style) {
+    this.relative = style === 'trackpad';
+  }
+
+  // Screen points per CSS px of the picture as it is shown now (zoom included).
+  pointsPerPixel() {
+    return this.points.w && this.base.w ? this.points.w / (this.base.w * this.zoom) : 1;
+  }
+
   pointerdown(e) {
     e.preventDefault();
     capture(this.viewport, e.pointerId);
     if (e.pointerType === 'mouse') {
       this.moveTo(this.toScreen(e.clientX, e.clientY));
-      this.send({ t: 'down', b: e.button === 2 ? 'right' : 'left', mods: modsOf(e) });
+      this.send({ t: 'down', b: mouseButton(e), mods: modsOf(e) });
       return;
     }
-    this.touches.set(e.pointerId, { x: e.clientX, y: e.clientY });
+    this.touches.set(e.pointerId, { x: e.clientX, y: e.clientY, sx: e.clientX, sy: e.clientY });
     if (this.touches.size === 1) {
-      this.tap = { x: e.clientX, y: e.clientY, at: performance.now(), moved: false, fingers: 1 };
+      this.stopScroll();
+      this.tap = { x: e.clientX, y: e.clientY, at: performance.now(), moved: false, fingers: 1, kind: null };
       clearTimeout(this.holdTimer);
       this.holdTimer = setTimeout(() => this.hold(), HOLD_MS);
-    } else if (this.touches.size === 2) {
+    } else if (this.tap) {
       clearTimeout(this.holdTimer);
-      if (this.tap) this.tap.fingers = 2;
-      this.pinch = this.pinchState();
+      this.tap.fingers = Math.max(this.tap.fingers, this.touches.size);
+      if (this.touches.size === 2 && !this.dragging) this.pinch = this.pinchState();
     }
   }
 
@@ -145,7 +174,7 @@ export class ScreenView {
     if (!this.tap || this.tap.moved || this.touches.size !== 1) return;
     this.dragging = true;
     if (navigator.vibrate) navigator.vibrate(10);
-    this.moveTo(this.toScreen(this.tap.x, this.tap.y));
+    if (!this.relative) this.moveTo(this.toScreen(this.tap.x, this.tap.y));
     this.send({ t: 'down', b: 'left' });
   }
 
@@ -171,59 +200,127 @@ export class ScreenView {
       return;
     }
     const touch = this.touches.get(e.pointerId);
-    if (!touch) return;
+    if (!touch || !this.tap) return;
+    const dx = e.clientX - touch.x;
+    const dy = e.clientY - touch.y;
     touch.x = e.clientX;
     touch.y = e.clientY;
-    if (this.tap && Math.hypot(e.clientX - this.tap.x, e.clientY - this.tap.y) > TAP_SLOP) this.tap.moved = true;
-    if (this.touches.size >= 2 && this.pinch) {
-      const now = this.pinchState();
-      const zoom = Math.min(MAX_ZOOM, Math.max(1, this.pinch.zoom * (now.distance / this.pinch.distance)));
-      // The point under the fingers stays under them while zooming.
-      const vp = this.viewport.getBoundingClientRect();
-      const cx = this.pinch.center.x - vp.left;
-      const cy = this.pinch.center.y - vp.top;
-      const k = zoom / this.pinch.zoom;
-      this.zoom = zoom;
-      this.pan.x = cx - (cx - this.pinch.pan.x) * k + (now.center.x - this.pinch.center.x);
-      this.pan.y = cy - (cy - this.pinch.pan.y) * k + (now.center.y - this.pinch.center.y);
-      this.applyZoom();
+    // Each finger against where it landed; fingers of a multi-finger tap wander more.
+    const slop = this.tap.fingers > 1 ? MULTI_TAP_SLOP : TAP_SLOP;
+    if (Math.hypot(touch.x - touch.sx, touch.y - touch.sy) > slop) this.tap.moved = true;
+    if (this.tap.fingers > 1) {
+      if (this.touches.size === 2 && this.pinch) this.twoFingers();
       return;
     }
-    if (this.dragging || (this.tap && this.tap.moved && this.zoom === 1)) {
+    if (this.relative && (this.tap.moved || this.dragging)) {
+      clearTimeout(this.holdTimer);
+      this.moveBy(dx, dy);
+    } else if (this.dragging || (this.tap.moved && this.zoom === 1)) {
       // A finger dragging across the picture leads the pointer (with the button while held).
       clearTimeout(this.holdTimer);
       this.moveTo(this.toScreen(e.clientX, e.clientY));
-    } else if (this.tap && this.tap.moved) {
+    } else if (this.tap.moved) {
       // Zoomed in: one finger pans.
-      this.pan.x += e.movementX || 0;
-      this.pan.y += e.movementY || 0;
+      this.pan.x += dx;
+      this.pan.y += dy;
       this.applyZoom();
+    }
+  }
+
+  // Two fingers either pinch (the picture zooms) or move together (the computer scrolls
+  // under the pointer); which one is decided once, by what changes first.
+  twoFingers() {
+    const now = this.pinchState();
+    const tap = this.tap;
+    if (!tap.kind) {
+      if (Math.abs(now.distance - this.pinch.distance) > PINCH_DECIDES) tap.kind = 'pinch';
+      else if (Math.hypot(now.center.x - this.pinch.center.x, now.center.y - this.pinch.center.y) > SCROLL_DECIDES) {
+        tap.kind = 'scroll';
+        this.scrollFrom = now.center;
+      } else return;
+    }
+    if (tap.kind === 'scroll') {
+      // The content moves with the fingers, as far as they moved over the picture.
+      const k = this.pointsPerPixel();
+      this.scrollPending.x += (now.center.x - this.scrollFrom.x) * k;
+      this.scrollPending.y += (now.center.y - this.scrollFrom.y) * k;
+      this.scrollFrom = now.center;
+      if (!this.scrollFrame) this.scrollFrame = requestAnimationFrame(() => this.flushScroll());
+      return;
+    }
+    const zoom = Math.min(MAX_ZOOM, Math.max(1, this.pinch.zoom * (now.distance / this.pinch.distance)));
+    // The point under the fingers stays under them while zooming.
+    const vp = this.viewport.getBoundingClientRect();
+    const cx = this.pinch.center.x - vp.left;
+    const cy = this.pinch.center.y - vp.top;
+    const k = zoom / this.pinch.zoom;
+    this.zoom = zoom;
+    this.pan.x = cx - (cx - this.pinch.pan.x) * k + (now.center.x - this.pinch.center.x);
+    this.pan.y = cy - (cy - this.pinch.pan.y) * k + (now.center.y - this.pinch.center.y);
+    this.applyZoom();
+  }
+
+  // One scroll message per display refresh, phased as a trackpad's.
+  flushScroll() {
+    this.scrollFrame = 0;
+    const s = this.scrollPending;
+    if (!s.x && !s.y) return;
+    this.scrollPending = { x: 0, y: 0 };
+    this.send({ t: 'scroll', dx: round(s.x), dy: round(s.y), p: this.scrolling ? CHANGED : BEGAN });
+    this.scrolling = true;
+  }
+
+  stopScroll() {
+    cancelAnimationFrame(this.scrollFrame);
+    this.scrollFrame = 0;
+    if (this.scrolling) this.flushScroll();
+    if (this.scrolling) this.send({ t: 'scroll', dx: 0, dy: 0, p: ENDED });
+    this.scrolling = false;
+    this.scrollPending = { x: 0, y: 0 };
+  }
+
+  // The trackpad-style pointer: the finger's move over the picture, in screen points.
+  moveBy(dx, dy) {
+    const k = this.pointsPerPixel() * this.speed;
+    const mx = round(dx * k);
+    const my = round(dy * k);
+    if (!mx && !my) return;
+    this.seq += 1;
+    this.send({ t: 'move', dx: mx, dy: my, q: this.seq, o: this.owner });
+    if (this.at && this.points.w) {
+      this.showCursorAt(
+        Math.min(1, Math.max(0, this.at.x + mx / this.points.w)),
+        Math.min(1, Math.max(0, this.at.y + my / this.points.h)),
+      );
     }
   }
 
   pointerup(e) {
     if (e.pointerType === 'mouse') {
-      this.send({ t: 'up', b: e.button === 2 ? 'right' : 'left' });
+      this.send({ t: 'up', b: mouseButton(e) });
       return;
     }
     if (!this.touches.delete(e.pointerId)) return;
-    if (this.touches.size === 1) {
-      this.pinch = null;
+    if (this.touches.size > 0) {
+      if (this.touches.size < 2) this.pinch = null;
       return;
     }
-    if (this.touches.size > 0) return;
     clearTimeout(this.holdTimer);
     const tap = this.tap;
     this.tap = null;
     this.pinch = null;
+    this.stopScroll();
     if (this.dragging) {
       this.dragging = false;
       this.send({ t: 'up', b: 'left' });
       return;
     }
-    if (!tap || tap.moved || performance.now() - tap.at > TAP_MS) return;
-    this.moveTo(this.toScreen(tap.x, tap.y));
-    this.send({ t: 'click', b: tap.fingers === 2 ? 'right' : 'left' });
+    if (!tap || tap.moved || tap.kind) return;
+    if (performance.now() - tap.at > (tap.fingers > 1 ? MULTI_TAP_MS : TAP_MS)) return;
+    const button = tap.fingers >= 3 ? 'middle' : tap.fingers === 2 ? 'right' : 'left';
+    // A touch pointer clicks where the first finger landed, a trackpad-style one where it is.
+    if (!this.relative) this.moveTo(this.toScreen(tap.x, tap.y));
+    this.send({ t: 'click', b: button });
   }
 
   pointercancel(e) {
@@ -263,13 +360,22 @@ export class ScreenView {
       return;
     }
     // CSS px of the unzoomed picture per screen point; the picture's own transform zooms.
-    const k = this.base.w / this.points.w;
+    // A small picture still shows a pointer a person can see.
     const { w, h, hx, hy } = this.shape;
+    const k = Math.max(this.base.w / this.points.w, MIN_CURSOR / this.zoom / Math.max(h, 1));
     this.cursor.hidden = false;
     this.cursor.style.width = `${w * k}px`;
     this.cursor.style.height = `${h * k}px`;
     this.cursor.style.transform = `translate(${at.x * this.base.w - hx * k}px, ${at.y * this.base.h - hy * k}px)`;
   }
+}
+
+function mouseButton(e) {
+  return e.button === 2 ? 'right' : e.button === 1 ? 'middle' : 'left';
+}
+
+function round(v) {
+  return Math.round(v * 10) / 10;
 }
 
 function modsOf(e) {

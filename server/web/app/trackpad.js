@@ -1,6 +1,7 @@
 // The trackpad: relative moves with acceleration, tap to click, two-finger tap for
-// the right button, two-finger scroll with scroll and momentum phases, and
-// press-and-hold to drag.
+// the right button, two-finger scroll with scroll and momentum phases, press-and-hold
+// to drag, two-finger pinch and three-finger swipes for what the computer can do
+// with them.
 
 import { capture } from './pointer_capture.js';
 
@@ -13,17 +14,27 @@ const TAP_MS = 250;
 const TAP_SLOP = 9; // px a finger may wander and still tap
 const HOLD_MS = 450;
 const SPEED = 1.35;
+const SWIPE = 60; // px three fingers travel together before it is a swipe
+const PINCH = 30; // px two fingers' distance changes before it is a pinch
 
 // Slow moves stay precise, fast ones cross the screen: gain grows with speed (px/ms).
-export function accelerate(delta, ms) {
+// `factor`: the user's pointer speed.
+export function accelerate(delta, ms, factor = 1) {
   const speed = Math.hypot(delta.x, delta.y) / Math.max(ms, 4);
-  const gain = SPEED * (1 + Math.min(speed, 3) * 1.1);
+  const gain = SPEED * factor * (1 + Math.min(speed, 3) * 1.1);
   return { x: delta.x * gain, y: delta.y * gain };
 }
 
 export class Trackpad {
   constructor(pad, send, { onDrag = () => {}, haptic = () => {} } = {}) {
     this.pad = pad;
+    this.speed = 1;
+    this.natural = true;
+    // What the computer does with gestures: dock actions it has, and pinch (magnify).
+    this.actions = new Set();
+    this.magnifies = false;
+    this.swiped = false;
+    this.pinching = false;
     this.send = send;
     this.onDrag = onDrag;
     this.haptic = haptic;
@@ -68,9 +79,52 @@ export class Trackpad {
       if (!this.dragging) {
         this.gesture = 'two';
         this.scrolling = false;
+        this.pinching = false;
         this.velocity = { x: 0, y: 0 };
+        this.spread = this.distance();
       }
+    } else if (this.touches.size === 3 && !this.dragging) {
+      this.endScroll();
+      this.gesture = 'three';
+      this.swiped = false;
     }
+  }
+
+  // The user's choices: pointer speed (1 is the default) and natural scrolling (the
+  // content follows the fingers).
+  setSettings({ speed, natural }) {
+    if (speed > 0) this.speed = speed;
+    if (typeof natural === 'boolean') this.natural = natural;
+  }
+
+  // What the computer can act on: on a Mac every dock action and pinch to zoom; on
+  // Linux only showing the desktop, and no pinch.
+  setPlatform(platform) {
+    const mac = platform === 'darwin';
+    this.actions = new Set(mac ? ['mission', 'appexpose', 'desktop'] : ['desktop']);
+    this.magnifies = mac;
+  }
+
+  distance() {
+    const [a, b] = [...this.touches.values()];
+    return a && b ? Math.hypot(a.x - b.x, a.y - b.y) : 0;
+  }
+
+  // Three fingers moved together from where they landed: up shows every window, down
+  // the desktop; once per gesture.
+  swipe() {
+    if (this.swiped) return;
+    const list = [...this.touches.values()];
+    const dx = list.reduce((s, t) => s + t.x - t.startX, 0) / list.length;
+    const dy = list.reduce((s, t) => s + t.y - t.startY, 0) / list.length;
+    if (Math.hypot(dx, dy) < SWIPE) return;
+    this.swiped = true;
+    let action = null;
+    if (Math.abs(dy) > Math.abs(dx)) action = dy < 0 ? 'mission' : 'desktop';
+    else action = 'appexpose';
+    if (!this.actions.has(action)) return;
+    this.haptic();
+    this.send({ t: 'dock', k: action });
   }
 
   hold() {
@@ -97,9 +151,21 @@ export class Trackpad {
       this.pending.ms += now - this.lastMoveAt;
       this.lastMoveAt = now;
     } else if (this.gesture === 'two') {
+      const spread = this.distance();
+      if (this.magnifies && !this.scrolling && (this.pinching || Math.abs(spread - this.spread) > PINCH)) {
+        // Fingers apart or together: the computer zooms by the change since the last move.
+        const phase = this.pinching ? CHANGED : BEGAN;
+        this.pinching = true;
+        if (spread && this.spread) this.send({ t: 'gesture', k: 'zoom', v: Math.round(((spread - this.spread) / 200) * 1000) / 1000, p: phase });
+        this.spread = spread;
+        return;
+      }
       // Both fingers move together: half of each finger's move is the centroid's move.
       this.scrollPending.x += dx / 2;
       this.scrollPending.y += dy / 2;
+    } else if (this.gesture === 'three') {
+      this.swipe();
+      return;
     }
     this.schedule();
   }
@@ -112,7 +178,7 @@ export class Trackpad {
   flush() {
     this.frame = 0;
     if (this.pending.x || this.pending.y) {
-      const d = accelerate(this.pending, this.pending.ms);
+      const d = accelerate(this.pending, this.pending.ms, this.speed);
       this.pending = { x: 0, y: 0, ms: 0 };
       this.seq += 1;
       this.send({ t: 'move', dx: round(d.x), dy: round(d.y), q: this.seq, o: this.owner });
@@ -124,8 +190,19 @@ export class Trackpad {
       const phase = this.scrolling ? CHANGED : BEGAN;
       this.scrolling = true;
       this.velocity = { x: this.velocity.x * 0.5 + s.x * 0.5, y: this.velocity.y * 0.5 + s.y * 0.5 };
-      this.send({ t: 'scroll', dx: round(s.x * 1.5), dy: round(s.y * 1.5), p: phase });
+      this.send({ t: 'scroll', dx: this.scrolled(s.x), dy: this.scrolled(s.y), p: phase });
     }
+  }
+
+  // A finger's move as the scroll it makes: with natural scrolling the content follows it.
+  scrolled(v) {
+    return round(v * 1.5 * (this.natural ? 1 : -1));
+  }
+
+  endScroll() {
+    if (!this.scrolling) return;
+    this.send({ t: 'scroll', dx: 0, dy: 0, p: ENDED });
+    this.scrolling = false;
   }
 
   pointerup(e) {
@@ -140,6 +217,11 @@ export class Trackpad {
       this.dragging = false;
       this.onDrag(false);
       this.send({ t: 'up', b: 'left' });
+    } else if (this.gesture === 'three' || this.maxTouches >= 3) {
+      // A swipe acted already; a three-finger tap does nothing.
+    } else if (this.pinching) {
+      this.send({ t: 'gesture', k: 'zoom', v: 0, p: ENDED });
+      this.pinching = false;
     } else if (this.gesture === 'two' || this.maxTouches >= 2) {
       if (this.scrolling) {
         this.send({ t: 'scroll', dx: 0, dy: 0, p: ENDED });
@@ -171,7 +253,7 @@ export class Trackpad {
         this.momentum = 0;
         return;
       }
-      this.send({ t: 'scroll', dx: round(x * 1.5), dy: round(y * 1.5), m: first ? BEGAN : CHANGED });
+      this.send({ t: 'scroll', dx: this.scrolled(x), dy: this.scrolled(y), m: first ? BEGAN : CHANGED });
       first = false;
       this.momentum = requestAnimationFrame(step);
     };

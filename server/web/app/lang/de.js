@@ -147,4 +147,12 @@ export default {
   "No encrypted connection to the computer: %@. Trying again…": "Keine verschlüsselte Verbindung zum Computer: %@. Neuer Versuch …",
   "The encrypted connection to the computer did not come up or ended. It starts again.": "Die verschlüsselte Verbindung zum Computer kam nicht zustande oder endete. Sie beginnt neu.",
   "This browser has no WebRTC, which Halvek needs to keep what you type and copy unreadable on the network. Use a current browser.": "Dieser Browser hat kein WebRTC, das Halvek braucht, damit niemand im Netzwerk mitlesen kann, was du tippst und kopierst. Verwende einen aktuellen Browser.",
+  "Touch": "Berührung",
+  "Move the pointer like a trackpad on the screen": "Zeiger auf dem Bildschirm wie mit einem Trackpad bewegen",
+  "Pointer speed": "Zeigergeschwindigkeit",
+  "Natural scrolling": "Natürliches Scrollen",
+  "Full screen": "Vollbild",
+  "Delay %d ms": "Verzögerung %d ms",
+  "%d fps": "%d B/s",
+  "%@ Mbit/s": "%@ Mbit/s",
 };

@@ -147,4 +147,12 @@ export default {
   "No encrypted connection to the computer: %@. Trying again…": "No hay conexión cifrada con el ordenador: %@. Reintentando…",
   "The encrypted connection to the computer did not come up or ended. It starts again.": "La conexión cifrada con el ordenador no se estableció o terminó. Vuelve a empezar.",
   "This browser has no WebRTC, which Halvek needs to keep what you type and copy unreadable on the network. Use a current browser.": "Este navegador no tiene WebRTC, que Halvek necesita para que lo que escribes y copias no se pueda leer en la red. Usa un navegador actual.",
+  "Touch": "Táctil",
+  "Move the pointer like a trackpad on the screen": "Mover el puntero en la pantalla como con un trackpad",
+  "Pointer speed": "Velocidad del puntero",
+  "Natural scrolling": "Desplazamiento natural",
+  "Full screen": "Pantalla completa",
+  "Delay %d ms": "Retardo %d ms",
+  "%d fps": "%d fps",
+  "%@ Mbit/s": "%@ Mbit/s",
 };

@@ -147,4 +147,12 @@ export default {
   "No encrypted connection to the computer: %@. Trying again…": "Aucune connexion chiffrée avec l’ordinateur : %@. Nouvelle tentative…",
   "The encrypted connection to the computer did not come up or ended. It starts again.": "La connexion chiffrée avec l’ordinateur n’a pas pu s’établir ou s’est terminée. Elle recommence.",
   "This browser has no WebRTC, which Halvek needs to keep what you type and copy unreadable on the network. Use a current browser.": "Ce navigateur n’a pas WebRTC, dont Halvek a besoin pour que ce que vous tapez et copiez reste illisible sur le réseau. Utilisez un navigateur récent.",
+  "Touch": "Toucher",
+  "Move the pointer like a trackpad on the screen": "Déplacer le pointeur sur l’écran comme avec un pavé tactile",
+  "Pointer speed": "Vitesse du pointeur",
+  "Natural scrolling": "Défilement naturel",
+  "Full screen": "Plein écran",
+  "Delay %d ms": "Délai %d ms",
+  "%d fps": "%d i/s",
+  "%@ Mbit/s": "%@ Mbit/s",
 };

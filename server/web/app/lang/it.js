@@ -147,4 +147,12 @@ export default {
   "No encrypted connection to the computer: %@. Trying again…": "Nessuna connessione cifrata con il computer: %@. Nuovo tentativo…",
   "The encrypted connection to the computer did not come up or ended. It starts again.": "La connessione cifrata con il computer non si è stabilita o è terminata. Ricomincia.",
   "This browser has no WebRTC, which Halvek needs to keep what you type and copy unreadable on the network. Use a current browser.": "Questo browser non ha WebRTC, che serve a Halvek perché ciò che digiti e copi resti illeggibile sulla rete. Usa un browser aggiornato.",
+  "Touch": "Tocco",
+  "Move the pointer like a trackpad on the screen": "Muovere il puntatore sullo schermo come con un trackpad",
+  "Pointer speed": "Velocità del puntatore",
+  "Natural scrolling": "Scorrimento naturale",
+  "Full screen": "Schermo intero",
+  "Delay %d ms": "Ritardo %d ms",
+  "%d fps": "%d fps",
+  "%@ Mbit/s": "%@ Mbit/s",
 };

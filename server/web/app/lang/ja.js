@@ -147,4 +147,12 @@ export default {
   "No encrypted connection to the computer: %@. Trying again…": "コンピュータとの暗号化された接続がありません: %@。再試行しています…",
   "The encrypted connection to the computer did not come up or ended. It starts again.": "コンピュータとの暗号化された接続を確立できなかったか、終了しました。やり直します。",
   "This browser has no WebRTC, which Halvek needs to keep what you type and copy unreadable on the network. Use a current browser.": "このブラウザには WebRTC がありません。Halvek は入力やコピーした内容をネットワーク上で読み取られないようにするために WebRTC を必要とします。最新のブラウザを使ってください。",
+  "Touch": "タッチ",
+  "Move the pointer like a trackpad on the screen": "画面上でトラックパッドのようにポインタを動かす",
+  "Pointer speed": "ポインタの速度",
+  "Natural scrolling": "ナチュラルスクロール",
+  "Full screen": "全画面",
+  "Delay %d ms": "遅延 %d ms",
+  "%d fps": "%d fps",
+  "%@ Mbit/s": "%@ Mbit/s",
 };

@@ -147,4 +147,12 @@ export default {
   "No encrypted connection to the computer: %@. Trying again…": "Geen versleutelde verbinding met de computer: %@. Opnieuw proberen…",
   "The encrypted connection to the computer did not come up or ended. It starts again.": "De versleutelde verbinding met de computer kwam niet tot stand of is beëindigd. Ze begint opnieuw.",
   "This browser has no WebRTC, which Halvek needs to keep what you type and copy unreadable on the network. Use a current browser.": "Deze browser heeft geen WebRTC, dat Halvek nodig heeft om wat je typt en kopieert onleesbaar te houden op het netwerk. Gebruik een actuele browser.",
+  "Touch": "Aanraken",
+  "Move the pointer like a trackpad on the screen": "De aanwijzer op het scherm bewegen als met een trackpad",
+  "Pointer speed": "Aanwijzersnelheid",
+  "Natural scrolling": "Natuurlijk scrollen",
+  "Full screen": "Volledig scherm",
+  "Delay %d ms": "Vertraging %d ms",
+  "%d fps": "%d fps",
+  "%@ Mbit/s": "%@ Mbit/s",
 };
