@@ -268,7 +268,7 @@ void App::line(const std::string& raw) {
         updateIcon();
         pairing().serverStarted();
         host_.refresh();
-    } else if (startsWith(text, "Mac name:")) {
+    } else if (startsWith(text, "Computer name:") || startsWith(text, "Mac name:")) {
         model_.setMacName(value);
     } else if (startsWith(text, "Paired with the link code")) {
         pairing().codeUsed(value);

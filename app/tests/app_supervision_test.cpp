@@ -103,7 +103,10 @@ TEST_F(AppSupervision, connectionLinesKeepTheListOfDevices) {
     EXPECT_EQ(app->tablets(), (std::vector<std::string>{"Tab", "Phone"}));
     EXPECT_EQ(app->model().tablets(), app->tablets());
     EXPECT_EQ(http.sent.size(), requests + 5);  // every connection line refreshes
-    print("Mac name: Desk\n");
+    // The server names the computer as its platform does.
+    for (const char* line : {"Computer name: Desk\n", "Mac name: Studio\n"}) print(line);
+    EXPECT_EQ(app->model().macName(), "Studio");
+    print("Computer name: Desk\n");
     EXPECT_EQ(app->model().macName(), "Desk");
 }
 

@@ -476,7 +476,7 @@ TEST_F(SettingsWindowTest, connectPaneShowsTheBrowserAddressAndACodeForTheCamera
 
     model.setPages({});
     settle();
-    EXPECT_TRUE(texts(pane).contains("Get Halvek")) << "a server without the page: the spec's store text";
+    EXPECT_TRUE(texts(pane).contains("Get Halvek")) << "a server without the page: the text that points at the device apps in the stores";
     EXPECT_FALSE(texts(pane).contains("In a Browser"));
 }
 

@@ -15,7 +15,8 @@ class Output {
   line(text) { this.write(oneLine(text)); }
 
   running(url) { this.line(`Halvek is running at ${url}`); }
-  macName(name) { this.line(`Mac name: ${name}`); }
+  // "Mac name:" on a Mac, as the application there reads it; "Computer name:" elsewhere.
+  macName(name) { this.line(`${process.platform === 'darwin' ? 'Mac' : 'Computer'} name: ${name}`); }
   address(address) { this.line(`Address: ${address}`); }
   deviceAddress(url) { this.line(`Open on a phone or tablet: ${url}`); }
   pin(pin) { this.line(`PIN: ${pin}`); }

@@ -90,9 +90,9 @@ test('the state document is complete and describes the server', async (t) => {
     lockOnLeave: 'never', keepAwake: true, stayReachable: false, wakeOnConnect: true, name: '',
   });
   // The lines the application reads, with the real port.
-  const head = lines.all.filter((l) => /^(Mac name|Address|Open on|PIN|Halvek is running)/.test(l));
+  const head = lines.all.filter((l) => /^(Computer name|Address|Open on|PIN|Halvek is running)/.test(l));
   assert.deepEqual(head, [
-    'Mac name: Test Computer',
+    'Computer name: Test Computer',
     `Address: 192.168.1.20:${port}`,
     `Address: 100.64.0.7:${port}`,
     `Open on a phone or tablet: http://192.168.1.20:${port}/`,
@@ -130,7 +130,7 @@ test('"set" changes the settings it names and answers with the new state', async
     assert.deepEqual(hostStateProblems(json.state), []);
     assert.deepEqual((await request(port, 'state')).json.settings, settings);
   }
-  assert.ok(lines.all.includes('Mac name: Studio'), 'a new name is told to the application');
+  assert.ok(lines.all.includes('Computer name: Studio'), 'a new name is told to the application');
 });
 
 test('malformed requests answer 400, 404 or 405 with an error and change nothing', async (t) => {

@@ -32,7 +32,7 @@ test('settings, devices and the PIN survive a crash of the server', async (t) =>
   assert.deepEqual(after.devices, before.devices);
   assert.equal(after.devices[0].name, 'Anna');
   assert.ok(second.lines.all.includes(`PIN: ${before.pin}`));
-  assert.ok(second.lines.all.includes('Mac name: Desk'));
+  assert.ok(second.lines.all.includes('Computer name: Desk'));
   assert.deepEqual(fs.readdirSync(data), ['server.json'], 'no temporary files are left behind');
 });
 
