@@ -135,17 +135,8 @@ std::optional<std::string> GnomeWorkspace::applicationPath(const std::string& id
 }
 
 void GnomeWorkspace::open(const std::string& path, std::function<void()> done) {
-    auto entry = DesktopEntry::load(path);
-    auto pid = entry ? launchDesktopEntry(*entry, entries_) : std::nullopt;
-    if (pid) {
-        auto known = entries_.atPath(path);
-        launched_[*pid] = known ? known->id : entry->id;
-        std::thread([this, pid = *pid] {
-            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-            }
-            main_.async([this, pid] { launched_.erase(pid); });
-        }).detach();
-    }
+    if (auto started = launchAndCollect(path, entries_, main_, [this](pid_t pid) { launched_.erase(pid); }))
+        launched_[started->pid] = started->id;
     main_.async(done);
 }
 

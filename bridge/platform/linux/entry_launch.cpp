@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,8 @@
 #include <filesystem>
 #include <signal.h>
 #include <spawn.h>
+#include <thread>
+#include <sys/wait.h>
 
 extern char** environ;
 
@@ -51,6 +54,20 @@ std::optional<pid_t> launchDesktopEntry(const DesktopEntry& entry, const Desktop
         return std::nullopt;
     }
     return pid;
+}
+
+std::optional<LaunchedEntry> launchAndCollect(const std::string& path, const DesktopEntries& entries, Queue& main,
+                                              std::function<void(pid_t)> ended) {
+    auto entry = DesktopEntry::load(path);
+    auto pid = entry ? launchDesktopEntry(*entry, entries) : std::nullopt;
+    if (!pid) return std::nullopt;
+    std::thread([&main, pid = *pid, ended = std::move(ended)] {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        if (ended) main.async([ended, pid] { ended(pid); });
+    }).detach();
+    auto known = entries.atPath(path);
+    return LaunchedEntry{*pid, known ? known->id : entry->id};
 }
 
 std::vector<std::string> settingStrings(const char* schemaId, const char* key, bool list) {

@@ -2,7 +2,9 @@
 
 #include "platform/linux/desktop_entries.h"
 #include "platform/linux/desktop_entry.h"
+#include "runtime/queue.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -14,6 +16,16 @@ namespace hb {
 // and pipes (a terminal entry inside x-terminal-emulator). Its process id, or nothing
 // when it has no command or could not start.
 std::optional<pid_t> launchDesktopEntry(const DesktopEntry& entry, const DesktopEntries& entries);
+
+// Starts the desktop entry at `path` as above and collects the process when it ends, so it
+// leaves no zombie, then runs `ended(pid)` on `main`. Gives the process id and the entry's
+// id (its id in `entries` where it is listed), or nothing when nothing was started.
+struct LaunchedEntry {
+    pid_t pid;
+    std::string id;
+};
+std::optional<LaunchedEntry> launchAndCollect(const std::string& path, const DesktopEntries& entries, Queue& main,
+                                              std::function<void(pid_t)> ended = {});
 
 // String lists and strings from GSettings, only where the schema is installed (asking
 // for a missing schema aborts the process).

@@ -152,14 +152,7 @@ std::optional<std::string> WlrootsWorkspace::applicationPath(const std::string& 
 }
 
 void WlrootsWorkspace::open(const std::string& path, std::function<void()> done) {
-    auto entry = DesktopEntry::load(path);
-    if (auto pid = entry ? launchDesktopEntry(*entry, entries_) : std::nullopt) {
-        // Collect the child when it ends, so it leaves no zombie behind.
-        std::thread([pid = *pid] {
-            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
-    }
+    launchAndCollect(path, entries_, main_);
     main_.async(done);
 }
 
