@@ -257,6 +257,17 @@ public:
             if (readFile("/proc/" + std::to_string(child) + "/cmdline").find("server.js") != std::string::npos) return child;
         return 0;
     }
+
+    // The port of the first "Halvek is running at" line, 0 until one is whole: the server
+    // picks a free one when started with port 0, so parallel tests never race for one.
+    int runningPort() const {
+        const std::string marker = "Halvek is running at http://127.0.0.1:";
+        std::string text = logText();
+        size_t at = text.find(marker);
+        if (at == std::string::npos || text.find('\n', at) == std::string::npos) return 0;
+        return std::atoi(text.c_str() + at + marker.size());
+    }
+
     std::vector<pid_t> descendants(pid_t pid) const {
         std::vector<pid_t> out;
         for (pid_t child : childrenOf(pid)) {

@@ -12,12 +12,12 @@ using namespace halvek::test;
 
 TEST(EndToEnd, halvekRunsTheServerWhichRunsHostbridgeAndQuittingEndsBoth) {
     if (!haveChain()) GTEST_SKIP() << "needs server/mac/server.js and Node.js";
-    int port = Listener().port;
     Chain chain;
-    chain.start(port);
+    chain.start(0);
 
-    ASSERT_TRUE(waitFor(30, [&] { return chain.logText().find("Halvek is running") != std::string::npos; }))
+    ASSERT_TRUE(waitFor(30, [&] { return chain.runningPort() > 0; }))
         << "log:\n" << chain.logText() << "\nstderr:\n" << readFile(chain.dir / "halvek.err");
+    int port = chain.runningPort();
     pid_t server = chain.server();
     ASSERT_GT(server, 0);
     chain.started.push_back(server);
@@ -93,16 +93,8 @@ TEST(EndToEnd, withPortZeroHalvekTalksToThePortTheServerPicked) {
     if (!haveChain()) GTEST_SKIP() << "needs server/mac/server.js and Node.js";
     Chain chain;
     chain.start(0, false);  // the window is open and asks for the state every 1.5 s
-    std::string running;
-    ASSERT_TRUE(waitFor(30, [&] {
-        std::string log = chain.logText();
-        size_t at = log.find("Halvek is running at http://127.0.0.1:");
-        if (at == std::string::npos || log.find('\n', at) == std::string::npos) return false;
-        running = log.substr(at, log.find('\n', at) - at);
-        return true;
-    })) << chain.logText();
-    int port = std::atoi(running.substr(running.rfind(':') + 1).c_str());
-    ASSERT_GT(port, 0) << running;
+    ASSERT_TRUE(waitFor(30, [&] { return chain.runningPort() > 0; })) << chain.logText();
+    int port = chain.runningPort();
     pid_t server = chain.server();
     ASSERT_GT(server, 0);
     chain.started.push_back(server);
@@ -112,11 +104,10 @@ TEST(EndToEnd, withPortZeroHalvekTalksToThePortTheServerPicked) {
 
 TEST(EndToEnd, aKilledHalvekTakesItsServerAndHostbridgeWithIt) {
     if (!haveChain()) GTEST_SKIP() << "needs server/mac/server.js and Node.js";
-    int port = Listener().port;
     Chain chain;
-    chain.start(port);
-    ASSERT_TRUE(waitFor(30, [&] { return chain.logText().find("Halvek is running") != std::string::npos; }))
-        << chain.logText();
+    chain.start(0);
+    ASSERT_TRUE(waitFor(30, [&] { return chain.runningPort() > 0; })) << chain.logText();
+    int port = chain.runningPort();
     pid_t server = chain.server();
     ASSERT_GT(server, 0);
     chain.started.push_back(server);

@@ -67,10 +67,10 @@ TEST(Package, unpackedItsHalvekRunsItsOwnServerAndHostbridge) {
     std::filesystem::create_symlink(nodeExecutable(), unpacked / "usr/bin/node");
 
     Chain chain(unpacked / "usr/bin/halvek");
-    int port = Listener().port;
-    chain.start(port);
-    ASSERT_TRUE(waitFor(30, [&] { return chain.logText().find("Halvek is running") != std::string::npos; }))
+    chain.start(0);
+    ASSERT_TRUE(waitFor(30, [&] { return chain.runningPort() > 0; }))
         << "log:\n" << chain.logText() << "\nstderr:\n" << readFile(chain.dir / "halvek.err");
+    int port = chain.runningPort();
     pid_t server = chain.server();
     ASSERT_GT(server, 0);
     chain.started.push_back(server);
