@@ -128,19 +128,25 @@ test('the running line waits for hostbridge\'s first status, so the first state 
     PORT: String(wanted), OSTRANE_DATA: dir, OSTRANE_HELPER: FIXTURE_BRIDGE, FIXTURE_LOG: path.join(dir, 'bridge.log'),
     FIXTURE_STATUS_DELAY_MS: '700',
   });
-  // The application's window asks for the state every 1.5 s from its start: no answer
-  // before the running line may carry permissions that are not known yet.
+  // The application's window asks for the state every 1.5 s from its start: until the
+  // permissions are known the server says it is not ready, and no state it gives carries
+  // permissions that are not known yet. (The running line may reach this test a moment
+  // after the first state that follows it: what counts is what each answer holds.)
   const early = [];
   while (!lines.all.some((l) => l.startsWith('Halvek is running'))) {
     const reply = await request(wanted, 'state').catch(() => null);
-    if (reply) early.push(reply.status);
+    if (reply) early.push(reply);
     if (reply && reply.status === 200) break;
     await new Promise((resolve) => setTimeout(resolve, 40));
   }
   const port = await portOf(lines);
   assert.equal(port, wanted);
-  assert.ok(early.includes(503), `the state was asked for while the server started: ${early}`);
-  assert.ok(early.every((status) => status === 503), `answers before the running line: ${early}`);
+  const statuses = early.map((r) => r.status);
+  assert.ok(statuses.includes(503), `the state was asked for while the server started: ${statuses}`);
+  assert.ok(statuses.every((status) => status === 503 || status === 200), `answers while starting: ${statuses}`);
+  for (const reply of early.filter((r) => r.status === 200)) {
+    assert.deepEqual(reply.json.permissions, { ax: true, screen: true }, 'a state before the permissions were known');
+  }
   // What the application asks for as soon as it sees the running line.
   const state = (await request(port, 'state')).json;
   assert.deepEqual(state.permissions, { ax: true, screen: true });
