@@ -108,17 +108,21 @@ def run_hostbridge(a, binary, env, xvfb, anim, width, started):
             raise SystemExit("hostbridge sent no screen message")
         if f[0] == "M" and json.loads(f[1]).get("t") == "screen":
             print("started:", f[1].decode())
+            asked_bps = json.loads(f[1]).get("bps", 0)
             break
     warm = time.monotonic() + 1.5
     while time.monotonic() < warm:
         frames.read(0.1)
     stages.clear()
-    meter, pictures = Meter(hb.pid, xvfb.pid), 0
+    meter, pictures, sent = Meter(hb.pid, xvfb.pid), 0, 0
     while time.monotonic() - meter.t < a.seconds:
         f = frames.read(0.5)
         if f and f[0] == "V":
             pictures += 1
+            sent += len(f[1])
     r.update(meter.stop(), pictures=pictures)
+    r["kbps"] = sent * 8 / 1000 / r["wall"]
+    r["askedKbps"] = asked_bps / 1000
     r["stages"] = list(stages)
 
     def probes():
@@ -217,6 +221,7 @@ def report(r):
         if ratio:
             line += "".join(f"{f(h) / f(ff):10.2f}" for h in hbs)
         print(line)
+    print(f"{'stream kbit/s (asked for)':38}" + "".join(f"{h['kbps']:7.0f} ({h['askedKbps']:.0f})" for h in hbs))
     print(f"{'probe cap median (ms)':38}" + "".join(f"{med(h['caps']):>12}" for h in hbs))
     print(f"{'probe out median (ms)':38}" + "".join(f"{med(h['outs']):>12}" for h in hbs) +
           f"   (answered: {', '.join(str(len(h['outs'])) for h in hbs)} of {r['probes']})")

@@ -7,6 +7,12 @@
 
 namespace hb {
 
+// A rectangle of pixels of a picture.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
 enum class PixelFormat {
     nv12, // two-plane 4:2:0, video range: luma plane, then interleaved Cb/Cr at half size
     bgra, // one plane of 32-bit blue, green, red, alpha
@@ -22,6 +28,12 @@ struct Picture {
     int stride[2] = {0, 0};
     size_t offset[2] = {0, 0};
     std::vector<uint8_t> data;
+    // Which parts differ from the picture the same capture made just before it (serial
+    // - 1), so that an encoder can pass over the rest. Serial 0: the capture does not
+    // say; `changesKnown` false: anything may have changed.
+    uint64_t serial = 0;
+    bool changesKnown = false;
+    std::vector<PixelRect> changes;
 
     const uint8_t* plane(int i) const { return data.data() + offset[i]; }
     uint8_t* plane(int i) { return data.data() + offset[i]; }

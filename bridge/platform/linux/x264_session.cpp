@@ -1,6 +1,11 @@
 #include "platform/linux/x264_session.h"
 
+#include "media/qp_control.h"
+#include "media/unchanged_blocks.h"
+
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 
 extern "C" {
@@ -11,21 +16,12 @@ namespace hb {
 
 namespace {
 
-// Rate control with a short buffer, so a picture leaves at about the average rate.
-void setRate(x264_param_t& p, int64_t bitrate, int fps, bool lowLatency) {
-    int kbps = int(std::max<int64_t>(1, bitrate / 1000));
-    p.rc.i_rc_method = X264_RC_ABR;
-    p.rc.i_bitrate = kbps;
-    if (lowLatency) {
-        p.rc.i_vbv_max_bitrate = kbps;
-        p.rc.i_vbv_buffer_size = std::max(1, kbps / 2);
-    }
-}
-
 class X264Session final : public CompressionSession {
 public:
-    X264Session(x264_t* encoder, x264_param_t param, std::shared_ptr<FormatDescription> format, bool lowLatency)
-        : encoder_(encoder), param_(param), format_(std::move(format)), lowLatency_(lowLatency) {}
+    X264Session(x264_t* encoder, x264_param_t param, std::shared_ptr<FormatDescription> format,
+                const SessionSettings& settings, bool lowLatency)
+        : encoder_(encoder), param_(param), format_(std::move(format)),
+          rate_(settings.bitrate, settings.fps, lowLatency ? 0.5 : 2.0) {}
     ~X264Session() override { x264_encoder_close(encoder_); }
 
     int encode(const Picture& picture, double pts, bool forceKey, const Output& output) override {
@@ -42,14 +38,31 @@ public:
         }
         in.i_pts = next_++;
         in.i_type = forceKey ? X264_TYPE_IDR : X264_TYPE_AUTO;
+        // Blocks the capture says are unchanged are skipped without a search; x264
+        // still codes them afresh where the picture before was coarser.
+        const auto& unchanged = unchanged_.next(picture);
+        double share = unchanged.empty() ? 1.0 : unchanged_.changedShare();
+        bool repeat = unchanged_.repeat();
+        int qp = rate_.next(forceKey, share, repeat);
+        in.i_qpplus1 = qp + 1;
+        if (!forceKey && !unchanged.empty()) {
+            void* map = std::malloc(unchanged.size());
+            if (map) {
+                std::memcpy(map, unchanged.data(), unchanged.size());
+                in.prop.mb_info = static_cast<uint8_t*>(map);
+                in.prop.mb_info_free = std::free;
+            }
+        }
         times_.push_back({in.i_pts, pts});
         x264_nal_t* nals = nullptr;
         int count = 0;
         int size = x264_encoder_encode(encoder_, &nals, &count, &in, &out);
         if (size < 0) {
+            unchanged_.forget();
             times_.pop_back();
             return size;
         }
+        rate_.done(qp, forceKey || out.b_keyframe, share, repeat, int64_t(size) * 8);
         if (size > 0) {
             CompressedSample sample;
             sample.notSync = !out.b_keyframe;
@@ -66,18 +79,15 @@ public:
         return 0;
     }
 
-    void setBitrate(int64_t bps) override {
-        x264_encoder_parameters(encoder_, &param_);
-        setRate(param_, bps, param_.i_fps_num, lowLatency_);
-        x264_encoder_reconfig(encoder_, &param_);
-    }
+    void setBitrate(int64_t bps) override { rate_.setRate(bps); }
 
 private:
     x264_t* encoder_;
     x264_param_t param_;
     std::shared_ptr<FormatDescription> format_;
-    bool lowLatency_;
     int64_t next_ = 0;
+    UnchangedBlocks unchanged_;
+    QpControl rate_;
     std::deque<std::pair<int64_t, double>> times_;
 };
 
@@ -99,6 +109,7 @@ std::unique_ptr<CompressionSession> makeX264Session(int width, int height, const
     p.i_threads = threads > 0 ? threads : X264_THREADS_AUTO;
     p.b_sliced_threads = 1;
     p.i_bframe = 0;
+    p.analyse.b_mb_info = 1;
     const char* profile = "baseline";
     if (settings.profile != H264Profile::constrainedBaseline) {
         // CABAC (and in High the 8x8 transform) cost little time and save bits; no
@@ -120,7 +131,10 @@ std::unique_ptr<CompressionSession> makeX264Session(int width, int height, const
     p.vui.i_transfer = 1;
     p.vui.i_colmatrix = 6;
     p.vui.b_fullrange = 0;
-    setRate(p, settings.bitrate, settings.fps, lowLatency);
+    // Each picture's quantiser comes from QpControl: x264's own rate control would make
+    // a serial look-ahead pass over every whole picture.
+    p.rc.i_rc_method = X264_RC_CQP;
+    p.rc.i_qp_constant = 30;
     if (x264_param_apply_profile(&p, profile) < 0) return nullptr;
     x264_t* encoder = x264_encoder_open(&p);
     if (!encoder) return nullptr;
@@ -140,7 +154,7 @@ std::unique_ptr<CompressionSession> makeX264Session(int width, int height, const
         format->parameterSets.emplace_back(nals[i].p_payload + 4, nals[i].p_payload + nals[i].i_payload);
     }
     x264_encoder_parameters(encoder, &p);
-    return std::make_unique<X264Session>(encoder, p, std::move(format), lowLatency);
+    return std::make_unique<X264Session>(encoder, p, std::move(format), settings, lowLatency);
 }
 
 } // namespace hb

@@ -77,4 +77,16 @@ PixelRect evenClipped(PixelRect r, int width, int height) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+PixelRect scaledReach(PixelRect r, int width, int height, int toWidth, int toHeight) {
+    if (width == toWidth && height == toHeight) return r;
+    if (width < 1 || height < 1 || r.w < 1 || r.h < 1) return {};
+    // A scaled pixel mixes the source pixels around its place: two on each side cover it.
+    int x0 = int(int64_t(r.x) * toWidth / width) - 2, y0 = int(int64_t(r.y) * toHeight / height) - 2;
+    int x1 = int((int64_t(r.x + r.w) * toWidth + width - 1) / width) + 2;
+    int y1 = int((int64_t(r.y + r.h) * toHeight + height - 1) / height) + 2;
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, toWidth), y1 = std::min(y1, toHeight);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 } // namespace hb

@@ -1,15 +1,11 @@
 #pragma once
 
+#include "platform/picture.h"
+
 #include <cstddef>
 #include <vector>
 
 namespace hb {
-
-// A rectangle of pixels of the captured area.
-struct PixelRect {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool operator==(const PixelRect&) const = default;
-};
 
 // Which parts of each reused picture are out of date. The capture keeps one screen
 // image and a few pictures made from it; a picture that comes back into use needs only
@@ -41,5 +37,9 @@ private:
 // Widens a rectangle to even corners (whole 2x2 chroma blocks) and clips it to the
 // area; empty when nothing is left.
 PixelRect evenClipped(PixelRect r, int width, int height);
+
+// The pixels of a picture scaled (bilinear) from width x height to toWidth x toHeight
+// that a change in `r` can reach; `r` itself when nothing is scaled.
+PixelRect scaledReach(PixelRect r, int width, int height, int toWidth, int toHeight);
 
 } // namespace hb

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <poll.h>
+#include <random>
 #include <xcb/shm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -48,6 +49,8 @@ std::unique_ptr<X11ScreenGrabber> X11ScreenGrabber::open(const std::string& disp
         error = "the display lies outside the X screen";
         return nullptr;
     }
+    // Serials start at a random place, so pictures of two grabbers never look like one series.
+    g->serial_ = (uint64_t(std::random_device{}()) << 32 | std::random_device{}()) >> 1;
     g->left_ = x0;
     g->top_ = y0;
     g->width_ = x1 - x0;
@@ -343,8 +346,21 @@ PicturePtr X11ScreenGrabber::grab(std::string& error) {
     size_t slot = freePicture();
     auto& picture = *pool_[slot];
     convert(picture, ledger_.take(slot, width_, height_));
+    describeChanges(picture, rects);
     convertSeconds_ = since(converting);
     return pool_[slot];
+}
+
+void X11ScreenGrabber::describeChanges(Picture& picture, const std::vector<PixelRect>& rects) {
+    picture.serial = ++serial_;
+    picture.changes.clear();
+    picture.changesKnown = rects.size() <= DamageLedger::maxRects;
+    if (!picture.changesKnown) return;
+    int w = config_.width, h = config_.height;
+    for (const PixelRect& r : rects) {
+        PixelRect scaled = scaledReach(r, width_, height_, w, h);
+        if (scaled.w > 0) picture.changes.push_back(scaled);
+    }
 }
 
 } // namespace hb

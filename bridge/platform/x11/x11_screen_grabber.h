@@ -50,6 +50,8 @@ private:
     bool read(const std::vector<PixelRect>& rects);
     size_t freePicture();
     void convert(Picture& picture, const std::vector<PixelRect>& rects);
+    // Tells the encoder what differs from the picture before: `rects` of the area.
+    void describeChanges(Picture& picture, const std::vector<PixelRect>& rects);
     bool partial() const { return damageOn_ && region_ && config_.width == width_ && config_.height == height_; }
 
     std::unique_ptr<X11Connection> connection_;
@@ -78,6 +80,7 @@ private:
     std::vector<std::shared_ptr<Picture>> pool_; // slots of the ledger
     std::unique_ptr<BandWorkers> workers_; // colour conversion of large pictures
     double readSeconds_ = 0, convertSeconds_ = 0;
+    uint64_t serial_ = 0;
 };
 
 } // namespace hb

@@ -95,22 +95,26 @@ TEST(StreamDesktop, H264StreamSendsTheScreenThenDecodableVideoThatFollowsTheDisp
 
 // Only changed parts of the screen are read and converted again, into pictures that are
 // reused: every picture must still show everything drawn so far, and nothing of where
-// the pointer was. Video pictures (NV12) and JPEG pictures (BGRA) alike.
+// the pointer was. Video pictures (NV12) and JPEG pictures (BGRA) alike, and video
+// scaled to half the screen's size, whose changed parts are scaled with it.
 class StreamDamage : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(StreamDamage, SmallChangesAndPointerMovesAllReachEveryReusedPicture) {
-    const bool video = std::string(GetParam()) == "h264";
+    const bool video = std::string(GetParam()) != "jpeg";
+    const bool half = std::string(GetParam()) == "h264_half";
+    const int W = half ? 800 : 1600, H = half ? 450 : 900;
     Desktop d;
     NEED_X(d);
     if (!haveProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
     d.x.run("timeout 10 xsetroot -solid '#202020'");
     d.x.run("timeout 10 xdotool mousemove 1000 600");
     ChildProgram paint({TEST_TOOLS_DIR "/x_paint"}, {{"DISPLAY", d.x.name()}});
-    d.bridge->send(std::string(R"({"t":"stream","on":true,"codec":")") + GetParam() + R"(","w":1920,"fps":30})");
+    d.bridge->send(std::string(R"({"t":"stream","on":true,"codec":")") + (video ? "h264" : "jpeg") + R"(","w":)" +
+                   (half ? "800" : "1920") + R"(,"fps":30})");
     ASSERT_TRUE(d.bridge->waitFor("screen"));
 
     VideoDecoder decoder(false);
-    std::vector<uint8_t> last; // luma of the newest picture, 1600 x 900
+    std::vector<uint8_t> last; // luma of the newest picture, W x H
     auto settle = [&](double seconds = 0.4) {
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
@@ -121,7 +125,7 @@ TEST_P(StreamDamage, SmallChangesAndPointerMovesAllReachEveryReusedPicture) {
                 ASSERT_TRUE(p) << decoder.error;
                 last = p->luma;
             } else {
-                std::vector<uint8_t> gray(size_t(1600) * 900);
+                std::vector<uint8_t> gray(size_t(W) * H);
                 tjhandle tj = tjInitDecompress();
                 int rc = tjDecompress2(tj, f->payload.data(), f->payload.size(), gray.data(), 1600, 0, 900, TJPF_GRAY,
                                        0);
@@ -130,11 +134,12 @@ TEST_P(StreamDamage, SmallChangesAndPointerMovesAllReachEveryReusedPicture) {
                 last = gray;
             }
         }
-        ASSERT_EQ(last.size(), size_t(1600) * 900);
+        ASSERT_EQ(last.size(), size_t(W) * H);
     };
     // JPEG at quality 55 blurs the edges of small areas more.
     const int bright = video ? 200 : 150, dark = video ? 60 : 90;
-    auto luma = [&](int x, int y) { return int(last[size_t(y) * 1600 + size_t(x)]); };
+    // In screen pixels.
+    auto luma = [&](int x, int y) { return int(last[size_t(y * H / 900) * W + size_t(x * W / 1600)]); };
     // The darkest luma in a square around a point.
     auto darkest = [&](int x, int y, int r) {
         int m = 255;
@@ -157,9 +162,10 @@ TEST_P(StreamDamage, SmallChangesAndPointerMovesAllReachEveryReusedPicture) {
         settle();
         for (size_t k = 0; k < std::size(spots); ++k) {
             const Spot& t = spots[k];
+            if (half && (t.w < 16 || t.h < 16)) continue; // blurred away by the scaling
             int corner = luma(t.x + t.w - 1, t.y + t.h - 1), centre = luma(t.x + t.w / 2, t.y + t.h / 2);
             if (k <= n) {
-                if (video) {
+                if (video && !half) {
                     EXPECT_GT(corner, bright) << "painted " << k << " after " << n;
                 }
                 EXPECT_GT(centre, bright) << "painted " << k << " after " << n;
@@ -178,7 +184,7 @@ TEST_P(StreamDamage, SmallChangesAndPointerMovesAllReachEveryReusedPicture) {
     EXPECT_GT(darkest(420, 100, 12), bright) << "the pointer's old place shows the screen again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Codecs, StreamDamage, ::testing::Values("h264", "jpeg"),
+INSTANTIATE_TEST_SUITE_P(Codecs, StreamDamage, ::testing::Values("h264", "jpeg", "h264_half"),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(StreamDesktop, JpegStreamSendsJpegPicturesOfTheCaptureSize) {

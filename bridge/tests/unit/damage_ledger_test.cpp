@@ -2,6 +2,9 @@
 #include "platform/x11/damage_ledger.h"
 
 #include <gtest/gtest.h>
+#include <libyuv/scale_argb.h>
+
+#include <algorithm>
 
 using namespace hb;
 
@@ -61,4 +64,38 @@ TEST(DamageLedger, RectanglesWidenToWholeChromaBlocksInsideTheArea) {
         {{10, 10, 0, 5}, {}},             // empty
     };
     for (const Case& c : cases) EXPECT_EQ(evenClipped(c.in, 100, 50), c.out) << c.in.x << "," << c.in.y;
+}
+
+// A change in a scaled capture: every scaled pixel it alters lies in its reach, which the
+// encoder then codes; measured with the scaler the capture uses.
+TEST(DamageLedger, AScaledChangeReachesNoPixelOutsideItsScaledRectangle) {
+    const int w = 160, h = 96;
+    std::vector<uint8_t> before(size_t(w) * h * 4), after;
+    for (size_t i = 0; i < before.size(); ++i) before[i] = uint8_t(i * 37 % 251);
+    struct Case {
+        int toW, toH;
+        PixelRect r;
+    } cases[] = {{80, 48, {10, 10, 1, 1}}, {80, 48, {33, 17, 20, 9}}, {107, 64, {159, 95, 1, 1}},
+                 {107, 64, {0, 0, 5, 40}}, {200, 120, {77, 50, 3, 2}}, {53, 31, {100, 20, 7, 7}}};
+    for (const Case& c : cases) {
+        after = before;
+        for (int y = c.r.y; y < c.r.y + c.r.h; ++y)
+            for (int x = c.r.x; x < c.r.x + c.r.w; ++x)
+                for (int k = 0; k < 3; ++k) after[(size_t(y) * w + x) * 4 + k] ^= 0xff;
+        std::vector<uint8_t> a(size_t(c.toW) * c.toH * 4), b(a.size());
+        libyuv::ARGBScale(before.data(), w * 4, w, h, a.data(), c.toW * 4, c.toW, c.toH, libyuv::kFilterBilinear);
+        libyuv::ARGBScale(after.data(), w * 4, w, h, b.data(), c.toW * 4, c.toW, c.toH, libyuv::kFilterBilinear);
+        PixelRect reach = scaledReach(c.r, w, h, c.toW, c.toH);
+        int changed = 0;
+        for (int y = 0; y < c.toH; ++y)
+            for (int x = 0; x < c.toW; ++x) {
+                size_t i = (size_t(y) * c.toW + x) * 4;
+                if (std::equal(&a[i], &a[i] + 4, &b[i])) continue;
+                ++changed;
+                EXPECT_TRUE(x >= reach.x && x < reach.x + reach.w && y >= reach.y && y < reach.y + reach.h)
+                    << c.toW << "x" << c.toH << ": " << x << "," << y << " outside the reach";
+            }
+        EXPECT_GT(changed, 0) << c.toW << "x" << c.toH << " (the change shows somewhere)";
+    }
+    EXPECT_EQ(scaledReach({3, 4, 5, 6}, w, h, w, h), (PixelRect{3, 4, 5, 6})) << "not scaled";
 }

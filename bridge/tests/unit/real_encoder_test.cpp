@@ -240,3 +240,52 @@ TEST(RealEncoderH264, MainAndConstrainedBaselineComeWhenAskedFor) {
         for (const Bytes& p : payloads) ASSERT_TRUE(decoder.decode(p.data() + 2, p.size() - 2)) << decoder.error;
     }
 }
+
+// What the capture says stayed the same is passed over: a change it does not report is
+// not coded (which shows the encoder trusts it), one it reports is. Without a report
+// both are coded.
+TEST(RealEncoderH264, BlocksTheCaptureReportsUnchangedArePassedOverAndChangedOnesCoded) {
+    const int w = 320, h = 192;
+    auto flat = [&](uint64_t serial) {
+        auto p = Picture::make(PixelFormat::nv12, w, h);
+        std::fill(p->data.begin(), p->data.begin() + long(p->offset[1]), 60);
+        std::fill(p->data.begin() + long(p->offset[1]), p->data.end(), 128);
+        p->serial = serial;
+        p->changesKnown = true;
+        p->changes = {{0, 0, w, h}};
+        return p;
+    };
+    auto paint = [&](Picture& p, PixelRect r) {
+        for (int y = r.y; y < r.y + r.h; ++y)
+            std::fill_n(p.plane(0) + size_t(y) * p.stride[0] + r.x, r.w, uint8_t(235));
+    };
+    const PixelRect reported{32, 32, 32, 32}, unreported{224, 128, 32, 32};
+    for (bool told : {true, false}) {
+        SCOPED_TRACE(told ? "changes reported" : "no report");
+        ManualLoop loop;
+        hbtest::StreamRecorder out;
+        Complaints complaints(out, loop.clock());
+        ProbeClock probe(loop.clock(), out);
+        auto compression = makeLinuxVideoCompression();
+        auto encoder = Encoder::make({*compression, out, loop.clock(), complaints, probe}, w, h, 60, 6000000, false, 0);
+        ASSERT_TRUE(encoder);
+        ASSERT_EQ(encoder->encode(flat(told ? 500 : 0), loop.now()), 0);
+        loop.advance(1.0 / 60);
+        auto next = flat(told ? 501 : 0);
+        paint(*next, reported);
+        paint(*next, unreported);
+        next->changes = {reported};
+        ASSERT_EQ(encoder->encode(next, loop.now()), 0);
+
+        auto payloads = out.payloads(frame::video);
+        ASSERT_EQ(payloads.size(), 2u);
+        hbtest::VideoDecoder decoder(false);
+        ASSERT_TRUE(decoder.decode(payloads[0].data() + 2, payloads[0].size() - 2)) << decoder.error;
+        auto second = decoder.decode(payloads[1].data() + 2, payloads[1].size() - 2);
+        ASSERT_TRUE(second) << decoder.error;
+        auto at = [&](PixelRect r) { return second->luma[size_t(r.y + r.h / 2) * w + r.x + r.w / 2]; };
+        EXPECT_GT(at(reported), 180);
+        if (told) EXPECT_LT(at(unreported), 100) << "passed over as the capture said";
+        else EXPECT_GT(at(unreported), 180);
+    }
+}

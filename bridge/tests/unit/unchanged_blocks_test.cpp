@@ -1,0 +1,61 @@
+// Which blocks an encoder may pass over: those the capture says did not change.
+#include "media/unchanged_blocks.h"
+
+#include <gtest/gtest.h>
+
+using namespace hb;
+
+namespace {
+Picture picture(uint64_t serial, std::vector<PixelRect> changes, bool known = true) {
+    Picture p;
+    p.width = 64; // 4 x 3 blocks of 16, the last row cut short
+    p.height = 40;
+    p.serial = serial;
+    p.changesKnown = known;
+    p.changes = std::move(changes);
+    return p;
+}
+using Map = std::vector<uint8_t>;
+} // namespace
+
+TEST(UnchangedBlocks, OnlyTheNextPictureOfTheSameSeriesSaysWhichBlocksStayed) {
+    UnchangedBlocks blocks;
+    EXPECT_EQ(blocks.next(picture(10, {})), Map{}) << "the first picture: nothing to compare with";
+    EXPECT_EQ(blocks.changedShare(), 1.0);
+
+    // A rectangle marks every block it touches, also partly.
+    EXPECT_EQ(blocks.next(picture(11, {{15, 0, 2, 1}, {60, 39, 4, 1}})), (Map{0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
+    EXPECT_DOUBLE_EQ(blocks.changedShare(), 3.0 / 12);
+    EXPECT_FALSE(blocks.repeat());
+
+    EXPECT_EQ(blocks.next(picture(11, {{0, 0, 64, 40}})), Map(12, 1)) << "the same picture again: nothing changed";
+    EXPECT_TRUE(blocks.repeat());
+    EXPECT_EQ(blocks.changedShare(), 0.0);
+
+    EXPECT_EQ(blocks.next(picture(12, {{-8, 30, 100, 100}})), (Map{1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}))
+        << "clipped to the picture";
+
+    struct Case {
+        const char* what;
+        Picture p;
+    };
+    for (auto& c : {Case{"a picture was left out", picture(15, {})},
+                    Case{"another series", picture(900, {})},
+                    Case{"a capture that does not say", picture(0, {})}}) {
+        UnchangedBlocks fresh;
+        fresh.next(picture(12, {}));
+        fresh.next(picture(13, {}));
+        EXPECT_EQ(fresh.next(c.p), Map{}) << c.what;
+        EXPECT_EQ(fresh.changedShare(), 1.0) << c.what;
+    }
+    UnchangedBlocks unknown;
+    unknown.next(picture(1, {}));
+    EXPECT_EQ(unknown.next(picture(2, {}, false)), Map{}) << "too many parts to say";
+
+    // A picture that was not encoded after all breaks the series.
+    UnchangedBlocks dropped;
+    dropped.next(picture(1, {}));
+    dropped.next(picture(2, {}));
+    dropped.forget();
+    EXPECT_EQ(dropped.next(picture(3, {})), Map{});
+}
