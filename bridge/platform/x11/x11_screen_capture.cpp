@@ -2,6 +2,7 @@
 
 #include "platform/x11/x11_screen_grabber.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -86,7 +87,11 @@ private:
     void run(std::unique_ptr<X11ScreenGrabber> grabber) {
         using namespace std::chrono;
         auto interval = duration_cast<steady_clock::duration>(duration<double>(config_.minFrameInterval));
-        auto last = steady_clock::now() - interval;
+        // When the next picture may be read. It moves on by an interval per picture, so
+        // the rate never exceeds the asked one on average; but a picture may come up to
+        // half an interval early, so that a late one (the machine was busy a moment) does
+        // not push every later one back until a change of the screen is missed.
+        auto allowedAt = steady_clock::now();
         double prepareSeconds = 0; // reading and converting a picture, a running mean
         bool idleSent = false;
         for (;;) {
@@ -96,7 +101,7 @@ private:
                 // receiver holds the next one back, and the change stays for it: a slow
                 // encoder then takes a fresh picture, not a backlog that adds its wait to
                 // every picture's delay.
-                if (wake_.wait_until(lock, last + interval, [this] { return stopping_; })) return;
+                if (wake_.wait_until(lock, allowedAt, [this] { return stopping_; })) return;
                 if (!wake_.wait_for(lock, interval, [this] { return stopping_ || inFlight_ == 0; })) continue;
                 if (stopping_) return;
                 // While the receiver (the encoder) takes longer than a frame interval, the
@@ -121,7 +126,8 @@ private:
                 grabber->waitForEvents(wakeFd_, config_.minFrameInterval);
                 continue;
             }
-            last = steady_clock::now();
+            auto last = steady_clock::now();
+            allowedAt = std::max(allowedAt + interval, last + interval / 2);
             std::string error;
             double pts = clock_.now();
             PicturePtr picture = grabber->grab(error);
