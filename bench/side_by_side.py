@@ -39,11 +39,12 @@ def cpu_seconds(pid):
 
 
 def machine_cpu_seconds():
-    """Busy CPU seconds of the whole machine (all cores) since boot."""
+    """Busy CPU seconds of the whole machine (all cores) since boot, and the seconds a
+    hypervisor gave to others (steal: not ours, but a sign that the figures are noisy)."""
     with open("/proc/stat") as f:
         v = [int(x) for x in f.readline().split()[1:]]
     idle = v[3] + v[4]  # idle, iowait
-    return (sum(v[:8]) - idle) / TICK
+    return (sum(v[:7]) - idle) / TICK, v[7] / TICK
 
 
 class Meter:
@@ -51,12 +52,14 @@ class Meter:
 
     def __init__(self, pid, xpid):
         self.pid, self.xpid = pid, xpid
-        self.t, self.own, self.x, self.all = time.monotonic(), cpu_seconds(pid), cpu_seconds(xpid), machine_cpu_seconds()
+        self.t, self.own, self.x = time.monotonic(), cpu_seconds(pid), cpu_seconds(xpid)
+        self.all, self.steal = machine_cpu_seconds()
 
     def stop(self, own_after=None):
         own = own_after if own_after is not None else cpu_seconds(self.pid)
+        busy, steal = machine_cpu_seconds()
         return dict(wall=time.monotonic() - self.t, own=own - self.own, x=cpu_seconds(self.xpid) - self.x,
-                    all=machine_cpu_seconds() - self.all)
+                    all=busy - self.all, steal=steal - self.steal)
 
 
 class Frames:
@@ -215,7 +218,8 @@ def report(r):
     rows = [("pictures/s", lambda m: fps(m), True),
             ("CPU per picture, own (ms)", lambda m: per(m, "own"), True),
             ("CPU per picture, X server (ms)", lambda m: per(m, "x"), False),
-            ("CPU per picture, whole machine (ms)", lambda m: per(m, "all"), True)]
+            ("CPU per picture, whole machine (ms)", lambda m: per(m, "all"), True),
+            ("  given to other machines (steal, ms)", lambda m: per(m, "steal"), False)]
     for label, f, ratio in rows:
         line = f"{label:38}" + "".join(f"{f(h):12.2f}" for h in hbs) + f"{f(ff):12.2f}"
         if ratio:

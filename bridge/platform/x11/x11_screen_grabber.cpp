@@ -202,9 +202,11 @@ PixelRect X11ScreenGrabber::drawPointer() {
 
 namespace {
 
-// Conversion is memory-bound: a few threads pay off only for large pictures.
-constexpr int64_t pixelsPerBand = 1 << 19;
+// Conversion is memory-bound: a few threads pay off for large areas only.
+constexpr int64_t pixelsPerBand = 1 << 17;
 constexpr int maxBandThreads = 4;
+
+int bandsFor(int64_t pixels) { return int(std::clamp<int64_t>(pixels / pixelsPerBand, 1, maxBandThreads * 2)); }
 
 double since(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
@@ -252,23 +254,31 @@ bool X11ScreenGrabber::read(const std::vector<PixelRect>& rects) {
     }
     if (parts.size() < rects.size()) readAll_ = true;
     bool ok = true;
-    auto* image = reinterpret_cast<uint8_t*>(image_->data);
-    auto* shm = reinterpret_cast<const uint8_t*>(shm_.shmaddr);
     for (const Part& part : parts) {
         xcb_generic_error_t* failure = nullptr;
         auto* reply = xcb_shm_get_image_reply(xcb, part.cookie, &failure);
         free(failure);
-        if (!reply) {
-            ok = false; // every reply is still collected
-            continue;
-        }
+        if (!reply) ok = false; // every reply is still collected
         free(reply);
+    }
+    if (!ok) return false;
+    auto* image = reinterpret_cast<uint8_t*>(image_->data);
+    auto* shm = reinterpret_cast<const uint8_t*>(shm_.shmaddr);
+    for (const Part& part : parts) {
         const PixelRect& r = part.rect;
         for (int y = 0; y < r.h; ++y)
             std::memcpy(image + size_t(r.y + y) * image_->bytes_per_line + size_t(r.x) * 4,
                         shm + part.offset + size_t(y) * size_t(r.w) * 4, size_t(r.w) * 4);
     }
-    return ok;
+    return true;
+}
+
+BandWorkers& X11ScreenGrabber::workers() {
+    if (!workers_) {
+        int threads = std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, maxBandThreads);
+        workers_ = std::make_unique<BandWorkers>(threads);
+    }
+    return *workers_;
 }
 
 void X11ScreenGrabber::convert(Picture& picture, const std::vector<PixelRect>& rects) {
@@ -277,19 +287,19 @@ void X11ScreenGrabber::convert(Picture& picture, const std::vector<PixelRect>& r
     int w = config_.width, h = config_.height;
     bool scaling = w != width_ || h != height_;
     if (scaling) scaled_.resize(size_t(w) * 4 * h);
-    if (!workers_) {
-        int threads = std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, maxBandThreads);
-        workers_ = std::make_unique<BandWorkers>(threads);
-    }
-    for (PixelRect r : rects) {
-        if (scaling) r = {0, 0, w, h};
-        int64_t pixels = scaling ? int64_t(std::max(w, width_)) * std::max(h, height_) : int64_t(r.w) * r.h;
-        int bands = int(std::clamp<int64_t>(pixels / pixelsPerBand, 1, maxBandThreads * 2));
-        workers_->run(bands, [&](int i) {
+    // A scaled picture is made whole; otherwise every band takes its share of the rows
+    // of every part, so that many small parts spread over the threads too.
+    const std::vector<PixelRect> whole{{0, 0, w, h}};
+    const std::vector<PixelRect>& parts = scaling ? whole : rects;
+    int64_t pixels = scaling ? int64_t(std::max(w, width_)) * std::max(h, height_) : 0;
+    for (const PixelRect& r : parts) pixels += scaling ? 0 : int64_t(r.w) * r.h;
+    int bands = bandsFor(pixels);
+    workers().run(bands, [&](int i) {
+        for (const PixelRect& r : parts) {
             // Bands of even rows, so each one owns whole chroma rows.
             int y0 = r.y + ((r.h * i / bands) & ~1);
             int y1 = i + 1 == bands ? r.y + r.h : r.y + ((r.h * (i + 1) / bands) & ~1);
-            if (y1 <= y0) return;
+            if (y1 <= y0) continue;
             const uint8_t* from = src + size_t(y0) * stride + size_t(r.x) * 4;
             int fromStride = stride;
             if (scaling) {
@@ -310,9 +320,8 @@ void X11ScreenGrabber::convert(Picture& picture, const std::vector<PixelRect>& r
                     for (int k = 3; k < r.w * 4; k += 4) to[k] = 255;
                 }
             }
-        });
-        if (scaling) break;
-    }
+        }
+    });
 }
 
 PicturePtr X11ScreenGrabber::grab(std::string& error) {

@@ -49,6 +49,7 @@ private:
     // Reads rectangles of the area from the server into the image.
     bool read(const std::vector<PixelRect>& rects);
     size_t freePicture();
+    BandWorkers& workers();
     void convert(Picture& picture, const std::vector<PixelRect>& rects);
     // Tells the encoder what differs from the picture before: `rects` of the area.
     void describeChanges(Picture& picture, const std::vector<PixelRect>& rects);
