@@ -1,8 +1,8 @@
 #include "platform/x11/x11_screen_capture.h"
 
 #include "platform/x11/x11_screen_grabber.h"
+#include "runtime/frame_pacer.h"
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -87,11 +87,9 @@ private:
     void run(std::unique_ptr<X11ScreenGrabber> grabber) {
         using namespace std::chrono;
         auto interval = duration_cast<steady_clock::duration>(duration<double>(config_.minFrameInterval));
-        // When the next picture may be read. It moves on by an interval per picture, so
-        // the rate never exceeds the asked one on average; but a picture may come up to
-        // half an interval early, so that a late one (the machine was busy a moment) does
-        // not push every later one back until a change of the screen is missed.
-        auto allowedAt = steady_clock::now();
+        auto epoch = steady_clock::now();
+        auto seconds = [&](steady_clock::time_point t) { return duration<double>(t - epoch).count(); };
+        FramePacer pacer(config_.minFrameInterval);
         double prepareSeconds = 0; // reading and converting a picture, a running mean
         bool idleSent = false;
         for (;;) {
@@ -101,7 +99,9 @@ private:
                 // receiver holds the next one back, and the change stays for it: a slow
                 // encoder then takes a fresh picture, not a backlog that adds its wait to
                 // every picture's delay.
-                if (wake_.wait_until(lock, allowedAt, [this] { return stopping_; })) return;
+                auto allowed = epoch + duration_cast<steady_clock::duration>(
+                                           duration<double>(std::max(0.0, pacer.allowedAt())));
+                if (wake_.wait_until(lock, allowed, [this] { return stopping_; })) return;
                 if (!wake_.wait_for(lock, interval, [this] { return stopping_ || inFlight_ == 0; })) continue;
                 if (stopping_) return;
                 // While the receiver (the encoder) takes longer than a frame interval, the
@@ -127,7 +127,7 @@ private:
                 continue;
             }
             auto last = steady_clock::now();
-            allowedAt = std::max(allowedAt + interval, last + interval / 2);
+            pacer.took(seconds(last));
             std::string error;
             double pts = clock_.now();
             PicturePtr picture = grabber->grab(error);
