@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 
 extern "C" {
 #include <x264.h>
@@ -16,11 +17,61 @@ namespace hb {
 
 namespace {
 
+// The rate control: our own (a quantiser for every picture, from what the capture says
+// changed) or, for pictures whose capture does not say, x264's with a short buffer.
+void setRate(x264_param_t& p, bool own, int64_t bitrate, bool lowLatency) {
+    if (own) {
+        // x264's own rate control would make a serial look-ahead pass over every whole picture.
+        p.rc.i_rc_method = X264_RC_CQP;
+        p.rc.i_qp_constant = 30;
+        return;
+    }
+    int kbps = int(std::max<int64_t>(1, bitrate / 1000));
+    p.rc.i_rc_method = X264_RC_ABR;
+    p.rc.i_bitrate = kbps;
+    if (lowLatency) {
+        p.rc.i_vbv_max_bitrate = kbps;
+        p.rc.i_vbv_buffer_size = std::max(1, kbps / 2);
+    }
+}
+
+struct Opened {
+    x264_t* encoder = nullptr;
+    x264_param_t param;
+    std::shared_ptr<FormatDescription> format;
+};
+
+// `p` with its rate control set; none when x264 refuses it.
+std::optional<Opened> open(x264_param_t p, const char* profile) {
+    if (x264_param_apply_profile(&p, profile) < 0) return std::nullopt;
+    Opened o;
+    o.encoder = x264_encoder_open(&p);
+    if (!o.encoder) return std::nullopt;
+    o.format = std::make_shared<FormatDescription>();
+    o.format->codec = Codec::h264;
+    x264_nal_t* nals = nullptr;
+    int count = 0;
+    if (x264_encoder_headers(o.encoder, &nals, &count) < 0) {
+        x264_encoder_close(o.encoder);
+        return std::nullopt;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (nals[i].i_type != NAL_SPS && nals[i].i_type != NAL_PPS) continue;
+        if (nals[i].i_payload <= 4) continue;
+        // Without Annex B each unit starts with its 4-byte length.
+        o.format->parameterSets.emplace_back(nals[i].p_payload + 4, nals[i].p_payload + nals[i].i_payload);
+    }
+    x264_encoder_parameters(o.encoder, &p);
+    o.param = p;
+    return o;
+}
+
 class X264Session final : public CompressionSession {
 public:
-    X264Session(x264_t* encoder, x264_param_t param, std::shared_ptr<FormatDescription> format,
-                const SessionSettings& settings, bool lowLatency)
-        : encoder_(encoder), param_(param), format_(std::move(format)),
+    X264Session(Opened opened, x264_param_t base, const char* profile, const SessionSettings& settings,
+                bool lowLatency)
+        : encoder_(opened.encoder), param_(opened.param), format_(std::move(opened.format)), base_(base),
+          profile_(profile), lowLatency_(lowLatency), bitrate_(settings.bitrate),
           rate_(settings.bitrate, settings.fps, lowLatency ? 0.5 : 2.0) {}
     ~X264Session() override { x264_encoder_close(encoder_); }
 
@@ -28,6 +79,56 @@ public:
         if (picture.format != PixelFormat::nv12 || picture.width != param_.i_width ||
             picture.height != param_.i_height)
             return -12902; // a picture this session was not made for
+        if (!decided_) {
+            decided_ = true;
+            // A capture that does not say what changed leaves nothing to predict a
+            // picture's size from: x264's own rate control then, from the first picture
+            // (a key frame, which carries the new parameter sets).
+            if (picture.serial == 0) {
+                x264_param_t p = base_;
+                setRate(p, false, bitrate_, lowLatency_);
+                auto opened = open(p, profile_);
+                if (!opened) return -12902;
+                x264_encoder_close(encoder_);
+                encoder_ = opened->encoder;
+                param_ = opened->param;
+                format_ = std::move(opened->format);
+                own_ = false;
+                forceKey = true;
+            }
+        }
+        if (!own_) return encodeWith(picture, pts, forceKey, output, 0, false, 1.0);
+        // Blocks the capture says are unchanged are skipped without a search; x264
+        // still codes them afresh where the picture before was coarser.
+        const auto& unchanged = unchanged_.next(picture);
+        double share = unchanged.empty() ? 1.0 : unchanged_.changedShare();
+        bool repeat = unchanged_.repeat();
+        int qp = rate_.next(forceKey, share, repeat);
+        uint8_t* map = nullptr;
+        if (!forceKey && !unchanged.empty()) {
+            map = static_cast<uint8_t*>(std::malloc(unchanged.size()));
+            if (map) std::memcpy(map, unchanged.data(), unchanged.size());
+        }
+        int status = encodeWith(picture, pts, forceKey, output, qp, repeat, share, map);
+        if (status < 0) unchanged_.forget();
+        return status;
+    }
+
+    void setBitrate(int64_t bps) override {
+        bitrate_ = bps;
+        rate_.setRate(bps);
+        if (own_) return;
+        x264_encoder_parameters(encoder_, &param_);
+        setRate(param_, false, bps, lowLatency_);
+        x264_encoder_reconfig(encoder_, &param_);
+    }
+
+private:
+    // One picture through x264: with our quantiser (qp > 0), for a picture in which
+    // `share` of the blocks changed, and map of unchanged blocks (freed by x264); or with
+    // x264's own rate control (qp 0).
+    int encodeWith(const Picture& picture, double pts, bool forceKey, const Output& output, int qp, bool repeat,
+                   double share, uint8_t* map = nullptr) {
         x264_picture_t in, out;
         x264_picture_init(&in);
         in.img.i_csp = X264_CSP_NV12;
@@ -38,31 +139,20 @@ public:
         }
         in.i_pts = next_++;
         in.i_type = forceKey ? X264_TYPE_IDR : X264_TYPE_AUTO;
-        // Blocks the capture says are unchanged are skipped without a search; x264
-        // still codes them afresh where the picture before was coarser.
-        const auto& unchanged = unchanged_.next(picture);
-        double share = unchanged.empty() ? 1.0 : unchanged_.changedShare();
-        bool repeat = unchanged_.repeat();
-        int qp = rate_.next(forceKey, share, repeat);
-        in.i_qpplus1 = qp + 1;
-        if (!forceKey && !unchanged.empty()) {
-            void* map = std::malloc(unchanged.size());
-            if (map) {
-                std::memcpy(map, unchanged.data(), unchanged.size());
-                in.prop.mb_info = static_cast<uint8_t*>(map);
-                in.prop.mb_info_free = std::free;
-            }
+        if (qp > 0) in.i_qpplus1 = qp + 1;
+        if (map) {
+            in.prop.mb_info = map;
+            in.prop.mb_info_free = std::free;
         }
         times_.push_back({in.i_pts, pts});
         x264_nal_t* nals = nullptr;
         int count = 0;
         int size = x264_encoder_encode(encoder_, &nals, &count, &in, &out);
         if (size < 0) {
-            unchanged_.forget();
             times_.pop_back();
             return size;
         }
-        rate_.done(qp, forceKey || out.b_keyframe, share, repeat, int64_t(size) * 8);
+        if (qp > 0) rate_.done(qp, forceKey || out.b_keyframe, share, repeat, int64_t(size) * 8);
         if (size > 0) {
             CompressedSample sample;
             sample.notSync = !out.b_keyframe;
@@ -79,12 +169,15 @@ public:
         return 0;
     }
 
-    void setBitrate(int64_t bps) override { rate_.setRate(bps); }
-
-private:
     x264_t* encoder_;
     x264_param_t param_;
     std::shared_ptr<FormatDescription> format_;
+    x264_param_t base_; // without rate control
+    const char* profile_;
+    bool lowLatency_;
+    int64_t bitrate_;
+    bool decided_ = false;
+    bool own_ = true;
     int64_t next_ = 0;
     UnchangedBlocks unchanged_;
     QpControl rate_;
@@ -131,30 +224,11 @@ std::unique_ptr<CompressionSession> makeX264Session(int width, int height, const
     p.vui.i_transfer = 1;
     p.vui.i_colmatrix = 6;
     p.vui.b_fullrange = 0;
-    // Each picture's quantiser comes from QpControl: x264's own rate control would make
-    // a serial look-ahead pass over every whole picture.
-    p.rc.i_rc_method = X264_RC_CQP;
-    p.rc.i_qp_constant = 30;
-    if (x264_param_apply_profile(&p, profile) < 0) return nullptr;
-    x264_t* encoder = x264_encoder_open(&p);
-    if (!encoder) return nullptr;
-
-    auto format = std::make_shared<FormatDescription>();
-    format->codec = Codec::h264;
-    x264_nal_t* nals = nullptr;
-    int count = 0;
-    if (x264_encoder_headers(encoder, &nals, &count) < 0) {
-        x264_encoder_close(encoder);
-        return nullptr;
-    }
-    for (int i = 0; i < count; ++i) {
-        if (nals[i].i_type != NAL_SPS && nals[i].i_type != NAL_PPS) continue;
-        if (nals[i].i_payload <= 4) continue;
-        // Without Annex B each unit starts with its 4-byte length.
-        format->parameterSets.emplace_back(nals[i].p_payload + 4, nals[i].p_payload + nals[i].i_payload);
-    }
-    x264_encoder_parameters(encoder, &p);
-    return std::make_unique<X264Session>(encoder, p, std::move(format), settings, lowLatency);
+    x264_param_t own = p;
+    setRate(own, true, settings.bitrate, lowLatency);
+    auto opened = open(own, profile);
+    if (!opened) return nullptr;
+    return std::make_unique<X264Session>(std::move(*opened), p, profile, settings, lowLatency);
 }
 
 } // namespace hb
