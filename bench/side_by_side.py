@@ -9,7 +9,9 @@ number of pictures. Printed per size:
   - pictures per second and CPU per picture of each, and their ratio;
   - the CPU of the whole machine per picture during each run (every process, the X
     server's drawing and copying included: threads trade CPU for delay) and the X
-    server's own share;
+    server's own share; time the hypervisor gave to other machines (steal) is left out
+    and shown on its own line, as a sign of how noisy the run was;
+  - the stream's bit rate against the rate hostbridge was asked for;
   - the median "cap" and "out" of the probes, on the moving screen and on a still one
     (the animation paused: a change that comes alone, as when someone types);
   - hostbridge's per-stage timings (its OSTRANE_DEBUG "picture path" lines).
