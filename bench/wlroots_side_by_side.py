@@ -9,37 +9,12 @@ machine's load average at the time. Run as root (sway runs
 as nobody, as in the tests). Usage (from the build directory):
     python3 ../bench/wlroots_side_by_side.py [--seconds 10] [--build .] [--size 1920x1080]
 """
-import argparse, json, os, select, shutil, signal, statistics, struct, subprocess, tempfile, time
+import argparse, json, os, shutil, signal, statistics, subprocess, sys, tempfile, time
 
-TICK = os.sysconf("SC_CLK_TCK")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from side_by_side import Frames, cpu_seconds  # noqa: E402  (the frame reader and CPU meter of the X11 bench)
+
 NOBODY = 65534
-
-
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICK  # utime, stime
-
-
-class Frames:
-    def __init__(self, fd):
-        self.fd, self.buf = fd, b""
-
-    def read(self, timeout):
-        end = time.monotonic() + timeout
-        while True:
-            if len(self.buf) >= 5:
-                kind, size = self.buf[0], struct.unpack(">I", self.buf[1:5])[0]
-                if len(self.buf) >= 5 + size:
-                    payload, self.buf = self.buf[5:5 + size], self.buf[5 + size:]
-                    return chr(kind), payload
-            left = end - time.monotonic()
-            if left <= 0 or not select.select([self.fd], [], [], left)[0]:
-                return None
-            chunk = os.read(self.fd, 1 << 20)
-            if not chunk:
-                return None
-            self.buf += chunk
 
 
 def start_sway(folder, size):

@@ -1,5 +1,7 @@
 #include "platform/gnome/gnome_event_sink.h"
 
+#include "platform/linux/keysym_text.h"
+
 #include "platform/x11/x11_key_codes.h"
 
 #include <linux/input-event-codes.h>
@@ -41,19 +43,6 @@ uint32_t mediaKeysym(int code) {
     case 18: return XKB_KEY_XF86AudioPrev;
     default: return 0;
     }
-}
-
-std::u32string codePoints(const std::u16string& units) {
-    std::u32string points;
-    for (size_t i = 0; i < units.size(); ++i) {
-        char32_t u = units[i];
-        if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-            u = 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            ++i;
-        }
-        points.push_back(u);
-    }
-    return points;
 }
 
 std::string utf8(const std::u32string& points) {
@@ -144,27 +133,14 @@ bool GnomeEventSink::key(const InputEvent& e, bool down) {
 
 void GnomeEventSink::text(const std::u16string& units) {
     holdModifiers(0);
-    std::u32string points = codePoints(units);
     std::u32string untypable;
     auto flush = [&] {
         if (!untypable.empty()) paste(untypable);
         untypable.clear();
     };
-    for (size_t i = 0; i < points.size(); ++i) {
-        char32_t cp = points[i];
-        uint32_t sym;
-        if (cp == '\r' || cp == '\n') {
-            sym = XKB_KEY_Return;
-            if (cp == '\r' && i + 1 < points.size() && points[i + 1] == '\n') ++i; // one line break
-        } else if (cp == '\t') {
-            sym = XKB_KEY_Tab;
-        } else if (cp == '\b') {
-            sym = XKB_KEY_BackSpace;
-        } else if (cp < 0x20 || cp == 0x7F) {
-            continue;
-        } else {
-            sym = xkb_utf32_to_keysym(cp);
-        }
+    for (const TypedKey& k : typedKeys(units)) {
+        char32_t cp = k.point;
+        uint32_t sym = k.keysym;
         // The compositor drops keysyms its keymap lacks: those characters are pasted.
         if (sym == XKB_KEY_NoSymbol || !keymap_.types(sym)) {
             untypable.push_back(cp);

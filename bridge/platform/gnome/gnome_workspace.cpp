@@ -13,7 +13,6 @@
 namespace hb {
 
 namespace {
-constexpr auto entriesFresh = std::chrono::seconds(2);
 
 bool failed(GError*& error) {
     if (!error) return false;
@@ -70,30 +69,22 @@ std::vector<AccessibleApp> accessibleApps() {
 GnomeWorkspace::GnomeWorkspace(Queue& main, const Environment& env)
     : main_(main),
       entries_(env),
-      theme_(entries_.dataDirs(), settingStrings("org.gnome.desktop.interface", "icon-theme", false)),
-      refreshed_(std::chrono::steady_clock::now()) {}
-
-void GnomeWorkspace::refreshIfStale() {
-    auto now = std::chrono::steady_clock::now();
-    if (now - refreshed_ < entriesFresh) return;
-    entries_.refresh();
-    refreshed_ = now;
-}
+      theme_(entries_.dataDirs(), settingStrings("org.gnome.desktop.interface", "icon-theme", false)) {}
 
 InstalledApplication GnomeWorkspace::fileManager() {
-    refreshIfStale();
+    entries_.refreshIfStale();
     auto entry = entries_.fileManager();
     if (!entry) return {};
     return {entry->id, entry->name, entry->path};
 }
 
 nlohmann::json GnomeWorkspace::keptApplications() {
-    refreshIfStale();
+    entries_.refreshIfStale();
     return entries_.dockItems(settingStrings("org.gnome.shell", "favorite-apps", true));
 }
 
 std::vector<RunningApplication> GnomeWorkspace::runningApplications() {
-    refreshIfStale();
+    entries_.refreshIfStale();
     std::vector<RunningApplication> out;
     for (const AccessibleApp& a : accessibleApps()) {
         RunningApplication app;
@@ -128,7 +119,7 @@ bool GnomeWorkspace::exists(const std::string& path) {
 }
 
 std::optional<std::string> GnomeWorkspace::applicationPath(const std::string& id) {
-    refreshIfStale();
+    entries_.refreshIfStale();
     auto entry = entries_.find(id);
     if (!entry) return std::nullopt;
     return entry->path;

@@ -33,13 +33,11 @@ public:
     std::optional<IconImage> icon(const std::string& path, int size) override;
 
 private:
-    void refreshIfStale();
 
     Queue& main_;
     DesktopEntries entries_;
     IconTheme theme_;
     std::map<pid_t, std::string> launched_; // processes we started, by application id
-    std::chrono::steady_clock::time_point refreshed_;
 };
 
 } // namespace hb

@@ -71,7 +71,12 @@ DesktopEntries::DesktopEntries(const Environment& env) {
     refresh();
 }
 
+void DesktopEntries::refreshIfStale() {
+    if (std::chrono::steady_clock::now() - refreshed_ >= std::chrono::seconds(2)) refresh();
+}
+
 void DesktopEntries::refresh() {
+    refreshed_ = std::chrono::steady_clock::now();
     entries_.clear();
     std::set<std::string> seen;
     for (const std::string& dir : dataDirs_) {

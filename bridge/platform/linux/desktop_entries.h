@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ public:
 
     // Reads the folders again (entries come and go while we run).
     void refresh();
+    // The same, unless they were read in the last two seconds: the lists of running
+    // applications ask often, and entries change rarely.
+    void refreshIfStale();
     std::optional<DesktopEntry> find(const std::string& id) const;
     std::optional<DesktopEntry> atPath(const std::string& path) const;
     // Applications only: Type=Application, not Hidden, TryExec found.
@@ -38,6 +42,7 @@ private:
     std::vector<std::string> path_;
     std::string desktops_; // XDG_CURRENT_DESKTOP, for desktop-specific mimeapps lists
     std::vector<DesktopEntry> entries_;
+    std::chrono::steady_clock::time_point refreshed_;
 };
 
 } // namespace hb

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace hb {
 
@@ -19,5 +20,16 @@ inline std::u16string typedText(uint32_t ucs) {
     }
     return out;
 }
+
+// One character to type: its code point and the keysym that types it (0, NoSymbol,
+// where no keysym names it).
+struct TypedKey {
+    char32_t point;
+    uint32_t keysym;
+};
+
+// Typing `text` (UTF-16) key by key: a line break ("\r\n", "\r" or "\n") is Return, a
+// tab Tab and a backspace BackSpace; other control characters are left out.
+std::vector<TypedKey> typedKeys(const std::u16string& text);
 
 } // namespace hb

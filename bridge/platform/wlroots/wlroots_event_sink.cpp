@@ -1,5 +1,7 @@
 #include "platform/wlroots/wlroots_event_sink.h"
 
+#include "platform/linux/keysym_text.h"
+
 #include "platform/x11/x11_key_codes.h"
 #include "virtual-keyboard-unstable-v1-client.h"
 #include "wlr-virtual-pointer-unstable-v1-client.h"
@@ -329,27 +331,8 @@ void WlrootsEventSink::text(const std::u16string& units) {
     if (!keyboard_) return;
     holdModifiers(0);
     std::vector<uint32_t> keysyms;
-    for (size_t i = 0; i < units.size(); ++i) {
-        uint32_t cp = units[i];
-        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            ++i;
-        }
-        uint32_t sym;
-        if (cp == '\r' || cp == '\n') {
-            sym = XKB_KEY_Return;
-            if (cp == '\r' && i + 1 < units.size() && units[i + 1] == '\n') ++i; // one line break
-        } else if (cp == '\t') {
-            sym = XKB_KEY_Tab;
-        } else if (cp == '\b') {
-            sym = XKB_KEY_BackSpace;
-        } else if (cp < 0x20 || cp == 0x7F) {
-            continue;
-        } else {
-            sym = xkb_utf32_to_keysym(cp);
-        }
-        if (sym != XKB_KEY_NoSymbol) keysyms.push_back(sym);
-    }
+    for (const TypedKey& k : typedKeys(units))
+        if (k.keysym != XKB_KEY_NoSymbol) keysyms.push_back(k.keysym);
     typeKeysyms(keysyms);
 }
 

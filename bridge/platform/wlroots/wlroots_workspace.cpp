@@ -16,7 +16,6 @@ namespace hb {
 
 namespace {
 
-constexpr auto entriesFresh = std::chrono::seconds(2);
 
 using Toplevel = WlrootsWorkspace::Toplevel;
 
@@ -46,8 +45,7 @@ const zwlr_foreign_toplevel_handle_v1_listener toplevelListener = {
 
 WlrootsWorkspace::WlrootsWorkspace(WaylandConnection& connection, Queue& main, const Environment& env,
                                    std::optional<SwayIpc> sway)
-    : connection_(connection), main_(main), sway_(std::move(sway)), entries_(env), theme_(entries_.dataDirs(), {}),
-      refreshed_(std::chrono::steady_clock::now()) {
+    : connection_(connection), main_(main), sway_(std::move(sway)), entries_(env), theme_(entries_.dataDirs(), {}) {
     if (!connection_.toplevels()) return;
     static const zwlr_foreign_toplevel_manager_v1_listener managerListener = {
         [](void* data, zwlr_foreign_toplevel_manager_v1*, zwlr_foreign_toplevel_handle_v1* object) {
@@ -67,15 +65,8 @@ WlrootsWorkspace::~WlrootsWorkspace() {
     for (auto& t : toplevels_) zwlr_foreign_toplevel_handle_v1_destroy(t->object);
 }
 
-void WlrootsWorkspace::refreshIfStale() {
-    auto now = std::chrono::steady_clock::now();
-    if (now - refreshed_ < entriesFresh) return;
-    entries_.refresh();
-    refreshed_ = now;
-}
-
 InstalledApplication WlrootsWorkspace::fileManager() {
-    refreshIfStale();
+    entries_.refreshIfStale();
     auto entry = entries_.fileManager();
     if (!entry) return {};
     return {entry->id, entry->name, entry->path};
@@ -95,7 +86,7 @@ std::optional<DesktopEntry> WlrootsWorkspace::entryFor(const std::string& appId)
 }
 
 std::vector<RunningApplication> WlrootsWorkspace::runningApplications() {
-    refreshIfStale();
+    entries_.refreshIfStale();
     connection_.dispatchPending();
     std::erase_if(toplevels_, [](const auto& t) {
         if (!t->closed) return false;
@@ -145,7 +136,7 @@ bool WlrootsWorkspace::exists(const std::string& path) {
 }
 
 std::optional<std::string> WlrootsWorkspace::applicationPath(const std::string& id) {
-    refreshIfStale();
+    entries_.refreshIfStale();
     auto entry = entries_.find(id);
     if (!entry) return std::nullopt;
     return entry->path;

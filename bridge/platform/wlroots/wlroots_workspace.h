@@ -51,7 +51,6 @@ public:
     };
 
 private:
-    void refreshIfStale();
     std::optional<DesktopEntry> entryFor(const std::string& appId);
     // The app id a running application stands for.
     std::string appIdOf(const RunningApplication& app);
@@ -62,7 +61,6 @@ private:
     DesktopEntries entries_;
     IconTheme theme_;
     std::vector<std::unique_ptr<Toplevel>> toplevels_;
-    std::chrono::steady_clock::time_point refreshed_;
 };
 
 } // namespace hb

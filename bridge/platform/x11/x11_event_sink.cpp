@@ -1,5 +1,7 @@
 #include "platform/x11/x11_event_sink.h"
 
+#include "platform/linux/keysym_text.h"
+
 #include "platform/x11/x11_key_codes.h"
 
 #include <X11/XF86keysym.h>
@@ -172,32 +174,9 @@ bool X11EventSink::key(const InputEvent& e, bool down) {
 
 void X11EventSink::text(const std::u16string& units) {
     holdModifiers(0);
-    std::vector<uint32_t> points;
-    for (size_t i = 0; i < units.size(); ++i) {
-        uint32_t u = units[i];
-        if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-            u = 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            ++i;
-        }
-        points.push_back(u);
-    }
-    for (size_t i = 0; i < points.size(); ++i) {
-        uint32_t cp = points[i];
-        KeySym sym;
-        if (cp == '\r' || cp == '\n') {
-            sym = XK_Return;
-            if (cp == '\r' && i + 1 < points.size() && points[i + 1] == '\n') ++i; // one line break
-        } else if (cp == '\t') {
-            sym = XK_Tab;
-        } else if (cp == '\b') {
-            sym = XK_BackSpace;
-        } else if (cp < 0x20 || cp == 0x7F) {
-            continue;
-        } else {
-            sym = xkb_utf32_to_keysym(cp);
-        }
-        if (sym == NoSymbol) continue;
-        if (auto at = keyFor(uint32_t(sym))) tap(*at);
+    for (const TypedKey& k : typedKeys(units)) {
+        if (k.keysym == NoSymbol) continue;
+        if (auto at = keyFor(k.keysym)) tap(*at);
     }
 }
 

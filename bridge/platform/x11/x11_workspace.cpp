@@ -21,7 +21,6 @@ namespace hb {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr auto entriesFresh = std::chrono::seconds(2);
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -49,25 +48,17 @@ X11Workspace::X11Workspace(X11Connection& x, Queue& main, const Environment& env
     : x_(x),
       main_(main),
       entries_(env),
-      theme_(entries_.dataDirs(), settingStrings("org.gnome.desktop.interface", "icon-theme", false)),
-      refreshed_(std::chrono::steady_clock::now()) {}
-
-void X11Workspace::refreshIfStale() {
-    auto now = std::chrono::steady_clock::now();
-    if (now - refreshed_ < entriesFresh) return;
-    entries_.refresh();
-    refreshed_ = now;
-}
+      theme_(entries_.dataDirs(), settingStrings("org.gnome.desktop.interface", "icon-theme", false)) {}
 
 InstalledApplication X11Workspace::fileManager() {
-    refreshIfStale();
+    entries_.refreshIfStale();
     auto entry = entries_.fileManager();
     if (!entry) return {};
     return {entry->id, entry->name, entry->path};
 }
 
 nlohmann::json X11Workspace::keptApplications() {
-    refreshIfStale();
+    entries_.refreshIfStale();
     return entries_.dockItems(settingStrings("org.gnome.shell", "favorite-apps", true));
 }
 
@@ -152,7 +143,7 @@ std::optional<DesktopEntry> X11Workspace::entryFor(const TopWindow& w) {
 }
 
 std::vector<RunningApplication> X11Workspace::runningApplications() {
-    refreshIfStale();
+    entries_.refreshIfStale();
     Window active = activeWindow();
     std::vector<RunningApplication> out;
     std::map<pid_t, size_t> byPid;
@@ -194,7 +185,7 @@ bool X11Workspace::exists(const std::string& path) {
 }
 
 std::optional<std::string> X11Workspace::applicationPath(const std::string& id) {
-    refreshIfStale();
+    entries_.refreshIfStale();
     auto entry = entries_.find(id);
     if (!entry) return std::nullopt;
     return entry->path;

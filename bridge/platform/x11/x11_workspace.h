@@ -44,14 +44,12 @@ private:
     Window activeWindow();
     std::optional<DesktopEntry> entryFor(const TopWindow& window);
     std::vector<Window> windowsOf(const RunningApplication& app);
-    void refreshIfStale();
 
     X11Connection& x_;
     Queue& main_;
     DesktopEntries entries_;
     IconTheme theme_;
     std::map<pid_t, std::string> launched_; // processes we started, by application id
-    std::chrono::steady_clock::time_point refreshed_;
 };
 
 } // namespace hb
