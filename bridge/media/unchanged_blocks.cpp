@@ -12,7 +12,7 @@ const std::vector<uint8_t>& UnchangedBlocks::next(const Picture& picture) {
     repeat_ = false;
     if (picture.serial == 0 || last == 0) return map_;
     repeat_ = picture.serial == last; // the same picture encoded once more
-    if (!repeat_ && (picture.serial != last + 1 || !picture.changesKnown)) return map_;
+    if (!repeat_ && picture.serial != last + 1) return map_;
     int cols = columns(picture), rowCount = rows(picture);
     map_.assign(size_t(cols) * size_t(rowCount), 1);
     changedShare_ = 0;

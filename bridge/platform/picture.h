@@ -29,10 +29,8 @@ struct Picture {
     size_t offset[2] = {0, 0};
     std::vector<uint8_t> data;
     // Which parts differ from the picture the same capture made just before it (serial
-    // - 1), so that an encoder can pass over the rest. Serial 0: the capture does not
-    // say; `changesKnown` false: anything may have changed.
+    // - 1), so that an encoder can pass over the rest. Serial 0: the capture does not say.
     uint64_t serial = 0;
-    bool changesKnown = false;
     std::vector<PixelRect> changes;
 
     const uint8_t* plane(int i) const { return data.data() + offset[i]; }

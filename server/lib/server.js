@@ -53,9 +53,11 @@ class Server {
     this.updates = new Updates({ feed: config.updateFeed, version: config.version, output, fetch });
     this.hostbridge = new Hostbridge({ path: config.helperPath, output, env: helperEnv, ...hostbridgeOptions });
     this.hostbridge.on('message', (message) => this.permissions.onMessage(message));
-    this.hostbridge.on('exit', () => this.permissions.forget());
     this.hostbridge.on('start', (pid) => output.line(`hostbridge started (pid ${pid}).`));
-    this.hostbridge.on('exit', ({ error }) => { if (error) this.permissions.giveUp(); });
+    this.hostbridge.on('exit', ({ error }) => {
+      this.permissions.forget();
+      if (error) this.permissions.giveUp();
+    });
     this.http = new HttpServer({ report: (line) => output.line(line) });
     this.data = null;
     this.linkCrypto = null;

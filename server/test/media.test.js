@@ -56,9 +56,9 @@ const deltaPayload = () => Buffer.concat([Buffer.from([0, 2]), START, SLICE]);
 test('H.264 payloads: NAL units, the SPS and the profile-level-id it declares', () => {
   const v = readVideoPayload(keyPayload());
   assert.deepEqual([v.key, v.hevc, v.delay], [true, false, 3]);
-  assert.deepEqual(nalUnits(v.data).map((n) => n[0]), [0x67, 0x68, 0x65]);
+  assert.deepEqual([...nalUnits(v.data)].map((n) => n[0]), [0x67, 0x68, 0x65]);
   // Three-byte start codes too.
-  assert.deepEqual(nalUnits(Buffer.from([0, 0, 1, 0x67, 9, 0, 0, 1, 0x68, 8])).map((n) => [...n]), [[0x67, 9], [0x68, 8]]);
+  assert.deepEqual([...nalUnits(Buffer.from([0, 0, 1, 0x67, 9, 0, 0, 1, 0x68, 8]))].map((n) => [...n]), [[0x67, 9], [0x68, 8]]);
   assert.equal(profileLevelId(findSps(v.data)), '64002a');
   assert.equal(findSps(readVideoPayload(deltaPayload()).data), null);
   assert.equal(readVideoPayload(Buffer.from([1, 0])), null);

@@ -363,8 +363,6 @@ PicturePtr X11ScreenGrabber::grab(std::string& error) {
 void X11ScreenGrabber::describeChanges(Picture& picture, const std::vector<PixelRect>& rects) {
     picture.serial = ++serial_;
     picture.changes.clear();
-    picture.changesKnown = rects.size() <= DamageLedger::maxRects;
-    if (!picture.changesKnown) return;
     int w = config_.width, h = config_.height;
     for (const PixelRect& r : rects) {
         PixelRect scaled = scaledReach(r, width_, height_, w, h);

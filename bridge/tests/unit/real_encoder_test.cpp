@@ -251,7 +251,6 @@ TEST(RealEncoderH264, BlocksTheCaptureReportsUnchangedArePassedOverAndChangedOne
         std::fill(p->data.begin(), p->data.begin() + long(p->offset[1]), 60);
         std::fill(p->data.begin() + long(p->offset[1]), p->data.end(), 128);
         p->serial = serial;
-        p->changesKnown = true;
         p->changes = {{0, 0, w, h}};
         return p;
     };

@@ -6,12 +6,11 @@
 using namespace hb;
 
 namespace {
-Picture picture(uint64_t serial, std::vector<PixelRect> changes, bool known = true) {
+Picture picture(uint64_t serial, std::vector<PixelRect> changes) {
     Picture p;
     p.width = 64; // 4 x 3 blocks of 16, the last row cut short
     p.height = 40;
     p.serial = serial;
-    p.changesKnown = known;
     p.changes = std::move(changes);
     return p;
 }
@@ -48,9 +47,6 @@ TEST(UnchangedBlocks, OnlyTheNextPictureOfTheSameSeriesSaysWhichBlocksStayed) {
         EXPECT_EQ(fresh.next(c.p), Map{}) << c.what;
         EXPECT_EQ(fresh.changedShare(), 1.0) << c.what;
     }
-    UnchangedBlocks unknown;
-    unknown.next(picture(1, {}));
-    EXPECT_EQ(unknown.next(picture(2, {}, false)), Map{}) << "too many parts to say";
 
     // A picture that was not encoded after all breaks the series.
     UnchangedBlocks dropped;

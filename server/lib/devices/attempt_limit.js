@@ -44,11 +44,6 @@ class AttemptLimit {
     if (kept.length) this.attempts.set(address, kept);
     else this.attempts.delete(address);
   }
-
-  // A failure that was not reserved beforehand.
-  fail(address) {
-    this.reserve(address);
-  }
 }
 
 // Which requests from one address are being handled right now: at most `limit` at once.

@@ -10,19 +10,18 @@ function readVideoPayload(payload) {
   return { key: (flags & 1) === 1, hevc: (flags & 4) === 4, delay: payload[1], data: payload.subarray(2) };
 }
 
-// The NAL units of an Annex B stream (three- or four-byte start codes), without them.
-function nalUnits(data) {
-  const units = [];
+// The NAL units of an Annex B stream (three- or four-byte start codes), without them,
+// one at a time: a reader that wants the first ones does not scan the whole picture.
+function* nalUnits(data) {
   let start = -1;
   for (let i = 0; i + 2 < data.length; i++) {
     if (data[i] === 0 && data[i + 1] === 0 && data[i + 2] === 1) {
-      if (start >= 0) units.push(data.subarray(start, i > 0 && data[i - 1] === 0 ? i - 1 : i));
+      if (start >= 0) yield data.subarray(start, i > 0 && data[i - 1] === 0 ? i - 1 : i);
       start = i + 3;
       i += 2;
     }
   }
-  if (start >= 0 && start < data.length) units.push(data.subarray(start));
-  return units;
+  if (start >= 0 && start < data.length) yield data.subarray(start);
 }
 
 // The first sequence parameter set (NAL type 7) of an Annex B stream, or null.

@@ -47,11 +47,10 @@ function randomSsrc() {
 }
 
 class DevicePeer {
-  // id: the peer's number in the signalling; nonce: the device's (from "rtcOpen").
+  // id: the peer's number in the signalling (the relay also names the device's nonce, which it checks itself).
   // events: signal(message), state(name), open(kind), rtcp(items, kind).
-  constructor({ id, deviceNonce, profileLevelId, events, name = 'halvek' }) {
+  constructor({ id, profileLevelId, events, name = 'halvek' }) {
     this.id = id;
-    this.deviceNonce = deviceNonce;
     this.nonce = crypto.randomBytes(16).toString('base64url');
     this.profileLevelId = profileLevelId;
     this.events = events;
@@ -60,7 +59,6 @@ class DevicePeer {
     this.videoOpen = false;
     this.audioOpen = false;
     this.needKey = true;
-    this.fingerprints = { local: null, remote: null };
     this.sent = { video: 0, audio: 0, key: 0 };
     this.offerTimer = null;
     this.offered = false;
@@ -133,7 +131,6 @@ class DevicePeer {
     this.pc.onStateChange((state) => {
       if (this.closed) return;
       this.state = state;
-      if (state === 'connected') this.fingerprints.remote = this.pc.remoteFingerprint();
       this.events.state(state);
     });
     this.pc.onGatheringStateChange((state) => {
@@ -151,16 +148,13 @@ class DevicePeer {
     if (!description) return;
     this.offered = true;
     clearTimeout(this.offerTimer);
-    this.fingerprints.local = fingerprintOf(description.sdp);
     this.events.signal({ t: 'rtcOffer', pc: this.id, sdp: description.sdp, nonce: this.nonce });
   }
 
   // The device's answer. Throws with a short reason when the library refuses it.
   answer(sdp) {
     if (this.closed) return;
-    const fingerprint = fingerprintOf(sdp);
-    if (!fingerprint) throw new Error('the answer has no DTLS fingerprint');
-    this.fingerprints.remote = fingerprint;
+    if (!fingerprintOf(sdp)) throw new Error('the answer has no DTLS fingerprint');
     this.pc.setRemoteDescription(sdp, 'answer');
   }
 

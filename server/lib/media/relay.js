@@ -263,7 +263,6 @@ class MediaRelay {
       } else if (item.type === 'rr' || item.type === 'sr') {
         for (const block of item.blocks) {
           if (block.ssrc !== peer.videoSsrc) continue;
-          entry.report = block;
           entry.rule.report({ fractionLost: block.fractionLost, jitterMs: block.jitter / 90, rttMs: roundTripMs(block, this.now()) });
           this.adapt();
         }

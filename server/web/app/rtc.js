@@ -171,8 +171,7 @@ export function h264Profile() {
 }
 
 function nonce() {
-  const bytes = crypto.getRandomValues(new Uint8Array(16));
-  return btoa(String.fromCharCode(...bytes)).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  return L.toBase64url(L.randomBytes(16));
 }
 
 export class RtcLink {
@@ -198,7 +197,6 @@ export class RtcLink {
     this.timer = 0;
     this.size = { w: 0, h: 0 };
     this.nonce = null;
-    this.fingerprints = { local: null, remote: null };
     this.watchPictures();
   }
 
@@ -284,7 +282,6 @@ export class RtcLink {
       const answer = await pc.createAnswer();
       await pc.setLocalDescription(answer);
       if (this.pc !== pc) return;
-      this.fingerprints = { local: fingerprintOf(pc.localDescription.sdp), remote: fingerprintOf(message.sdp) };
       const sdp = pc.localDescription.sdp;
       const answerNonce = nonce();
       this.send({ t: 'rtcAnswer', pc: message.pc, sdp, nonce: answerNonce, proof: auth.answerProof(message, this.nonce, sdp, answerNonce) });

@@ -224,8 +224,7 @@ export class Trackpad {
       this.pinching = false;
     } else if (this.gesture === 'two' || this.maxTouches >= 2) {
       if (this.scrolling) {
-        this.send({ t: 'scroll', dx: 0, dy: 0, p: ENDED });
-        this.scrolling = false;
+        this.endScroll();
         this.startMomentum();
       } else if (quick && !this.moved) {
         this.send({ t: 'click', b: 'right' });
