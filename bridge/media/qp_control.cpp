@@ -17,31 +17,29 @@ constexpr int firstQp = 30;
 } // namespace
 
 QpControl::QpControl(int64_t bitsPerSecond, int fps, double bufferSeconds)
-    : rate_(std::max<int64_t>(1000, bitsPerSecond)), fps_(std::max(1, fps)), bufferSeconds_(bufferSeconds),
-      bufferBits_(double(rate_) * bufferSeconds) {}
+    : rate_(std::max<int64_t>(1000, bitsPerSecond)), fps_(std::max(1, fps)), bufferSeconds_(bufferSeconds) {}
 
 void QpControl::setRate(int64_t bitsPerSecond) {
     rate_ = std::max<int64_t>(1000, bitsPerSecond);
-    bufferBits_ = double(rate_) * bufferSeconds_;
-    fullness_ = std::min(fullness_, bufferBits_);
+    fullness_ = std::min(fullness_, bufferBits());
 }
 
 int QpControl::clampQp(double qp) { return int(std::clamp(std::lround(qp), long(minQp), long(maxQp))); }
 
 int QpControl::next(bool key, double changedShare, bool repeat) const {
-    double room = bufferBits_ - fullness_;
+    double room = bufferBits() - fullness_;
     if (key) {
         if (keyComplexity_ <= 0 && interComplexity_ <= 0) return firstQp;
         // Before any key frame was measured, one costs about what a wholly changed
         // inter picture costs.
         double complexity = keyComplexity_ > 0 ? keyComplexity_ : interComplexity_;
-        double target = std::max(perPicture(), std::min(room, bufferBits_ * keyPart));
+        double target = std::max(perPicture(), std::min(room, bufferBits() * keyPart));
         return clampQp(6.0 * std::log2(complexity / target));
     }
     if (repeat) {
         // Finer by a step while the buffer is less than half spent; a repeat at the
         // same quantiser codes nothing new (every block is skipped).
-        return fullness_ < bufferBits_ / 2 ? clampQp(lastQp_ - 3) : lastQp_;
+        return fullness_ < bufferBits() / 2 ? clampQp(lastQp_ - 3) : lastQp_;
     }
     if (interComplexity_ <= 0) return std::max(lastQp_, firstQp);
     // The rate per picture, less a share of what was spent ahead, never more than
@@ -56,7 +54,7 @@ int QpControl::next(bool key, double changedShare, bool repeat) const {
 
 void QpControl::done(int qp, bool key, double changedShare, bool repeat, int64_t bits) {
     double b = double(std::max<int64_t>(0, bits));
-    fullness_ = std::clamp(fullness_ + b - perPicture(), 0.0, bufferBits_ * 2);
+    fullness_ = std::clamp(fullness_ + b - perPicture(), 0.0, bufferBits() * 2);
     lastQp_ = qp;
     if (repeat || b <= 0) return; // a refinement says little about the content
     double observed = b * std::exp2(qp / 6.0) / (key ? 1.0 : std::max(changedShare, minShare));

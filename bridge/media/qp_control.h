@@ -28,7 +28,7 @@ public:
 
     // Bits spent ahead of the rate (0 when on time).
     double fullness() const { return fullness_; }
-    double bufferBits() const { return bufferBits_; }
+    double bufferBits() const { return double(rate_) * bufferSeconds_; }
 
 private:
     double perPicture() const { return double(rate_) / fps_; }
@@ -37,7 +37,6 @@ private:
     int64_t rate_;
     int fps_;
     double bufferSeconds_;
-    double bufferBits_;
     double fullness_ = 0;
     // Bits of a whole changed picture at qp 0, for inter and key pictures; 0: not known.
     double interComplexity_ = 0, keyComplexity_ = 0;

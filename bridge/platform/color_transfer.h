@@ -2,6 +2,8 @@
 
 #include "platform/geometry.h"
 
+#include <vector>
+
 namespace hb {
 
 // A colour transfer formula for one channel: output = min + (max - min) * input^gamma.
@@ -10,6 +12,8 @@ struct TransferFormula {
     double max = 1;
     double gamma = 1;
     bool operator==(const TransferFormula&) const = default;
+    // The formula as a table of `size` 16-bit entries (a gamma ramp).
+    std::vector<unsigned short> table(int size) const;
 };
 
 // The displays' colour transfer tables. Main thread only.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/displays.h"
 #include "platform/geometry.h"
 #include "platform/picture.h"
 #include "runtime/queue.h"
@@ -93,5 +94,9 @@ public:
     // Shows the system's request for screen recording, where there is one.
     virtual void requestPermission() = 0;
 };
+
+// Every active display with its size, answered on `queue`: what a capture that can take
+// any display of the desktop offers.
+void answerActiveDisplays(DisplayServices& displays, Queue& queue, ScreenCapture::DisplaysAnswer answer);
 
 } // namespace hb

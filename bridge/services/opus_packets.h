@@ -21,9 +21,6 @@ public:
     OpusPackets(const OpusPackets&) = delete;
     OpusPackets& operator=(const OpusPackets&) = delete;
 
-    bool valid() const { return encoder_ != nullptr; }
-    int frameSamples() const { return frameSamples_; }
-
     // pcm: interleaved stereo pairs, 4 bytes each. Gives the packets completed by it.
     std::vector<Bytes> push(const Bytes& pcm);
     // Forgets gathered samples (after a pause, so old sound is not glued to new).

@@ -110,7 +110,6 @@ void GnomeDisplays::refreshLocked() {
     double scale;
     guint transform;
     gboolean primary;
-    GVariantIter* members = nullptr;
     GVariant* lprops = nullptr;
     while (g_variant_iter_next(logical, "(iidub@a(ssss)@a{sv})", &x, &y, &scale, &transform, &primary, &lprops,
                                nullptr)) {
@@ -134,7 +133,6 @@ void GnomeDisplays::refreshLocked() {
         g_variant_unref(lprops);
     }
     g_variant_iter_free(logical);
-    (void)members;
     monitors_ = std::move(list);
 }
 

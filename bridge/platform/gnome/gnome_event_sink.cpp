@@ -1,5 +1,6 @@
 #include "platform/gnome/gnome_event_sink.h"
 
+#include "input/unicode_text.h"
 #include "platform/linux/keysym_text.h"
 
 #include "platform/x11/x11_key_codes.h"
@@ -19,7 +20,6 @@ namespace hb {
 
 namespace {
 
-constexpr double wheelStepsPerPixel = 3.0 / 160.0;
 constexpr double defaultDoubleClick = 0.4;
 
 // The command key stands for Control here: the shortcuts a device sends (copy, paste,
@@ -30,42 +30,6 @@ const std::pair<uint64_t, uint32_t> modifierKeys[] = {
     {eventflag::alternate, KEY_LEFTALT},
     {eventflag::command, KEY_LEFTCTRL},
 };
-
-uint32_t mediaKeysym(int code) {
-    switch (code) {
-    case 0: return XKB_KEY_XF86AudioRaiseVolume;
-    case 1: return XKB_KEY_XF86AudioLowerVolume;
-    case 2: return XKB_KEY_XF86MonBrightnessUp;
-    case 3: return XKB_KEY_XF86MonBrightnessDown;
-    case 7: return XKB_KEY_XF86AudioMute;
-    case 16: return XKB_KEY_XF86AudioPlay;
-    case 17: return XKB_KEY_XF86AudioNext;
-    case 18: return XKB_KEY_XF86AudioPrev;
-    default: return 0;
-    }
-}
-
-std::string utf8(const std::u32string& points) {
-    std::string out;
-    for (char32_t c : points) {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 } // namespace
 
@@ -90,17 +54,9 @@ bool GnomeEventSink::post(const InputEvent& e) {
         return ok;
     }
     case eventtype::scrollWheel: {
-        auto steps = [](double& carried, int32_t pixels) {
-            // Turning round drops what was carried the other way.
-            if ((carried > 0 && pixels < 0) || (carried < 0 && pixels > 0)) carried = 0;
-            carried += pixels * wheelStepsPerPixel;
-            int whole = int(carried);
-            carried -= whole;
-            return whole;
-        };
         // Positive wheel values scroll up (towards the top): negative steps here.
-        int vertical = steps(scrollY_, e.wheel1);
-        int horizontal = steps(scrollX_, e.wheel2);
+        int vertical = wheelClicks(scrollY_, e.wheel1);
+        int horizontal = wheelClicks(scrollX_, e.wheel2);
         if (vertical) session_.scrollSteps(true, -vertical);
         if (horizontal) session_.scrollSteps(false, -horizontal);
         return true;
@@ -133,7 +89,7 @@ bool GnomeEventSink::key(const InputEvent& e, bool down) {
 
 void GnomeEventSink::text(const std::u16string& units) {
     holdModifiers(0);
-    std::u32string untypable;
+    std::u16string untypable;
     auto flush = [&] {
         if (!untypable.empty()) paste(untypable);
         untypable.clear();
@@ -143,7 +99,7 @@ void GnomeEventSink::text(const std::u16string& units) {
         uint32_t sym = k.keysym;
         // The compositor drops keysyms its keymap lacks: those characters are pasted.
         if (sym == XKB_KEY_NoSymbol || !keymap_.types(sym)) {
-            untypable.push_back(cp);
+            untypable += typedText(cp);
             continue;
         }
         flush();
@@ -153,11 +109,11 @@ void GnomeEventSink::text(const std::u16string& units) {
     flush();
 }
 
-void GnomeEventSink::paste(const std::u32string& run) {
+void GnomeEventSink::paste(const std::u16string& run) {
     if (!session_.hasClipboard()) return;
     std::optional<std::string> previous = session_.currentText();
     std::string error;
-    if (!session_.writeSelection(utf8(run), error)) return;
+    if (!session_.writeSelection(toUtf8(run), error)) return;
     uint64_t before = session_.transfers();
     session_.keycode(KEY_LEFTCTRL, true);
     session_.keycode(KEY_V, true);

@@ -35,7 +35,7 @@ public:
 private:
     bool key(const InputEvent& e, bool down);
     void text(const std::u16string& units);
-    void paste(const std::u32string& run);
+    void paste(const std::u16string& run);
     void holdModifiers(uint64_t flags);
 
     GnomeInput& session_;

@@ -4,6 +4,20 @@
 
 namespace hb {
 
+uint32_t mediaKeysym(int code) {
+    switch (code) {
+    case 0: return XKB_KEY_XF86AudioRaiseVolume;
+    case 1: return XKB_KEY_XF86AudioLowerVolume;
+    case 2: return XKB_KEY_XF86MonBrightnessUp;
+    case 3: return XKB_KEY_XF86MonBrightnessDown;
+    case 7: return XKB_KEY_XF86AudioMute;
+    case 16: return XKB_KEY_XF86AudioPlay;
+    case 17: return XKB_KEY_XF86AudioNext;
+    case 18: return XKB_KEY_XF86AudioPrev;
+    default: return 0;
+    }
+}
+
 std::vector<TypedKey> typedKeys(const std::u16string& text) {
     std::u32string points;
     for (size_t i = 0; i < text.size(); ++i) {

@@ -21,6 +21,19 @@ inline std::u16string typedText(uint32_t ucs) {
     return out;
 }
 
+// The keysym of a media key (the key code of a system-defined event); 0 for any other.
+uint32_t mediaKeysym(int code);
+
+// Wheel clicks for a scroll of `pixels`, three to 160 pixels; the rest is carried in
+// `carried` to the next scroll, and turning round drops what was carried the other way.
+inline int wheelClicks(double& carried, int32_t pixels) {
+    if ((carried > 0 && pixels < 0) || (carried < 0 && pixels > 0)) carried = 0;
+    carried += pixels * (3.0 / 160.0);
+    int whole = int(carried);
+    carried -= whole;
+    return whole;
+}
+
 // One character to type: its code point and the keysym that types it (0, NoSymbol,
 // where no keysym names it).
 struct TypedKey {

@@ -101,7 +101,7 @@ public:
         // Blocks the capture says are unchanged are skipped without a search; x264
         // still codes them afresh where the picture before was coarser.
         const auto& unchanged = unchanged_.next(picture);
-        double share = unchanged.empty() ? 1.0 : unchanged_.changedShare();
+        double share = unchanged_.changedShare();
         bool repeat = unchanged_.repeat();
         int qp = rate_.next(forceKey, share, repeat);
         uint8_t* map = nullptr;

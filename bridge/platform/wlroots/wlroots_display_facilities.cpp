@@ -146,14 +146,11 @@ bool WlrootsColorTransfer::setFormula(DisplayID id, const TransferFormula& red, 
     }
     // Three tables of 16-bit values, red, green, blue, in one file.
     size_t n = control->size;
-    std::vector<uint16_t> table(3 * n);
-    const TransferFormula* formulas[3] = {&red, &green, &blue};
-    for (size_t c = 0; c < 3; ++c)
-        for (size_t i = 0; i < n; ++i) {
-            double in = n > 1 ? double(i) / double(n - 1) : 0;
-            double v = formulas[c]->min + (formulas[c]->max - formulas[c]->min) * std::pow(in, formulas[c]->gamma);
-            table[c * n + i] = uint16_t(std::lround(std::clamp(v, 0.0, 1.0) * 65535));
-        }
+    std::vector<uint16_t> table;
+    for (const TransferFormula* f : {&red, &green, &blue}) {
+        auto channel = f->table(int(n));
+        table.insert(table.end(), channel.begin(), channel.end());
+    }
     int fd = memfd_create("hostbridge-gamma", MFD_CLOEXEC);
     if (fd < 0) return false;
     size_t bytes = table.size() * sizeof(uint16_t);

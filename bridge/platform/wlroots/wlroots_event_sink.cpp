@@ -25,7 +25,6 @@ namespace hb {
 
 namespace {
 
-constexpr double wheelClicksPerPixel = 3.0 / 160.0;
 // One wheel click in the axis units that wheels report.
 constexpr double axisPerClick = 15.0;
 // xkb keycodes are evdev codes plus 8.
@@ -38,20 +37,6 @@ const std::pair<uint64_t, const char*> modifierKeys[] = {
     {eventflag::alternate, "LALT"},
     {eventflag::command, "LCTL"},
 };
-
-uint32_t mediaKeysym(int code) {
-    switch (code) {
-    case 0: return XKB_KEY_XF86AudioRaiseVolume;
-    case 1: return XKB_KEY_XF86AudioLowerVolume;
-    case 2: return XKB_KEY_XF86MonBrightnessUp;
-    case 3: return XKB_KEY_XF86MonBrightnessDown;
-    case 7: return XKB_KEY_XF86AudioMute;
-    case 16: return XKB_KEY_XF86AudioPlay;
-    case 17: return XKB_KEY_XF86AudioNext;
-    case 18: return XKB_KEY_XF86AudioPrev;
-    default: return XKB_KEY_NoSymbol;
-    }
-}
 
 bool debugging() { return std::getenv("OSTRANE_DEBUG") != nullptr; }
 
@@ -213,15 +198,7 @@ void WlrootsEventSink::scroll(const InputEvent& e) {
         zwlr_virtual_pointer_v1_frame(pointer_);
         return;
     }
-    auto clicks = [](double& carried, int32_t pixels) {
-        // Turning round drops what was carried the other way.
-        if ((carried > 0 && pixels < 0) || (carried < 0 && pixels > 0)) carried = 0;
-        carried += pixels * wheelClicksPerPixel;
-        int whole = int(carried);
-        carried -= whole;
-        return whole;
-    };
-    int steps[2] = {clicks(scrollY_, axes[0].second), clicks(scrollX_, axes[1].second)};
+    int steps[2] = {wheelClicks(scrollY_, axes[0].second), wheelClicks(scrollX_, axes[1].second)};
     if (!steps[0] && !steps[1]) return;
     zwlr_virtual_pointer_v1_axis_source(pointer_, WL_POINTER_AXIS_SOURCE_WHEEL);
     for (int i = 0; i < 2; ++i)

@@ -27,9 +27,9 @@ const WlrHead* headNamed(WaylandConnection& connection, const std::string& name)
 
 class WlrootsVirtualDisplay final : public VirtualDisplay {
 public:
-    WlrootsVirtualDisplay(WaylandConnection& connection, WlrootsDisplays& displays, SwayIpc sway, std::string name,
+    WlrootsVirtualDisplay(WaylandConnection& connection, WlrootsDisplays& displays, std::string name,
                           int64_t maxWidth, int64_t maxHeight)
-        : connection_(connection), displays_(displays), sway_(std::move(sway)), name_(std::move(name)),
+        : connection_(connection), displays_(displays), name_(std::move(name)),
           maxWidth_(maxWidth), maxHeight_(maxHeight) {
         displays_.markVirtual(name_);
     }
@@ -99,7 +99,6 @@ public:
 private:
     WaylandConnection& connection_;
     WlrootsDisplays& displays_;
-    SwayIpc sway_;
     std::string name_;
     int64_t maxWidth_, maxHeight_;
 };
@@ -138,7 +137,7 @@ std::unique_ptr<VirtualDisplay> WlrootsVirtualDisplays::makeDisplay(const Virtua
     if (!sway_) return nullptr;
     std::string name = headlessOutput();
     if (name.empty()) return nullptr;
-    return std::make_unique<WlrootsVirtualDisplay>(connection_, displays_, *sway_, name,
+    return std::make_unique<WlrootsVirtualDisplay>(connection_, displays_, name,
                                                    descriptor.get<int64_t>("maxPixelsWide").value_or(7680),
                                                    descriptor.get<int64_t>("maxPixelsHigh").value_or(4800));
 }

@@ -8,15 +8,7 @@
 
 namespace hb {
 
-std::vector<unsigned short> X11ColorTransfer::ramp(const TransferFormula& f, int size) {
-    std::vector<unsigned short> values(size_t(std::max(size, 0)));
-    for (int i = 0; i < size; ++i) {
-        double in = size > 1 ? double(i) / (size - 1) : 0;
-        double out = std::clamp(f.min + (f.max - f.min) * std::pow(in, f.gamma), 0.0, 1.0);
-        values[size_t(i)] = (unsigned short)std::lround(out * 65535);
-    }
-    return values;
-}
+std::vector<unsigned short> X11ColorTransfer::ramp(const TransferFormula& f, int size) { return f.table(size); }
 
 bool X11ColorTransfer::setFormula(DisplayID id, const TransferFormula& red, const TransferFormula& green,
                                   const TransferFormula& blue) {

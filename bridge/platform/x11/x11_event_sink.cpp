@@ -23,7 +23,6 @@ namespace hb {
 
 namespace {
 
-constexpr double wheelClicksPerPixel = 3.0 / 160.0;
 constexpr double defaultDoubleClick = 0.5;
 constexpr size_t mostSpares = 32;
 
@@ -36,20 +35,6 @@ const std::pair<uint64_t, KeySym> modifierKeys[] = {
     {eventflag::command, XK_Control_L},
     {eventflag::super, XK_Super_L},
 };
-
-KeySym mediaKeysym(int code) {
-    switch (code) {
-    case 0: return XF86XK_AudioRaiseVolume;
-    case 1: return XF86XK_AudioLowerVolume;
-    case 2: return XF86XK_MonBrightnessUp;
-    case 3: return XF86XK_MonBrightnessDown;
-    case 7: return XF86XK_AudioMute;
-    case 16: return XF86XK_AudioPlay;
-    case 17: return XF86XK_AudioNext;
-    case 18: return XF86XK_AudioPrev;
-    default: return NoSymbol;
-    }
-}
 
 std::vector<unsigned> emptyKeycodes(Display* display) {
     int min = 0, max = 0;
@@ -135,14 +120,6 @@ bool X11EventSink::button(const InputEvent& e, bool down) {
 }
 
 void X11EventSink::scroll(const InputEvent& e) {
-    auto clicks = [](double& carried, int32_t pixels) {
-        // Turning round drops what was carried the other way.
-        if ((carried > 0 && pixels < 0) || (carried < 0 && pixels > 0)) carried = 0;
-        carried += pixels * wheelClicksPerPixel;
-        int whole = int(carried);
-        carried -= whole;
-        return whole;
-    };
     auto click = [this](unsigned button, int times) {
         for (int i = 0; i < times; ++i) {
             XTestFakeButtonEvent(display_, button, True, CurrentTime);
@@ -150,8 +127,8 @@ void X11EventSink::scroll(const InputEvent& e) {
         }
     };
     // Scrolling leaves the modifiers of a drag in progress alone.
-    int vertical = clicks(scrollY_, e.wheel1);
-    int horizontal = clicks(scrollX_, e.wheel2);
+    int vertical = wheelClicks(scrollY_, e.wheel1);
+    int horizontal = wheelClicks(scrollX_, e.wheel2);
     click(vertical > 0 ? 4 : 5, std::abs(vertical));
     click(horizontal > 0 ? 6 : 7, std::abs(horizontal));
 }

@@ -169,12 +169,7 @@ private:
 } // namespace
 
 void X11ScreenCapture::shareableDisplays(DisplaysAnswer answer) {
-    std::vector<ShareableDisplay> list;
-    for (DisplayID id : displays_.activeDisplays()) {
-        Rect r = displays_.bounds(id);
-        if (!r.isEmpty()) list.push_back({id, r.width, r.height});
-    }
-    runtime_.background.async([answer, list] { answer(list, ""); });
+    answerActiveDisplays(displays_, runtime_.background, std::move(answer));
 }
 
 std::shared_ptr<CaptureStream> X11ScreenCapture::makeStream(DisplayID display, const CaptureConfig& config,

@@ -60,7 +60,6 @@ std::unique_ptr<X11ScreenGrabber> X11ScreenGrabber::open(const std::string& disp
         error = "the X server offers no shared-memory images at 32 bits";
         return nullptr;
     }
-    g->visual_ = attributes.visual;
     g->image_ = XShmCreateImage(dpy, attributes.visual, unsigned(attributes.depth), ZPixmap, nullptr, &g->shm_,
                                 unsigned(g->width_), unsigned(g->height_));
     if (!g->image_ || g->image_->bits_per_pixel != 32) {

@@ -59,7 +59,6 @@ private:
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0; // the area on the root window, clipped
     CaptureConfig config_;
     XShmSegmentInfo shm_{};
-    Visual* visual_ = nullptr;
     XImage* image_ = nullptr; // the area as last read, with the pointer drawn in
     size_t scratchOffset_ = 0; // parts of the screen land behind the image in the segment
     size_t shmBytes_ = 0;
