@@ -2,10 +2,8 @@
 
 #include "platform/gnome/gnome_cast_session.h"
 #include "platform/gnome/gnome_pipewire_stream.h"
+#include "platform/linux/screen_image.h"
 
-#include <libyuv/convert_from_argb.h>
-#include <libyuv/planar_functions.h>
-#include <libyuv/scale_argb.h>
 
 #include <atomic>
 #include <chrono>
@@ -16,31 +14,11 @@ namespace hb {
 
 namespace {
 
-PicturePtr toPicture(const StreamFrame& frame, const CaptureConfig& config) {
-    int w = config.width > 0 ? config.width : frame.width;
-    int h = config.height > 0 ? config.height : frame.height;
-    const uint8_t* src = frame.pixels;
-    int stride = frame.stride;
-    std::vector<uint8_t> scaled;
-    if (w != frame.width || h != frame.height) {
-        scaled.resize(size_t(w) * 4 * h);
-        libyuv::ARGBScale(src, stride, frame.width, frame.height, scaled.data(), w * 4, w, h, libyuv::kFilterBilinear);
-        src = scaled.data();
-        stride = w * 4;
-    }
-    auto picture = Picture::make(config.format, w, h);
-    if (config.format == PixelFormat::nv12) {
-        libyuv::ARGBToNV12(src, stride, picture->plane(0), picture->stride[0], picture->plane(1), picture->stride[1],
-                           w, h);
-    } else {
-        libyuv::ARGBCopy(src, stride, picture->plane(0), picture->stride[0], w, h);
-        if (frame.opaque) {
-            // The fourth byte is padding: make it opaque.
-            uint8_t* p = picture->plane(0);
-            for (size_t i = 3; i < picture->data.size(); i += 4) p[i] = 255;
-        }
-    }
-    return picture;
+// A frame of the cast at the configured size (the frame's own where none is set).
+PicturePtr toPicture(const StreamFrame& frame, CaptureConfig config, std::vector<uint8_t>& scratch) {
+    if (config.width <= 0) config.width = frame.width;
+    if (config.height <= 0) config.height = frame.height;
+    return pictureFromScreenImage(frame.pixels, frame.stride, frame.width, frame.height, config, scratch, frame.opaque);
 }
 
 class GnomeCaptureStream final : public CaptureStream, public std::enable_shared_from_this<GnomeCaptureStream> {
@@ -141,7 +119,7 @@ private:
         }
         idleSent_ = false;
         CaptureSample sample;
-        sample.image = toPicture(frame, config_);
+        sample.image = toPicture(frame, config_, scratch_);
         sample.pts = now;
         sample.status = FrameStatus::complete;
         bool full = inFlight_.load() >= std::max(1, config_.queueDepth);
@@ -172,6 +150,7 @@ private:
         receiver_.didStop(*this, why);
     }
 
+    std::vector<uint8_t> scratch_; // the scaled frame; the cast's thread only
     const Clock& clock_;
     GnomeCastOpener opener_;
     DisplayID display_;
@@ -224,7 +203,8 @@ void GnomeScreenCapture::screenshot(DisplayID display, const CaptureConfig& conf
         handlers.frame = [shot, config](const StreamFrame& frame, bool) {
             std::lock_guard lock(shot->mutex);
             if (shot->picture) return;
-            shot->picture = toPicture(frame, config);
+            std::vector<uint8_t> scratch;
+            shot->picture = toPicture(frame, config, scratch);
             shot->taken.notify_all();
         };
         handlers.failed = [shot](const std::string&) {

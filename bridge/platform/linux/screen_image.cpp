@@ -7,7 +7,7 @@
 namespace hb {
 
 PicturePtr pictureFromScreenImage(const uint8_t* src, int stride, int width, int height, const CaptureConfig& config,
-                                  std::vector<uint8_t>& scratch) {
+                                  std::vector<uint8_t>& scratch, bool padded) {
     int w = config.width, h = config.height;
     if (w != width || h != height) {
         scratch.resize(size_t(w) * 4 * h);
@@ -20,10 +20,12 @@ PicturePtr pictureFromScreenImage(const uint8_t* src, int stride, int width, int
         libyuv::ARGBToNV12(src, stride, picture->plane(0), picture->stride[0], picture->plane(1), picture->stride[1], w,
                            h);
     } else {
-        // The fourth byte is padding: make it opaque.
         libyuv::ARGBCopy(src, stride, picture->plane(0), picture->stride[0], w, h);
-        uint8_t* p = picture->plane(0);
-        for (size_t i = 3; i < picture->data.size(); i += 4) p[i] = 255;
+        if (padded) {
+            // The fourth byte is padding: make it opaque.
+            uint8_t* p = picture->plane(0);
+            for (size_t i = 3; i < picture->data.size(); i += 4) p[i] = 255;
+        }
     }
     return picture;
 }
