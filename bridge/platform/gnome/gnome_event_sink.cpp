@@ -81,6 +81,7 @@ bool GnomeEventSink::key(const InputEvent& e, bool down) {
     const X11Key* k = x11Key(e.keyCode);
     if (!k) return false;
     if (down) holdModifiers(e.flags);
+    keymap_.refresh();
     auto code = keymap_.evdevCodeOf(k->position);
     bool ok = code ? session_.keycode(*code, down) : session_.keysym(k->keysym, down);
     if (!down) holdModifiers(0);
@@ -89,6 +90,7 @@ bool GnomeEventSink::key(const InputEvent& e, bool down) {
 
 void GnomeEventSink::text(const std::u16string& units) {
     holdModifiers(0);
+    keymap_.refresh();
     std::u16string untypable;
     auto flush = [&] {
         if (!untypable.empty()) paste(untypable);

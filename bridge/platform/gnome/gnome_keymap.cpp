@@ -58,13 +58,11 @@ void GnomeKeymap::refresh() {
 }
 
 std::optional<std::string> GnomeKeymap::sourceId() {
-    refresh();
     if (!keymap_) return std::nullopt;
     return "xkb:" + source_;
 }
 
 std::optional<uint32_t> GnomeKeymap::evdevCodeOf(const char* position) {
-    refresh();
     if (!keymap_ || !position) return std::nullopt;
     xkb_keycode_t code = xkb_keymap_key_by_name(keymap_, position);
     if (code == XKB_KEYCODE_INVALID || code < 8) return std::nullopt;
@@ -86,7 +84,6 @@ uint32_t GnomeKeymap::keysymAt(const char* position, bool shift, bool control) {
 }
 
 bool GnomeKeymap::types(uint32_t keysym) {
-    refresh();
     if (!keymap_) return false;
     for (xkb_keycode_t kc = xkb_keymap_min_keycode(keymap_); kc <= xkb_keymap_max_keycode(keymap_); ++kc) {
         xkb_level_index_t levels = xkb_keymap_num_levels_for_key(keymap_, kc, 0);
@@ -101,6 +98,7 @@ bool GnomeKeymap::types(uint32_t keysym) {
 }
 
 std::optional<KeyboardLayout::Source> GnomeKeyboardLayout::currentSource() {
+    keymap_.refresh();
     auto id = keymap_.sourceId();
     if (!id) return std::nullopt;
     return Source{*id, true};
@@ -109,6 +107,7 @@ std::optional<KeyboardLayout::Source> GnomeKeyboardLayout::currentSource() {
 std::optional<std::u16string> GnomeKeyboardLayout::translate(uint16_t code, int modifiers) {
     const X11Key* key = x11Key(code);
     if (!key || !key->position) return std::nullopt;
+    keymap_.refresh();
     if (!keymap_.evdevCodeOf(key->position)) return std::nullopt;
     uint32_t sym = keymap_.keysymAt(key->position, modifiers & layoutmod::shift, modifiers & layoutmod::command);
     uint32_t ucs = xkb_keysym_to_utf32(sym);

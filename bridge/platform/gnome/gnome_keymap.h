@@ -22,6 +22,10 @@ public:
     GnomeKeymap(const GnomeKeymap&) = delete;
     GnomeKeymap& operator=(const GnomeKeymap&) = delete;
 
+    // Reads the setting again and compiles the keymap when it changed: once for each key
+    // or text to type, not for each character (every reading opens the settings).
+    void refresh();
+    // The accessors answer for the keymap as last refreshed.
     // "xkb:us", "xkb:de+nodeadkeys"; nothing when no keymap could be made.
     std::optional<std::string> sourceId();
     // The evdev code of an XKB key name ("AC01"); nothing when the keymap lacks it.
@@ -31,8 +35,6 @@ public:
     bool types(uint32_t keysym);
 
 private:
-    void refresh();
-
     xkb_context* context_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
     std::string source_;
