@@ -29,17 +29,7 @@ struct Desktop {
     }
 
     // Video frames that arrive within `seconds`.
-    std::vector<Frame> videoFor(double seconds) {
-        std::vector<Frame> frames;
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            double left = std::chrono::duration<double>(end - std::chrono::steady_clock::now()).count();
-            auto f = bridge->read(std::max(0.0, left));
-            if (!f) break;
-            if (f->type == 'V') frames.push_back(*f);
-        }
-        return frames;
-    }
+    std::vector<Frame> videoFor(double seconds) { return bridge->framesFor(seconds); }
 };
 
 #define NEED_X(d)                                                                    \

@@ -99,6 +99,18 @@ void BridgeProcess::closeOutput() {
     out_ = -1;
 }
 
+std::vector<Frame> BridgeProcess::framesFor(double seconds, uint8_t type) {
+    std::vector<Frame> frames;
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        double left = std::chrono::duration<double>(end - std::chrono::steady_clock::now()).count();
+        auto f = read(std::max(0.0, left));
+        if (!f) break;
+        if (f->type == type) frames.push_back(*f);
+    }
+    return frames;
+}
+
 std::optional<Frame> BridgeProcess::read(double seconds) {
     double deadline = now() + seconds;
     for (;;) {

@@ -35,6 +35,8 @@ public:
 
     // Next frame within `seconds`, or nothing.
     std::optional<Frame> read(double seconds = 5.0);
+    // The frames of one type ('V': video) that arrive within `seconds`.
+    std::vector<Frame> framesFor(double seconds, uint8_t type = 'V');
     // Reads until a message of type `t` arrives (others are dropped), within `seconds`.
     std::optional<nlohmann::json> waitFor(const std::string& t, double seconds = 5.0);
     // Reads frames until `match` holds for one, within `seconds`.

@@ -1,5 +1,7 @@
 #include "support/mutter_session.h"
 
+#include "support/x_server.h"
+
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -97,14 +99,7 @@ std::string MutterSession::run(const std::string& command) const {
     std::string prefix = "env -u DISPLAY";
     for (auto& [k, v] : environment())
         if (v) prefix += " " + k + "=" + shellQuote(*v);
-    FILE* f = popen((prefix + " sh -c " + shellQuote(command)).c_str(), "r");
-    if (!f) return "";
-    std::string out;
-    std::array<char, 4096> chunk;
-    size_t n;
-    while ((n = fread(chunk.data(), 1, chunk.size(), f)) > 0) out.append(chunk.data(), n);
-    pclose(f);
-    return out;
+    return commandOutput(prefix + " sh -c " + shellQuote(command));
 }
 
 bool MutterSession::waitForNames(double seconds) {

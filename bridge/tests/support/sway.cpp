@@ -108,15 +108,7 @@ std::map<std::string, std::optional<std::string>> Sway::clientEnv() const {
 }
 
 std::string Sway::run(const std::string& command) const {
-    std::string full = "WAYLAND_DISPLAY='" + socket_ + "' SWAYSOCK='" + ipc_ + "' timeout 10 " + command;
-    FILE* pipe = popen(full.c_str(), "r");
-    if (!pipe) return {};
-    std::string out;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-    pclose(pipe);
-    return out;
+    return commandOutput("WAYLAND_DISPLAY='" + socket_ + "' SWAYSOCK='" + ipc_ + "' timeout 10 " + command);
 }
 
 std::string Sway::msg(const std::string& arguments) const { return run("swaymsg " + arguments); }

@@ -57,6 +57,17 @@ bool haveProgram(const std::string& program) {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+std::string commandOutput(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {};
+    std::string out;
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+    pclose(pipe);
+    return out;
+}
+
 XServer::XServer(Kind kind, int width, int height) {
     // The server picks its own free display number and reports it through -displayfd,
     // so parallel tests cannot race for the same number.
@@ -144,15 +155,7 @@ XServer::~XServer() {
 }
 
 std::string XServer::run(const std::string& command) const {
-    std::string full = "DISPLAY=" + name_ + " " + command;
-    FILE* pipe = popen(full.c_str(), "r");
-    if (!pipe) return {};
-    std::string out;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-    pclose(pipe);
-    return out;
+    return commandOutput("DISPLAY=" + name_ + " " + command);
 }
 
 } // namespace hbtest

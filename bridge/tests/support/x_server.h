@@ -36,5 +36,7 @@ private:
 
 // True when `program` is on PATH (desktop tests skip themselves otherwise).
 bool haveProgram(const std::string& program);
+// What a shell command writes to its standard output; empty when it cannot start.
+std::string commandOutput(const std::string& command);
 
 } // namespace hbtest
