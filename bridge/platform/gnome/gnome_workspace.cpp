@@ -93,15 +93,7 @@ std::vector<RunningApplication> GnomeWorkspace::runningApplications() {
         if (!a.name.empty()) app.name = a.name;
         std::optional<DesktopEntry> entry;
         if (auto it = launched_.find(a.pid); it != launched_.end()) entry = entries_.find(it->second);
-        if (!entry) {
-            std::string program = programOf(a.pid);
-            if (!program.empty() && !isInterpreter(program))
-                for (const DesktopEntry& e : entries_.all())
-                    if (e.programName() == program) {
-                        entry = e;
-                        break;
-                    }
-        }
+        if (!entry) entry = entryOfProcess(entries_, a.pid);
         if (entry) {
             app.id = entry->id;
             app.path = entry->path;

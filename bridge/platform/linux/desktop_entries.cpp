@@ -71,6 +71,22 @@ DesktopEntries::DesktopEntries(const Environment& env) {
     refresh();
 }
 
+std::optional<DesktopEntry> DesktopEntries::forWindowClass(const std::vector<std::string>& names) const {
+    auto lower = [](std::string t) {
+        for (auto& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    for (const DesktopEntry& e : entries_)
+        for (const std::string& n : names)
+            if (!n.empty() && e.startupWMClass == n) return e;
+    for (const DesktopEntry& e : entries_) {
+        std::string stem = lower(e.id.substr(0, e.id.size() - (e.id.size() > 8 && e.id.ends_with(".desktop") ? 8 : 0)));
+        for (const std::string& n : names)
+            if (!n.empty() && stem == lower(n)) return e;
+    }
+    return std::nullopt;
+}
+
 void DesktopEntries::refreshIfStale() {
     if (std::chrono::steady_clock::now() - refreshed_ >= std::chrono::seconds(2)) refresh();
 }

@@ -27,6 +27,10 @@ public:
     std::optional<DesktopEntry> atPath(const std::string& path) const;
     // Applications only: Type=Application, not Hidden, TryExec found.
     const std::vector<DesktopEntry>& all() const { return entries_; }
+    // The entry of a window by its class names (X11's class and instance, a Wayland app
+    // id): the one that claims it (StartupWMClass), else the one whose id is the name
+    // in any case. Empty names are passed over.
+    std::optional<DesktopEntry> forWindowClass(const std::vector<std::string>& names) const;
     // The default handler of folders (mimeapps.list), else the first entry that opens them.
     std::optional<DesktopEntry> fileManager() const;
     // Favourites (desktop file ids) as Dock preference items; unknown ids are left out.

@@ -107,6 +107,15 @@ bool isInterpreter(const std::string& program) {
     return program.rfind("python3.", 0) == 0;
 }
 
+std::optional<DesktopEntry> entryOfProcess(const DesktopEntries& entries, pid_t pid) {
+    if (pid <= 0) return std::nullopt;
+    std::string program = programOf(pid);
+    if (program.empty() || isInterpreter(program)) return std::nullopt;
+    for (const DesktopEntry& e : entries.all())
+        if (e.programName() == program) return e;
+    return std::nullopt;
+}
+
 std::string programOf(pid_t pid) {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);

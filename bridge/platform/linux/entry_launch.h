@@ -35,5 +35,8 @@ std::vector<std::string> settingStrings(const char* schemaId, const char* key, b
 std::string programOf(pid_t pid);
 // Interpreters say nothing about which application runs in them.
 bool isInterpreter(const std::string& program);
+// The entry whose program the process runs; none for an interpreter or a process that
+// cannot be read.
+std::optional<DesktopEntry> entryOfProcess(const DesktopEntries& entries, pid_t pid);
 
 } // namespace hb

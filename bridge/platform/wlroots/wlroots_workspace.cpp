@@ -19,11 +19,6 @@ namespace {
 
 using Toplevel = WlrootsWorkspace::Toplevel;
 
-std::string lower(std::string s) {
-    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 const zwlr_foreign_toplevel_handle_v1_listener toplevelListener = {
     [](void* data, zwlr_foreign_toplevel_handle_v1*, const char* title) { static_cast<Toplevel*>(data)->title = title; },
     [](void* data, zwlr_foreign_toplevel_handle_v1*, const char* id) { static_cast<Toplevel*>(data)->appId = id; },
@@ -75,14 +70,7 @@ InstalledApplication WlrootsWorkspace::fileManager() {
 std::optional<DesktopEntry> WlrootsWorkspace::entryFor(const std::string& appId) {
     if (appId.empty()) return std::nullopt;
     if (auto e = entries_.find(appId + ".desktop")) return e;
-    for (const DesktopEntry& e : entries_.all())
-        if (!e.startupWMClass.empty() && e.startupWMClass == appId) return e;
-    std::string id = lower(appId);
-    for (const DesktopEntry& e : entries_.all()) {
-        std::string stem = lower(e.id.substr(0, e.id.size() - (e.id.ends_with(".desktop") ? 8 : 0)));
-        if (stem == id) return e;
-    }
-    return std::nullopt;
+    return entries_.forWindowClass({appId});
 }
 
 std::vector<RunningApplication> WlrootsWorkspace::runningApplications() {

@@ -22,11 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
 std::vector<unsigned long> cardinals(Display* d, Window w, Atom property, Atom type) {
     std::vector<unsigned long> out;
     Atom actual = None;
@@ -126,20 +121,8 @@ Window X11Workspace::activeWindow() {
 std::optional<DesktopEntry> X11Workspace::entryFor(const TopWindow& w) {
     if (auto it = launched_.find(w.pid); w.pid > 0 && it != launched_.end())
         if (auto e = entries_.find(it->second)) return e;
-    for (const DesktopEntry& e : entries_.all())
-        if (!e.startupWMClass.empty() && (e.startupWMClass == w.resClass || e.startupWMClass == w.resName)) return e;
-    std::string cls = lower(w.resClass), name = lower(w.resName);
-    for (const DesktopEntry& e : entries_.all()) {
-        std::string stem = lower(e.id.substr(0, e.id.size() - (e.id.size() > 8 && e.id.ends_with(".desktop") ? 8 : 0)));
-        if ((!cls.empty() && stem == cls) || (!name.empty() && stem == name)) return e;
-    }
-    if (w.pid > 0) {
-        std::string program = programOf(w.pid);
-        if (!program.empty() && !isInterpreter(program))
-            for (const DesktopEntry& e : entries_.all())
-                if (e.programName() == program) return e;
-    }
-    return std::nullopt;
+    if (auto e = entries_.forWindowClass({w.resClass, w.resName})) return e;
+    return entryOfProcess(entries_, w.pid);
 }
 
 std::vector<RunningApplication> X11Workspace::runningApplications() {
