@@ -15,16 +15,20 @@ number of pictures. Printed per size:
   - the median "cap" and "out" of the probes, on the moving screen and on a still one
     (the animation paused: a change that comes alone, as when someone types);
   - hostbridge's per-stage timings (its OSTRANE_DEBUG "picture path" lines).
+Both clocks run at 60 Hz, so the moment x_animate draws stays at one place between two
+pictures for a whole run, and delays and even CPU depend on where that is. x_animate's
+schedule is therefore started afresh at a random moment several times a second
+(SIGUSR1): the figures hold for every phase, not for the one a run happened to get.
 The load average is printed too: on a busy machine only the ratios of one run mean much.
 With --hostbridge A,B two builds run in turn on the same screen, for an A/B of one change.
 Usage (from the build directory):
     python3 ../bench/side_by_side.py [--seconds 10] [--build .] [--sizes 1920x1080,3840x2160]
                                      [--hostbridge path,path]
 """
-import argparse, json, os, re, select, signal, statistics, struct, subprocess, threading, time
+import argparse, json, os, random, re, select, signal, statistics, struct, subprocess, threading, time
 
 TICK = os.sysconf("SC_CLK_TCK")
-STAGES = ["grab", "convert", "wait", "encode", "write", "delay"]
+STAGES = ["ahead", "grab", "convert", "wait", "encode", "write", "delay"]
 
 
 def free_display():
@@ -85,6 +89,27 @@ class Frames:
             self.buf += chunk
 
 
+class PhaseShaker:
+    """Sends x_animate SIGUSR1 at random moments, 3-5 times a second, while running."""
+
+    def __init__(self, pid):
+        self.pid, self.stop = pid, threading.Event()
+        self.thread = threading.Thread(target=self.run, daemon=True)
+
+    def run(self):
+        rng = random.Random()
+        while not self.stop.wait(rng.uniform(0.2, 0.33)):
+            os.kill(self.pid, signal.SIGUSR1)
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop.set()
+        self.thread.join()
+
+
 def stage_lines(stream, into):
     pattern = re.compile(r"picture path: (\d+) pictures.*?mean/max:(.*)")
     for raw in stream:
@@ -115,17 +140,18 @@ def run_hostbridge(a, binary, env, xvfb, anim, width, started):
             print("started:", f[1].decode())
             asked_bps = json.loads(f[1]).get("bps", 0)
             break
-    warm = time.monotonic() + 1.5
-    while time.monotonic() < warm:
-        frames.read(0.1)
-    stages.clear()
-    meter, pictures, sent = Meter(hb.pid, xvfb.pid), 0, 0
-    while time.monotonic() - meter.t < a.seconds:
-        f = frames.read(0.5)
-        if f and f[0] == "V":
-            pictures += 1
-            sent += len(f[1])
-    r.update(meter.stop(), pictures=pictures)
+    with PhaseShaker(anim.pid):
+        warm = time.monotonic() + 1.5
+        while time.monotonic() < warm:
+            frames.read(0.1)
+        stages.clear()
+        meter, pictures, sent = Meter(hb.pid, xvfb.pid), 0, 0
+        while time.monotonic() - meter.t < a.seconds:
+            f = frames.read(0.5)
+            if f and f[0] == "V":
+                pictures += 1
+                sent += len(f[1])
+        r.update(meter.stop(), pictures=pictures)
     r["kbps"] = sent * 8 / 1000 / r["wall"]
     r["askedKbps"] = asked_bps / 1000
     r["stages"] = list(stages)
@@ -144,7 +170,8 @@ def run_hostbridge(a, binary, env, xvfb, anim, width, started):
                         outs.append(m["out"])
         return caps, outs
 
-    r["caps"], r["outs"] = probes()
+    with PhaseShaker(anim.pid):
+        r["caps"], r["outs"] = probes()
     # The same on a still screen: the change is the only one, as when someone types.
     os.kill(anim.pid, signal.SIGSTOP)
     try:
@@ -188,7 +215,8 @@ def run_size(a, width, height):
         started.append(ff)
         meter = Meter(ff.pid, xvfb.pid)
         # cpu_seconds cannot read a reaped process: wait for the exit without reaping.
-        os.waitid(os.P_PID, ff.pid, os.WEXITED | os.WNOWAIT)
+        with PhaseShaker(anim.pid):
+            os.waitid(os.P_PID, ff.pid, os.WEXITED | os.WNOWAIT)
         own = cpu_seconds(ff.pid)
         r["ff"] = dict(meter.stop(own), pictures=count)
         ff.wait()

@@ -23,10 +23,12 @@ struct CaptureSample {
     PicturePtr image;   // may be empty
     double pts = 0;     // uptime seconds when the picture was taken
     std::optional<FrameStatus> status;
-    // How long the back-end spent reading the screen and converting this picture,
-    // 0 when it does not say; only for the debug timing of the picture path.
+    // How long the back-end spent reading the screen and converting this picture (at
+    // its moment, and ahead of it), 0 when it does not say; only for the debug timing
+    // of the picture path.
     double grabSeconds = 0;
     double convertSeconds = 0;
+    double aheadSeconds = 0;
 };
 
 struct CaptureConfig {

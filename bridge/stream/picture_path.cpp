@@ -33,6 +33,7 @@ void Streamer::didOutput(CaptureStream& stream, const CaptureSample& sample) {
         timings_->add(PictureTimings::wait, taken - (sample.pts + sample.grabSeconds + sample.convertSeconds));
         timings_->add(PictureTimings::encode, done - taken);
         timings_->add(PictureTimings::delay, done - sample.pts);
+        timings_->add(PictureTimings::ahead, sample.aheadSeconds);
         timings_->picture();
     }
     int nudge = s_.state.tuneNudge; // a plain int the main thread writes; a stale read only shifts one series

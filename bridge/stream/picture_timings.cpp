@@ -5,7 +5,7 @@
 namespace hb {
 
 namespace {
-const char* names[PictureTimings::count] = {"grab", "convert", "wait", "encode", "write", "delay"};
+const char* names[PictureTimings::count] = {"grab", "convert", "wait", "encode", "write", "delay", "ahead"};
 }
 
 void PictureTimings::add(Stage stage, double seconds) {
@@ -33,7 +33,7 @@ void PictureTimings::picture() {
 }
 
 std::string PictureTimings::line(double now) const {
-    char buf[96];
+    char buf[112];
     std::snprintf(buf, sizeof buf, "picture path: %d pictures in %.1f s, ms mean/max:", pictures_, now - since_);
     std::string text = buf;
     for (int i = 0; i < count; ++i) {

@@ -21,6 +21,7 @@ public:
         encode,  // the encoder call, payload and hand-over to the writer included
         write,   // the frame writer's write of a `V` frame
         delay,   // picture taken until its encoded form was handed over
+        ahead,   // the back-end read and converted changes before the picture was due
         count
     };
 

@@ -5,69 +5,99 @@
 
 namespace hb {
 
-namespace {
+DamageLedger::DamageLedger(int width, int height)
+    : width_(std::max(0, width)), height_(std::max(0, height)), columns_((width_ + block - 1) / block),
+      rows_((height_ + block - 1) / block) {}
 
-int64_t area(const PixelRect& r) { return int64_t(r.w) * r.h; }
-
-PixelRect bounds(const PixelRect& a, const PixelRect& b) {
-    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-    return {x0, y0, x1 - x0, y1 - y0};
+DamageLedger::Span DamageLedger::span(const PixelRect& r) const {
+    Span s{std::max(0, r.x) / block, std::min(columns_, (r.x + r.w + block - 1) / block), std::max(0, r.y) / block,
+           std::min(rows_, (r.y + r.h + block - 1) / block)};
+    if (r.w <= 0 || r.h <= 0 || s.x1 <= s.x0 || s.y1 <= s.y0) return {0, 0, 0, 0};
+    return s;
 }
 
-// Adds a part, joined with every part whose common bounds cover no more than the two
-// do: one inside another, or neighbours and overlaps of the same width or height.
-void join(std::vector<PixelRect>& rects, PixelRect r) {
-    for (size_t i = 0; i < rects.size();) {
-        PixelRect both = bounds(rects[i], r);
-        if (area(both) <= area(rects[i]) + area(r)) {
-            r = both;
-            rects.erase(rects.begin() + long(i));
-            i = 0;
-        } else {
-            ++i;
-        }
-    }
-    rects.push_back(r);
+std::vector<uint8_t>& DamageLedger::slot(size_t index) {
+    // A slot first seen needs all.
+    while (slots_.size() <= index) slots_.emplace_back(size_t(columns_) * size_t(rows_), uint8_t(1));
+    return slots_[index];
 }
-
-} // namespace
 
 void DamageLedger::changed(const std::vector<PixelRect>& rects) {
-    for (Slot& s : slots_) {
-        if (s.all) continue;
-        // A part that changes picture after picture (a video, a moving window) is
-        // written once, not once for every picture it changed in.
-        for (const PixelRect& r : rects) join(s.rects, r);
-        if (s.rects.size() > maxRects) {
-            s.all = true;
-            s.rects.clear();
-        }
+    for (const PixelRect& r : rects) {
+        Span s = span(r);
+        for (auto& marks : slots_)
+            for (int y = s.y0; y < s.y1; ++y)
+                std::fill_n(marks.begin() + long(y) * columns_ + s.x0, s.x1 - s.x0, uint8_t(1));
     }
 }
 
 void DamageLedger::changedAll() {
-    for (Slot& s : slots_) {
-        s.all = true;
-        s.rects.clear();
-    }
+    for (auto& marks : slots_) std::fill(marks.begin(), marks.end(), uint8_t(1));
 }
 
-void DamageLedger::renew(size_t slot) {
-    if (slot < slots_.size()) slots_[slot] = Slot{};
+void DamageLedger::renew(size_t index) {
+    auto& marks = slot(index);
+    std::fill(marks.begin(), marks.end(), uint8_t(1));
 }
 
-std::vector<PixelRect> DamageLedger::take(size_t slot, int width, int height) {
-    if (slot >= slots_.size()) slots_.resize(slot + 1);
-    Slot& s = slots_[slot];
+std::vector<PixelRect> DamageLedger::rectsOf(const std::vector<uint8_t>& marks) const {
     std::vector<PixelRect> out;
-    int64_t covered = 0;
-    for (const PixelRect& r : s.rects) covered += int64_t(r.w) * r.h;
-    if (s.all || covered * 10 >= int64_t(width) * height * 9) out.push_back({0, 0, width, height});
-    else out.swap(s.rects);
-    s.all = false;
-    s.rects.clear();
+    // Runs of the row before, as (first column, end column, index in out).
+    struct Run {
+        int x0, x1;
+        size_t rect;
+    };
+    std::vector<Run> above, here;
+    for (int y = 0; y < rows_; ++y) {
+        here.clear();
+        const uint8_t* row = marks.data() + size_t(y) * columns_;
+        size_t a = 0;
+        for (int x = 0; x < columns_;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            int x0 = x;
+            while (x < columns_ && row[x]) ++x;
+            while (a < above.size() && above[a].x0 < x0) ++a;
+            int top = y * block, bottom = std::min(height_, (y + 1) * block);
+            if (a < above.size() && above[a].x0 == x0 && above[a].x1 == x) {
+                out[above[a].rect].h = bottom - out[above[a].rect].y;
+                here.push_back({x0, x, above[a].rect});
+            } else {
+                int left = x0 * block, right = std::min(width_, x * block);
+                out.push_back({left, top, right - left, bottom - top});
+                here.push_back({x0, x, out.size() - 1});
+            }
+        }
+        above.swap(here);
+    }
     return out;
+}
+
+std::vector<PixelRect> DamageLedger::take(size_t index) {
+    auto& marks = slot(index);
+    size_t behind = size_t(std::count(marks.begin(), marks.end(), uint8_t(1)));
+    std::vector<PixelRect> out;
+    if (behind * 10 >= marks.size() * 9 && behind > 0) out.push_back({0, 0, width_, height_});
+    else if (behind > 0) out = rectsOf(marks);
+    std::fill(marks.begin(), marks.end(), uint8_t(0));
+    return out;
+}
+
+std::vector<PixelRect> DamageLedger::takeWithin(size_t index, const std::vector<PixelRect>& rects) {
+    auto& marks = slot(index);
+    std::vector<uint8_t> wanted(marks.size(), 0);
+    for (const PixelRect& r : rects) {
+        Span s = span(r);
+        for (int y = s.y0; y < s.y1; ++y)
+            for (int x = s.x0; x < s.x1; ++x) {
+                size_t i = size_t(y) * columns_ + size_t(x);
+                wanted[i] = marks[i];
+                marks[i] = 0;
+            }
+    }
+    return rectsOf(wanted);
 }
 
 PixelRect evenClipped(PixelRect r, int width, int height) {

@@ -63,6 +63,11 @@ public:
     }
 
 private:
+    bool stopped() {
+        std::lock_guard lock(mutex_);
+        return stopping_;
+    }
+
     void deliver(CaptureSample sample) {
         std::weak_ptr<X11CaptureStream> weak = weak_from_this();
         ++inFlight_;
@@ -90,18 +95,33 @@ private:
         auto epoch = steady_clock::now();
         auto seconds = [&](steady_clock::time_point t) { return duration<double>(t - epoch).count(); };
         FramePacer pacer(config_.minFrameInterval);
+        // Damage that comes in many small steps (a window drawn piece by piece) is read
+        // ahead in a few rounds, not in one round trip for every step.
+        auto aheadGap = duration_cast<steady_clock::duration>(duration<double>(config_.minFrameInterval / 4));
+        auto nextAhead = steady_clock::time_point{};
         double prepareSeconds = 0; // reading and converting a picture, a running mean
         bool idleSent = false;
         for (;;) {
+            // Not before the frame interval is over; what changes meanwhile is read
+            // ahead, so that the picture leaves soon after its moment.
+            auto allowed = epoch + duration_cast<steady_clock::duration>(
+                                       duration<double>(std::max(0.0, pacer.allowedAt())));
+            for (auto now = steady_clock::now(); now < allowed; now = steady_clock::now()) {
+                if (stopped()) return;
+                bool due = grabber->damagePending();
+                if (due && now >= nextAhead) {
+                    grabber->readAhead();
+                    nextAhead = steady_clock::now() + aheadGap;
+                    continue;
+                }
+                auto until = due ? std::min(allowed, nextAhead) : allowed;
+                grabber->waitForEvents(wakeFd_, duration<double>(until - now).count());
+            }
             {
                 std::unique_lock lock(mutex_);
-                // Not before the frame interval is over. A picture still waiting for the
-                // receiver holds the next one back, and the change stays for it: a slow
-                // encoder then takes a fresh picture, not a backlog that adds its wait to
-                // every picture's delay.
-                auto allowed = epoch + duration_cast<steady_clock::duration>(
-                                           duration<double>(std::max(0.0, pacer.allowedAt())));
-                if (wake_.wait_until(lock, allowed, [this] { return stopping_; })) return;
+                // A picture still waiting for the receiver holds the next one back, and
+                // the change stays for it: a slow encoder then takes a fresh picture, not
+                // a backlog that adds its wait to every picture's delay.
                 if (!wake_.wait_for(lock, interval, [this] { return stopping_ || inFlight_ == 0; })) continue;
                 if (stopping_) return;
                 // While the receiver (the encoder) takes longer than a frame interval, the
@@ -144,6 +164,7 @@ private:
             sample.status = FrameStatus::complete;
             sample.grabSeconds = grabber->readSeconds();
             sample.convertSeconds = grabber->convertSeconds();
+            sample.aheadSeconds = grabber->aheadSeconds();
             deliver(std::move(sample));
         }
     }

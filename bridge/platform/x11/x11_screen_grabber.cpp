@@ -18,11 +18,25 @@
 #include <cstring>
 #include <poll.h>
 #include <random>
+#include <utility>
 #include <xcb/shm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
 namespace hb {
+
+namespace {
+
+// Conversion is memory-bound: a few threads pay off for large areas only.
+constexpr int64_t pixelsPerBand = 1 << 17;
+constexpr int maxBandThreads = 4;
+
+int bandsFor(int64_t pixels) { return int(std::clamp<int64_t>(pixels / pixelsPerBand, 1, maxBandThreads * 2)); }
+
+double since(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+} // namespace
 
 std::unique_ptr<X11ScreenGrabber> X11ScreenGrabber::open(const std::string& displayName, Rect area,
                                                          const CaptureConfig& config, std::string& error) {
@@ -55,6 +69,7 @@ std::unique_ptr<X11ScreenGrabber> X11ScreenGrabber::open(const std::string& disp
     g->top_ = y0;
     g->width_ = x1 - x0;
     g->height_ = y1 - y0;
+    g->ledger_ = DamageLedger(g->width_, g->height_);
     g->config_ = config;
     if (attributes.depth < 24 || !XShmQueryExtension(dpy)) {
         error = "the X server offers no shared-memory images at 32 bits";
@@ -121,29 +136,20 @@ X11ScreenGrabber::~X11ScreenGrabber() {
     }
 }
 
-bool X11ScreenGrabber::changed() {
+bool X11ScreenGrabber::takeEvents() {
     Display* dpy = connection_->display();
+    bool damaged = false;
     while (XPending(dpy) > 0) {
         XEvent event;
         XNextEvent(dpy, &event);
-        if (damageOn_ && event.type == damageEvent_ + XDamageNotify) dirty_ = true;
+        if (damageOn_ && event.type == damageEvent_ + XDamageNotify) dirty_ = damaged = true;
         if (fixesEvent_ && event.type == fixesEvent_ + XFixesCursorNotify) dirty_ = true;
     }
-    if (!damageOn_) dirty_ = true; // without XDamage every tick is a new picture
-    if (config_.showsCursor) {
-        Window rootOut, child;
-        int x, y, wx, wy;
-        unsigned int mask;
-        if (XQueryPointer(dpy, connection_->root(), &rootOut, &child, &x, &y, &wx, &wy, &mask) &&
-            (x != pointerX_ || y != pointerY_)) {
-            pointerX_ = x;
-            pointerY_ = y;
-            dirty_ = true;
-        }
-    }
-    if (!dirty_) return false;
-    dirty_ = false;
-    // Cleared before the grab, so a change during the grab makes the next picture.
+    return damaged;
+}
+
+void X11ScreenGrabber::fetchDamage() {
+    Display* dpy = connection_->display();
     if (damageOn_ && partial()) {
         XDamageSubtract(dpy, damage_, None, region_);
         int count = 0;
@@ -158,7 +164,60 @@ bool X11ScreenGrabber::changed() {
     } else if (damageOn_) {
         XDamageSubtract(dpy, damage_, None, None);
     }
+}
+
+bool X11ScreenGrabber::changed() {
+    Display* dpy = connection_->display();
+    takeEvents();
+    if (!damageOn_) dirty_ = true; // without XDamage every tick is a new picture
+    if (config_.showsCursor) {
+        Window rootOut, child;
+        int x, y, wx, wy;
+        unsigned int mask;
+        if (XQueryPointer(dpy, connection_->root(), &rootOut, &child, &x, &y, &wx, &wy, &mask) &&
+            (x != pointerX_ || y != pointerY_)) {
+            pointerX_ = x;
+            pointerY_ = y;
+            dirty_ = true;
+        }
+    }
+    if (!dirty_) return !readAhead_.empty();
+    dirty_ = aheadDue_ = false;
+    // Cleared before the grab, so a change during the grab makes the next picture.
+    fetchDamage();
     return true;
+}
+
+bool X11ScreenGrabber::damagePending() {
+    if (takeEvents()) aheadDue_ = true;
+    return aheadDue_ && partial() && !readAll_;
+}
+
+void X11ScreenGrabber::readAhead() {
+    if (!damagePending()) return;
+    aheadDue_ = false;
+    auto began = std::chrono::steady_clock::now();
+    // What comes after this is still damage, and read at the grab.
+    fetchDamage();
+    if (readAll_ || damaged_.empty()) return;
+    if (!read(damaged_)) {
+        // The grab tries again, and says so when the server keeps refusing.
+        readAll_ = true;
+        damaged_.clear();
+        return;
+    }
+    ledger_.changed(damaged_);
+    // A scaled picture is made whole at the grab.
+    if (!scaling()) {
+        if (next_ == noSlot) next_ = freePicture();
+        // Only what was read now: the rest of what it is behind by may change again
+        // before the picture is due, and is converted once, at the grab.
+        convert(*pool_[next_], ledger_.takeWithin(next_, damaged_));
+    }
+    readAhead_.insert(readAhead_.end(), damaged_.begin(), damaged_.end());
+    damaged_.clear();
+    if (readAhead_.size() > DamageLedger::maxRects) readAhead_ = {{0, 0, width_, height_}};
+    aheadTotal_ += since(began);
 }
 
 void X11ScreenGrabber::waitForEvents(int wakeFd, double seconds) {
@@ -167,7 +226,10 @@ void X11ScreenGrabber::waitForEvents(int wakeFd, double seconds) {
     // A round trip may have read events already; poll would not see those.
     if (XEventsQueued(dpy, QueuedAfterReading) > 0) return;
     pollfd fds[2] = {{ConnectionNumber(dpy), POLLIN, 0}, {wakeFd, POLLIN, 0}};
-    poll(fds, 2, std::max(1, int(seconds * 1000)));
+    // To the microsecond: a picture may be due in less than a millisecond.
+    auto micros = int64_t(std::max(0.0, seconds) * 1e6);
+    timespec timeout{time_t(micros / 1000000), long(micros % 1000000) * 1000};
+    ppoll(fds, 2, &timeout, nullptr);
 }
 
 PixelRect X11ScreenGrabber::drawPointer() {
@@ -198,19 +260,6 @@ PixelRect X11ScreenGrabber::drawPointer() {
     XFree(cursor);
     return drawn;
 }
-
-namespace {
-
-// Conversion is memory-bound: a few threads pay off for large areas only.
-constexpr int64_t pixelsPerBand = 1 << 17;
-constexpr int maxBandThreads = 4;
-
-int bandsFor(int64_t pixels) { return int(std::clamp<int64_t>(pixels / pixelsPerBand, 1, maxBandThreads * 2)); }
-
-double since(std::chrono::steady_clock::time_point t) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
-}
-} // namespace
 
 size_t X11ScreenGrabber::freePicture() {
     for (size_t i = 0; i < pool_.size(); ++i) {
@@ -325,6 +374,7 @@ void X11ScreenGrabber::convert(Picture& picture, const std::vector<PixelRect>& r
 
 PicturePtr X11ScreenGrabber::grab(std::string& error) {
     auto began = std::chrono::steady_clock::now();
+    aheadSeconds_ = std::exchange(aheadTotal_, 0);
     PixelRect whole{0, 0, width_, height_};
     std::vector<PixelRect> rects;
     if (readAll_ || !partial()) {
@@ -351,9 +401,11 @@ PicturePtr X11ScreenGrabber::grab(std::string& error) {
     readSeconds_ = since(began);
     auto converting = std::chrono::steady_clock::now();
 
-    size_t slot = freePicture();
+    size_t slot = next_ != noSlot ? std::exchange(next_, noSlot) : freePicture();
     auto& picture = *pool_[slot];
-    convert(picture, ledger_.take(slot, width_, height_));
+    convert(picture, ledger_.take(slot));
+    rects.insert(rects.end(), readAhead_.begin(), readAhead_.end());
+    readAhead_.clear();
     describeChanges(picture, rects);
     convertSeconds_ = since(converting);
     return pool_[slot];

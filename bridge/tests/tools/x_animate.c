@@ -2,9 +2,12 @@
    (default 60); runs until killed. Without "busy" a bar sweeps across the whole root
    window, which is repainted every time. With "busy" a quarter of the screen changes
    every time (moving stripes), plus eight blocks of noise at changing places, the rest
-   stays as it is: the content the picture-path benchmark measures. */
+   stays as it is: the content the picture-path benchmark measures. SIGUSR1 starts the
+   schedule afresh from that moment, so that a benchmark can try the drawing at every
+   phase of a capture's own clock. */
 #define _POSIX_C_SOURCE 200809L
 #include <X11/Xlib.h>
+#include <signal.h>
 #include <X11/Xutil.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -12,6 +15,13 @@
 #include <time.h>
 
 enum { noiseSide = 64, noiseBlocks = 8 };
+
+static volatile sig_atomic_t rebase;
+
+static void on_usr1(int sig) {
+    (void)sig;
+    rebase = 1;
+}
 
 static unsigned next_random(unsigned* state) {
     *state = *state * 1664525u + 1013904223u;
@@ -51,6 +61,10 @@ int main(int argc, char** argv) {
         XSetForeground(dpy, gc, 0x203040);
         XFillRectangle(dpy, root, gc, 0, 0, (unsigned)w, (unsigned)h);
     }
+    struct sigaction usr1;
+    memset(&usr1, 0, sizeof usr1);
+    usr1.sa_handler = on_usr1;
+    sigaction(SIGUSR1, &usr1, NULL);
     long step = (long)(1e9 / rate);
     struct timespec next;
     clock_gettime(CLOCK_MONOTONIC, &next);
@@ -71,6 +85,11 @@ int main(int argc, char** argv) {
             next.tv_nsec -= 1000000000L;
             next.tv_sec += 1;
         }
-        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, NULL);
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, NULL) != 0 && !rebase) {
+        }
+        if (rebase) {
+            rebase = 0;
+            clock_gettime(CLOCK_MONOTONIC, &next);
+        }
     }
 }

@@ -9,47 +9,61 @@
 using namespace hb;
 
 TEST(DamageLedger, APictureCatchesUpWithEverythingThatChangedSinceItWasLastWritten) {
-    DamageLedger ledger;
-    const PixelRect all{0, 0, 100, 50};
+    // 10 x 5 blocks, the last row of blocks 4 pixels high.
+    DamageLedger ledger(160, 68);
+    const PixelRect all{0, 0, 160, 68};
     using Rects = std::vector<PixelRect>;
-    EXPECT_EQ(ledger.take(0, 100, 50), Rects{all}) << "a new picture needs all";
-    EXPECT_EQ(ledger.take(1, 100, 50), Rects{all});
-    EXPECT_EQ(ledger.take(0, 100, 50), Rects{}) << "and then nothing";
+    EXPECT_EQ(ledger.take(0), Rects{all}) << "a new picture needs all";
+    EXPECT_EQ(ledger.take(1), Rects{all});
+    EXPECT_EQ(ledger.take(0), Rects{}) << "and then nothing";
 
+    // Parts widen to the blocks they touch.
     PixelRect a{0, 0, 10, 10}, b{20, 20, 4, 4};
+    const PixelRect blockA{0, 0, 16, 16}, blockB{16, 16, 16, 16};
     ledger.changed({a});
-    EXPECT_EQ(ledger.take(0, 100, 50), Rects{a});
+    EXPECT_EQ(ledger.take(0), Rects{blockA});
     ledger.changed({b});
     // slot 1 was held while both changes happened
-    EXPECT_EQ(ledger.take(1, 100, 50), (Rects{a, b}));
-    EXPECT_EQ(ledger.take(0, 100, 50), Rects{b});
-    EXPECT_EQ(ledger.take(2, 100, 50), Rects{all}) << "a slot first seen now";
+    EXPECT_EQ(ledger.take(1), (Rects{blockA, blockB}));
+    EXPECT_EQ(ledger.take(0), Rects{blockB});
+    EXPECT_EQ(ledger.take(2), Rects{all}) << "a slot first seen now";
 
-    // A part inside one already behind is not written twice; one around it replaces it;
-    // parts apart stay apart.
-    PixelRect inner{2, 2, 4, 4}, outer{0, 0, 30, 30};
-    ledger.changed({a});
-    ledger.changed({inner, a});
-    ledger.changed({b});
-    EXPECT_EQ(ledger.take(1, 100, 50), (Rects{a, b}));
-    ledger.changed({outer});
-    EXPECT_EQ(ledger.take(0, 100, 50), (Rects{outer}));
-    ledger.take(1, 100, 50);
-    ledger.take(2, 100, 50);
+    // What changed again is written once; rows of equal runs make one rectangle, and
+    // the edge blocks are clipped to the area.
+    ledger.changed({{0, 0, 30, 30}});
+    ledger.changed({{0, 0, 30, 30}, {150, 64, 4, 4}});
+    EXPECT_EQ(ledger.take(1), (Rects{{0, 0, 32, 32}, {144, 64, 16, 4}}));
+    ledger.changed({{17, 0, 40, 20}, {0, 20, 20, 20}});
+    EXPECT_EQ(ledger.take(1), (Rects{{16, 0, 48, 16}, {0, 16, 64, 16}, {0, 32, 32, 16}}));
 
     ledger.changedAll();
-    EXPECT_EQ(ledger.take(0, 100, 50), Rects{all});
+    EXPECT_EQ(ledger.take(0), Rects{all});
     ledger.renew(1);
-    EXPECT_EQ(ledger.take(1, 100, 50), Rects{all}) << "a slot that holds a new picture";
+    EXPECT_EQ(ledger.take(1), Rects{all}) << "a slot that holds a new picture";
+    ledger.take(2);
 
-    for (int i = 0; i <= int(DamageLedger::maxRects); ++i) ledger.changed({{i % 50 * 2, i / 50 * 2, 1, 1}});
-    EXPECT_EQ(ledger.take(0, 100, 50), Rects{all}) << "too many parts: written whole";
-    // Neighbours and overlaps of one width join, so nothing is converted twice.
-    ledger.changed({{0, 0, 100, 20}, {0, 20, 100, 10}});
-    ledger.changed({{0, 15, 100, 25}});
-    EXPECT_EQ(ledger.take(0, 100, 50), (Rects{{0, 0, 100, 40}})) << "80% of the area";
-    ledger.changed({{0, 0, 100, 25}, {0, 25, 100, 20}});
-    EXPECT_EQ(ledger.take(0, 100, 50), Rects{all}) << "90%: written whole";
+    // Most of the area: written whole.
+    ledger.changed({{0, 0, 160, 52}});
+    EXPECT_EQ(ledger.take(0), (Rects{{0, 0, 160, 64}})) << "80% of the blocks";
+    ledger.changed({{0, 0, 160, 64}, {0, 64, 96, 4}});
+    EXPECT_EQ(ledger.take(0), Rects{all}) << "46 of 50 blocks: written whole";
+}
+
+TEST(DamageLedger, APictureWrittenInStepsTakesOnlyWhatEachStepTouchesAndTheRestOnce) {
+    DamageLedger ledger(160, 80);
+    using Rects = std::vector<PixelRect>;
+    ledger.take(0);
+    // Slot 0 is behind by a wide part; read again in two steps, it takes each step's
+    // blocks only, and the rest of the part once at the end.
+    ledger.changed({{0, 0, 160, 32}});
+    ledger.changed({{0, 0, 40, 10}});
+    EXPECT_EQ(ledger.takeWithin(0, {{0, 0, 40, 10}}), (Rects{{0, 0, 48, 16}}));
+    ledger.changed({{0, 0, 40, 10}, {100, 40, 8, 8}});
+    EXPECT_EQ(ledger.takeWithin(0, {{0, 0, 40, 10}, {100, 40, 8, 8}}), (Rects{{0, 0, 48, 16}, {96, 32, 16, 16}}));
+    EXPECT_EQ(ledger.take(0), (Rects{{48, 0, 112, 16}, {0, 16, 160, 16}}));
+    EXPECT_EQ(ledger.takeWithin(0, {{0, 0, 160, 80}}), Rects{}) << "nothing behind";
+    EXPECT_EQ(ledger.takeWithin(1, {{20, 20, 2, 2}}), (Rects{{16, 16, 16, 16}})) << "a new slot";
+    EXPECT_EQ(ledger.take(1).size(), 1u) << "and the rest of it whole";
 }
 
 TEST(DamageLedger, RectanglesWidenToWholeChromaBlocksInsideTheArea) {

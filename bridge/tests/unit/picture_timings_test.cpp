@@ -32,6 +32,6 @@ TEST(PictureTimings, WritesOneLineOfMeansAndMaximaPerPeriodAndStartsAfresh) {
     std::string second = std::fgets(buf, sizeof buf, sink) ? buf : "";
     std::fclose(sink);
     EXPECT_EQ(first, "picture path: 3 pictures in 2.0 s, ms mean/max: grab 2.00/3.00 convert 0.00/0.00 wait "
-                     "0.00/0.00 encode 5.00/5.00 write 0.00/0.00 delay 0.00/0.00\n");
+                     "0.00/0.00 encode 5.00/5.00 write 0.00/0.00 delay 0.00/0.00 ahead 0.00/0.00\n");
     EXPECT_EQ(second.rfind("picture path: 1 pictures in 2.5 s, ms mean/max: grab 0.00/0.00", 0), 0u) << second;
 }
