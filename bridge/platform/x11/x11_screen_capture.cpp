@@ -95,10 +95,12 @@ private:
         auto epoch = steady_clock::now();
         auto seconds = [&](steady_clock::time_point t) { return duration<double>(t - epoch).count(); };
         FramePacer pacer(config_.minFrameInterval);
-        // Damage that comes in many small steps (a window drawn piece by piece) is read
-        // ahead in a few rounds, not in one round trip for every step.
-        auto aheadGap = duration_cast<steady_clock::duration>(duration<double>(config_.minFrameInterval / 4));
+        // Damage is read ahead a moment after it is reported, and a moment after the
+        // last read: a window drawn piece by piece is read in a few rounds, not in one
+        // round trip for every piece.
+        auto aheadGap = duration_cast<steady_clock::duration>(duration<double>(0.001));
         auto nextAhead = steady_clock::time_point{};
+        bool wasDue = false;
         double prepareSeconds = 0; // reading and converting a picture, a running mean
         bool idleSent = false;
         for (;;) {
@@ -109,9 +111,12 @@ private:
             for (auto now = steady_clock::now(); now < allowed; now = steady_clock::now()) {
                 if (stopped()) return;
                 bool due = grabber->damagePending();
+                if (due && !wasDue) nextAhead = std::max(nextAhead, now + aheadGap);
+                wasDue = due;
                 if (due && now >= nextAhead) {
                     grabber->readAhead();
                     nextAhead = steady_clock::now() + aheadGap;
+                    wasDue = false;
                     continue;
                 }
                 auto until = due ? std::min(allowed, nextAhead) : allowed;
