@@ -93,7 +93,8 @@ std::vector<PixelRect> DamageLedger::takeWithin(size_t index, const std::vector<
         for (int y = s.y0; y < s.y1; ++y)
             for (int x = s.x0; x < s.x1; ++x) {
                 size_t i = size_t(y) * columns_ + size_t(x);
-                wanted[i] = marks[i];
+                // |=: a block that two parts share was taken by the first.
+                wanted[i] |= marks[i];
                 marks[i] = 0;
             }
     }

@@ -78,7 +78,15 @@ TEST(X11Grabber, ChangesReadAheadAndLaterOnesMakeOnePictureAndAHeldPictureStaysA
         }
         return true;
     };
-    const PixelRect a{16, 16, 64, 32}, b{160, 100, 32, 32}, c{250, 10, 20, 20};
+    // a and c overlap in rows: the server hands their damage out in bands, and bands
+    // share blocks of the capture's bookkeeping.
+    const PixelRect a{16, 12, 64, 32}, b{160, 100, 32, 32}, c{250, 5, 20, 20};
+    // A second picture, let go at once: read-ahead writes into it, nearly current.
+    paint.fill({300, 200, 4, 4}, 0xffffff);
+    ASSERT_TRUE(reported());
+    ASSERT_TRUE(grabber->changed());
+    ASSERT_TRUE(grabber->grab(error)) << error;
+
     paint.fill(a, 0x808080);
     paint.fill(c, 0xffffff);
     ASSERT_TRUE(reported());
@@ -98,7 +106,7 @@ TEST(X11Grabber, ChangesReadAheadAndLaterOnesMakeOnePictureAndAHeldPictureStaysA
         EXPECT_TRUE(inside(r, second->changes)) << r.x << "," << r.y << " is among the changes";
     }
     EXPECT_LT(lumaAt(*second, 120, 200), 30) << "the rest as it was";
-    EXPECT_EQ(second->serial, first->serial + 1);
+    EXPECT_EQ(second->serial, first->serial + 2);
 
     // Read ahead, then nothing more: the picture still comes, and says what changed.
     first.reset();

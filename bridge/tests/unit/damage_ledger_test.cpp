@@ -62,6 +62,10 @@ TEST(DamageLedger, APictureWrittenInStepsTakesOnlyWhatEachStepTouchesAndTheRestO
     EXPECT_EQ(ledger.takeWithin(0, {{0, 0, 40, 10}, {100, 40, 8, 8}}), (Rects{{0, 0, 48, 16}, {96, 32, 16, 16}}));
     EXPECT_EQ(ledger.take(0), (Rects{{48, 0, 112, 16}, {0, 16, 160, 16}}));
     EXPECT_EQ(ledger.takeWithin(0, {{0, 0, 160, 80}}), Rects{}) << "nothing behind";
+    // Parts that share a block (a region handed out in bands) take it once, not never.
+    ledger.changed({{0, 0, 20, 8}, {0, 8, 20, 8}});
+    EXPECT_EQ(ledger.takeWithin(0, {{0, 0, 20, 8}, {0, 8, 20, 8}}), (Rects{{0, 0, 32, 16}}));
+    EXPECT_EQ(ledger.take(0), Rects{});
     EXPECT_EQ(ledger.takeWithin(1, {{20, 20, 2, 2}}), (Rects{{16, 16, 16, 16}})) << "a new slot";
     EXPECT_EQ(ledger.take(1).size(), 1u) << "and the rest of it whole";
 }
