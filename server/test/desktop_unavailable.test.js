@@ -48,7 +48,8 @@ test('an unreachable desktop is tried again with a growing pause until hostbridg
 test('while the desktop is unavailable devices are told and the state shows no permissions', async (t) => {
   const { port, lines } = await startServer(t, {
     env: { OSTRANE_PIN: PIN, FIXTURE_UNAVAILABLE_RUNS: '1000000' },
-    hostbridgeOptions: { unavailableDelayMs: 20, maxUnavailableDelayMs: 40 },
+    // Quick retries, but not a storm of processes that starves the device's channel on a busy machine.
+    hostbridgeOptions: { unavailableDelayMs: 50, maxUnavailableDelayMs: 100 },
     waitForStatus: false,
   });
   await lines.waitFor(`Desktop not available: ${REASON}.`);
