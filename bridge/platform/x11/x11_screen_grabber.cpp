@@ -211,8 +211,10 @@ void X11ScreenGrabber::readAhead() {
     if (!scaling()) {
         if (next_ == noSlot) next_ = freePicture();
         // Only what was read now: the rest of what it is behind by may change again
-        // before the picture is due, and is converted once, at the grab.
-        convert(*pool_[next_], ledger_.takeWithin(next_, damaged_));
+        // before the picture is due, and is converted once, at the grab. On this thread
+        // alone: the picture is not due yet, and waking the helpers for every round
+        // cost more CPU than it saved time.
+        convert(*pool_[next_], ledger_.takeWithin(next_, damaged_), false);
     }
     readAhead_.insert(readAhead_.end(), damaged_.begin(), damaged_.end());
     damaged_.clear();
@@ -329,7 +331,7 @@ BandWorkers& X11ScreenGrabber::workers() {
     return *workers_;
 }
 
-void X11ScreenGrabber::convert(Picture& picture, const std::vector<PixelRect>& rects) {
+void X11ScreenGrabber::convert(Picture& picture, const std::vector<PixelRect>& rects, bool spread) {
     const uint8_t* src = reinterpret_cast<const uint8_t*>(image_->data);
     int stride = image_->bytes_per_line;
     int w = config_.width, h = config_.height;
@@ -341,7 +343,7 @@ void X11ScreenGrabber::convert(Picture& picture, const std::vector<PixelRect>& r
     const std::vector<PixelRect>& parts = scaling ? whole : rects;
     int64_t pixels = scaling ? int64_t(std::max(w, width_)) * std::max(h, height_) : 0;
     for (const PixelRect& r : parts) pixels += scaling ? 0 : int64_t(r.w) * r.h;
-    int bands = bandsFor(pixels);
+    int bands = spread ? bandsFor(pixels) : 1;
     workers().run(bands, [&](int i) {
         for (const PixelRect& r : parts) {
             // Bands of even rows, so each one owns whole chroma rows.

@@ -67,7 +67,8 @@ private:
     size_t freePicture();
     bool scaling() const { return config_.width != width_ || config_.height != height_; }
     BandWorkers& workers();
-    void convert(Picture& picture, const std::vector<PixelRect>& rects);
+    // `spread`: over the helper threads when the area is large.
+    void convert(Picture& picture, const std::vector<PixelRect>& rects, bool spread = true);
     // Tells the encoder what differs from the picture before: `rects` of the area.
     void describeChanges(Picture& picture, const std::vector<PixelRect>& rects);
     bool partial() const { return damageOn_ && region_; }
