@@ -17,9 +17,9 @@ namespace hb {
 class X11Connection;
 
 // Reads one rectangle of the root window into pictures of a configured size and
-// format. Owns its connection; used from one thread. Captured at the display's own
-// size, only what XDamage reports (and where the pointer was drawn) is read from the
-// server and converted again: the screen image and the pictures persist.
+// format. Owns its connection; used from one thread. Only what XDamage reports (and
+// where the pointer was drawn) is read from the server, and at the display's own size
+// only that is converted again: the screen image and the pictures persist.
 class X11ScreenGrabber {
 public:
     // None when the server cannot be reached or the rectangle misses the screen.
