@@ -76,10 +76,10 @@ std::string PairingModel::qrText() const {
     return text;
 }
 
-std::optional<std::string> PairingModel::apkLink() const {
-    if (addresses_.empty()) return std::nullopt;
-    auto it = std::find_if(addresses_.begin(), addresses_.end(), [](auto& a) { return !carrierGrade(a); });
-    const std::string& address = it != addresses_.end() ? *it : addresses_.front();
+std::optional<std::string> androidLink(const std::vector<std::string>& addresses) {
+    if (addresses.empty()) return std::nullopt;
+    auto it = std::find_if(addresses.begin(), addresses.end(), [](auto& a) { return !carrierGrade(a); });
+    const std::string& address = it != addresses.end() ? *it : addresses.front();
     return "http://" + address + "/Ostrane.apk";
 }
 

@@ -14,6 +14,10 @@ namespace halvek {
 //
 // Observers (see Observable) are told before each field is assigned. Times are seconds on
 // the Scheduler's clock; `codeUntil` is -infinity ("the distant past") when there is no code.
+// "http://" + the first address not beginning with "100." (else the first) + "/Ostrane.apk";
+// nothing without addresses.
+std::optional<std::string> androidLink(const std::vector<std::string>& addresses);
+
 class PairingModel : public Observable {
 public:
     // `fallbackPort`: the control port (from "PORT", else "8765"), used by port() when no
@@ -54,9 +58,8 @@ public:
     std::string port() const;
     // "OSTRANE:" + code + "/" + each address, those beginning with "100." last.
     std::string qrText() const;
-    // "http://" + the first address not beginning with "100." (else the first) + "/Ostrane.apk";
-    // nothing without addresses.
-    std::optional<std::string> apkLink() const;
+    // androidLink of the addresses.
+    std::optional<std::string> apkLink() const { return androidLink(addresses_); }
     // The device page a browser opens: the first page not on a "100." address (else the
     // first); nothing when the server printed none.
     std::optional<std::string> browserPage() const;

@@ -13,18 +13,6 @@ std::optional<std::string> nameToSave(const std::string& typed, const std::optio
     return trimmed;
 }
 
-std::optional<std::string> androidLink(const std::vector<std::string>& addresses) {
-    if (addresses.empty()) return std::nullopt;
-    const std::string* chosen = &addresses.front();
-    for (const auto& address : addresses) {
-        if (address.rfind("100.", 0) != 0) {
-            chosen = &address;
-            break;
-        }
-    }
-    return "http://" + *chosen + "/Ostrane.apk";
-}
-
 std::string versionNote(const HostState& state) {
     if (state.update)
         return H(HostWord::updateOut,

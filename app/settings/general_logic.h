@@ -13,9 +13,6 @@ namespace halvek {
 // unchanged. An empty name is sent too: it means the Mac's own name.
 std::optional<std::string> nameToSave(const std::string& typed, const std::optional<HostState>& state);
 
-// "http://" + the first address not beginning with "100." (else the first) + "/Ostrane.apk".
-std::optional<std::string> androidLink(const std::vector<std::string>& addresses);
-
 // The version section's explanation under "Version %@".
 std::string versionNote(const HostState& state);
 

@@ -8,6 +8,7 @@
 #include "platform/scheduler.h"
 #include "platform/workspace.h"
 #include "settings/bound_controls.h"
+#include "pairing/pairing_model.h"
 #include "settings/general_logic.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 #include "settings/connect_logic.h"
 #include "settings/dates.h"
 #include "settings/device_logic.h"
+#include "pairing/pairing_model.h"
 #include "settings/general_logic.h"
 #include "settings/overview_logic.h"
 #include "settings/pane_look.h"
