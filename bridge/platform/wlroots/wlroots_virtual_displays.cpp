@@ -45,9 +45,7 @@ public:
         // sway 1.7 cannot switch a headless output off at all ("Failed to commit"). It is
         // parked instead: tiny, slow and apart from the others, where the pointer cannot
         // walk in, and known again by that mode in this process and the next.
-        double right = 0;
-        for (auto& h : connection_.heads())
-            if (h->enabled && h->current && h->name != name_) right = std::max(right, h->x + h->logicalWidth());
+        double right = rightOfOthers();
         bool parked = applyOutputConfiguration(connection_, [&](const WlrHead& head) -> std::optional<HeadPlan> {
             if (head.name != name_) return std::nullopt;
             return HeadPlan{false, [&](zwlr_output_configuration_head_v1* h) {
@@ -72,17 +70,14 @@ public:
         int width = int(wanted.width) * scale, height = int(wanted.height) * scale;
         if (width <= 0 || height <= 0 || width > maxWidth_ || height > maxHeight_) return false;
         // Right of everything else until the caller places it.
-        Rect others;
-        for (auto& h : connection_.heads())
-            if (h->enabled && h->current && h->name != name_)
-                others.width = std::max(others.width, h->x + h->logicalWidth());
+        double right = rightOfOthers();
         int refresh = int(std::lround((wanted.refresh > 0 ? wanted.refresh : 60) * 1000));
         bool done = applyOutputConfiguration(connection_, [&](const WlrHead& head) -> std::optional<HeadPlan> {
             if (head.name != name_) return std::nullopt;
             return HeadPlan{false, [&](zwlr_output_configuration_head_v1* h) {
                                 zwlr_output_configuration_head_v1_set_custom_mode(h, width, height, refresh);
                                 zwlr_output_configuration_head_v1_set_scale(h, wl_fixed_from_int(scale));
-                                zwlr_output_configuration_head_v1_set_position(h, int32_t(others.width), 0);
+                                zwlr_output_configuration_head_v1_set_position(h, int32_t(right), 0);
                             }};
         });
         if (!done) return false;
@@ -97,6 +92,14 @@ public:
     }
 
 private:
+    // The right edge of the other outputs that show something.
+    double rightOfOthers() const {
+        double right = 0;
+        for (auto& h : connection_.heads())
+            if (h->enabled && h->current && h->name != name_) right = std::max(right, h->x + h->logicalWidth());
+        return right;
+    }
+
     WaylandConnection& connection_;
     WlrootsDisplays& displays_;
     std::string name_;
