@@ -2,9 +2,11 @@
 
 #include "platform/geometry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace hb {
 
@@ -32,5 +34,23 @@ public:
     // How many times the compositor fetched what this session offered (any thread).
     virtual uint64_t transfers() { return 0; }
 };
+
+// Absolute motion goes to one stream: the one whose monitor holds `p`, else the
+// nearest. Null when there is none; `local` is `p` on that stream, kept on it.
+template <typename Stream>
+const Stream* streamFor(const std::vector<Stream>& streams, Point p, Point& local) {
+    const Stream* best = nullptr;
+    double bestDistance = 0;
+    for (const Stream& s : streams) {
+        double dx = std::max({s.bounds.minX() - p.x, 0.0, p.x - (s.bounds.maxX() - 1)});
+        double dy = std::max({s.bounds.minY() - p.y, 0.0, p.y - (s.bounds.maxY() - 1)});
+        double d = dx * dx + dy * dy;
+        if (!best || d < bestDistance) best = &s, bestDistance = d;
+    }
+    if (best)
+        local = {std::clamp(p.x - best->bounds.x, 0.0, best->bounds.width - 1),
+                 std::clamp(p.y - best->bounds.y, 0.0, best->bounds.height - 1)};
+    return best;
+}
 
 } // namespace hb

@@ -276,20 +276,11 @@ GVariant* noOptions() { return g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullp
 } // namespace
 
 bool GnomePortalSession::moveTo(Point p) {
-    // The stream whose monitor holds the point, else the nearest, with the point kept on it.
-    const PortalStream* best = nullptr;
-    double bestDistance = 0;
-    for (const PortalStream& s : streams_) {
-        double dx = std::max({s.bounds.minX() - p.x, 0.0, p.x - (s.bounds.maxX() - 1)});
-        double dy = std::max({s.bounds.minY() - p.y, 0.0, p.y - (s.bounds.maxY() - 1)});
-        double d = dx * dx + dy * dy;
-        if (!best || d < bestDistance) best = &s, bestDistance = d;
-    }
-    if (!best) return false;
-    double x = std::clamp(p.x - best->bounds.x, 0.0, best->bounds.width - 1);
-    double y = std::clamp(p.y - best->bounds.y, 0.0, best->bounds.height - 1);
+    Point local;
+    const PortalStream* stream = streamFor(streams_, p, local);
+    if (!stream) return false;
     return notify("NotifyPointerMotionAbsolute",
-                  g_variant_new("(o@a{sv}udd)", session_.c_str(), noOptions(), best->node, x, y));
+                  g_variant_new("(o@a{sv}udd)", session_.c_str(), noOptions(), stream->node, local.x, local.y));
 }
 
 bool GnomePortalSession::button(int evdevButton, bool down) {

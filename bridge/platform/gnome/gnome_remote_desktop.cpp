@@ -152,19 +152,11 @@ bool GnomeRemoteDesktop::notify(const char* method, GVariant* params) {
 }
 
 bool GnomeRemoteDesktop::moveTo(Point p) {
-    if (!ensureStarted() || streams_.empty()) return false;
-    // The stream whose monitor holds the point, else the nearest, with the point kept on it.
-    const Stream* best = nullptr;
-    double bestDistance = 0;
-    for (const Stream& s : streams_) {
-        double dx = std::max({s.bounds.minX() - p.x, 0.0, p.x - (s.bounds.maxX() - 1)});
-        double dy = std::max({s.bounds.minY() - p.y, 0.0, p.y - (s.bounds.maxY() - 1)});
-        double d = dx * dx + dy * dy;
-        if (!best || d < bestDistance) best = &s, bestDistance = d;
-    }
-    double x = std::clamp(p.x - best->bounds.x, 0.0, best->bounds.width - 1);
-    double y = std::clamp(p.y - best->bounds.y, 0.0, best->bounds.height - 1);
-    return notify("NotifyPointerMotionAbsolute", g_variant_new("(sdd)", best->path.c_str(), x, y));
+    if (!ensureStarted()) return false;
+    Point local;
+    const Stream* stream = streamFor(streams_, p, local);
+    if (!stream) return false;
+    return notify("NotifyPointerMotionAbsolute", g_variant_new("(sdd)", stream->path.c_str(), local.x, local.y));
 }
 
 bool GnomeRemoteDesktop::button(int evdevButton, bool down) {
