@@ -335,14 +335,14 @@ void X11ScreenGrabber::convert(Picture& picture, const std::vector<PixelRect>& r
     const uint8_t* src = reinterpret_cast<const uint8_t*>(image_->data);
     int stride = image_->bytes_per_line;
     int w = config_.width, h = config_.height;
-    bool scaling = w != width_ || h != height_;
-    if (scaling) scaled_.resize(size_t(w) * 4 * h);
+    const bool scaled = scaling();
+    if (scaled) scaled_.resize(size_t(w) * 4 * h);
     // A scaled picture is made whole; otherwise every band takes its share of the rows
     // of every part, so that many small parts spread over the threads too.
     const std::vector<PixelRect> whole{{0, 0, w, h}};
-    const std::vector<PixelRect>& parts = scaling ? whole : rects;
-    int64_t pixels = scaling ? int64_t(std::max(w, width_)) * std::max(h, height_) : 0;
-    for (const PixelRect& r : parts) pixels += scaling ? 0 : int64_t(r.w) * r.h;
+    const std::vector<PixelRect>& parts = scaled ? whole : rects;
+    int64_t pixels = scaled ? int64_t(std::max(w, width_)) * std::max(h, height_) : 0;
+    for (const PixelRect& r : parts) pixels += scaled ? 0 : int64_t(r.w) * r.h;
     int bands = spread ? bandsFor(pixels) : 1;
     workers().run(bands, [&](int i) {
         for (const PixelRect& r : parts) {
@@ -352,7 +352,7 @@ void X11ScreenGrabber::convert(Picture& picture, const std::vector<PixelRect>& r
             if (y1 <= y0) continue;
             const uint8_t* from = src + size_t(y0) * stride + size_t(r.x) * 4;
             int fromStride = stride;
-            if (scaling) {
+            if (scaled) {
                 libyuv::ARGBScaleClip(src, stride, width_, height_, scaled_.data(), w * 4, w, h, 0, y0, w, y1 - y0,
                                       libyuv::kFilterBilinear);
                 from = scaled_.data() + size_t(y0) * w * 4;
