@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace hbtest {
 namespace {
@@ -30,9 +31,17 @@ TEST(XServerLoss, ALostXServerEndsHostbridgeWithStatus69AndARestartIsRefused) {
     ASSERT_TRUE(WIFEXITED(*status)) << *status;
     EXPECT_EQ(WEXITSTATUS(*status), 69);
 
+    // A start without a server. Not on the number just freed: a test running alongside
+    // may start its own server there (servers take the lowest free number).
+    int gone = 5000;
+    while (access(("/tmp/.X11-unix/X" + std::to_string(gone)).c_str(), F_OK) == 0 ||
+           access(("/tmp/.X" + std::to_string(gone) + "-lock").c_str(), F_OK) == 0)
+        ++gone;
+    const std::string goneName = std::string(":") + std::to_string(gone);
+    env["DISPLAY"] = goneName;
     auto again = runBridgeToEnd(env);
     EXPECT_EQ(again.status && WIFEXITED(*again.status) ? WEXITSTATUS(*again.status) : -1, 69);
-    EXPECT_EQ(again.errors, "hostbridge: cannot reach the X display \"" + name + "\" named by DISPLAY\n");
+    EXPECT_EQ(again.errors, "hostbridge: cannot reach the X display \"" + goneName + "\" named by DISPLAY\n");
     EXPECT_TRUE(again.frames.empty());
 }
 
