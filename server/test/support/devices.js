@@ -53,7 +53,7 @@ async function linkDevice(port, body, headers = {}) {
   }, headers);
   if (started.status !== 200) return started;
   const computerKey = L.fromBase64url(started.json.computer);
-  const keys = L.spakeFinish(state, L.fromBase64url(started.json.share), { aad: L.linkAad(via, key.publicKey, computerKey) });
+  const keys = L.spakeFinish(state, L.fromBase64url(started.json.share), { aad: L.linkAad(via, key.publicKey, computerKey, rest) });
   const finished = await post(port, '/api/link/finish', { exchange: started.json.exchange, confirm: L.toBase64url(keys.confirmA) }, headers);
   if (finished.status !== 200) return finished;
   if (!L.sameBytes(L.fromBase64url(finished.json.confirm), keys.confirmB)) throw new Error('the computer\'s confirmation does not check');

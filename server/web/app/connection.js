@@ -77,7 +77,7 @@ export async function link({ pin, code, ...about }) {
   const computerKey = L.fromBase64url(started.computer);
   const share = L.fromBase64url(started.share);
   const keys = computerKey && computerKey.length === 32 && share
-    ? L.spakeFinish(state, share, { aad: L.linkAad(via, key.publicKey, computerKey) }) : null;
+    ? L.spakeFinish(state, share, { aad: L.linkAad(via, key.publicKey, computerKey, about) }) : null;
   if (!keys) throw new Error(t('The computer’s answer was not understood. Try again.'));
   const finished = await post('/api/link/finish', { exchange: started.exchange, confirm: L.toBase64url(keys.confirmA) });
   // Only the real computer, which knows the PIN or code too, can confirm in turn.

@@ -123,9 +123,11 @@ export function spakeFinish(state, peerShare, { idA = DEVICE_ID, idB = COMPUTER_
   };
 }
 
-// The confirmations bind how the device linked and both signing keys.
-export function linkAad(via, devicePublicKey, computerPublicKey) {
-  return concatBytes(utf8ToBytes(`halvek link v1 ${via}\n`), devicePublicKey, computerPublicKey);
+// The confirmations bind how the device linked, what it says of itself (name, kind and
+// size, as it sent them) and both signing keys.
+export function linkAad(via, devicePublicKey, computerPublicKey, about = {}) {
+  const said = JSON.stringify([about.name ?? null, about.kind ?? null, about.w ?? null, about.h ?? null]);
+  return concatBytes(utf8ToBytes(`halvek link v2 ${via}\n${said}\n`), devicePublicKey, computerPublicKey);
 }
 
 export function newSigningKey() {
