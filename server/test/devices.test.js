@@ -49,8 +49,12 @@ test('linking with the PIN or a link code gives the device a key that opens a co
   const welcome = await socket.waitFor('welcome');
   assert.equal(welcome.name, 'Test Computer');
   assert.deepEqual(welcome.device, { id: byPin.json.device, name: 'Anna’s phone' });
-  assert.ok(L.checkHello('computer', byPin.json.computerKey, byPin.json.device, socket.nonce, L.fromBase64url(socket.challenge),
-    L.fromBase64url(welcome.proof)), 'the computer answers the device\'s nonce');
+  // Signed by the computer over the device's nonce and every field as sent: a changed field does not check.
+  const { proof, via, ...fields } = welcome;
+  const check = (f) => L.checkConnection('welcome', byPin.json.computerKey, byPin.json.device, socket.nonce, L.fromBase64url(socket.challenge),
+    JSON.stringify(f), L.fromBase64url(proof));
+  assert.ok(check(fields), 'the computer answers the device\'s nonce and signs the welcome');
+  assert.ok(!check({ ...fields, platform: 'darwin' }) && !check({ ...fields, settings: { ...fields.settings, clipboard: 'both', sound: !fields.settings.sound } }));
   await lines.waitFor('Device connected: Anna’s phone');
   const after = (await request(port, 'state')).json;
   assert.equal(after.devices[0].connected, true);
@@ -78,6 +82,8 @@ test('linking with the PIN or a link code gives the device a key that opens a co
     const { code: closeCode, reason } = await refused.closed;
     assert.equal(closeCode, 4001, what);
     assert.match(reason, /not linked/, what);
+    // Only the device the computer does not know at all gets a refusal it could forget its key on.
+    assert.equal(refused.messages.some((m) => m.t === 'refused'), what === 'an unknown device', what);
   }
   socket.ws.close();
   await lines.waitFor('Device disconnected: Anna’s phone');
@@ -308,9 +314,18 @@ test('removing a device ends its connection and revokes its key; disconnect keep
   const closed = await again.closed;
   assert.equal(closed.code, 4003);
   assert.match(closed.reason, /removed/);
+  // Signed for this connection: the page forgets its key on that, never on the bare close code.
+  const L = await linkCrypto;
+  const signedRefusal = (socket, why) => {
+    const message = socket.messages.find((m) => m.t === 'refused');
+    return Boolean(message) && message.why === why && L.checkConnection('refusal', phone.credentials.computerKey, phone.credentials.device,
+      socket.nonce, L.fromBase64url(socket.challenge), why, L.fromBase64url(message.proof));
+  };
+  assert.ok(signedRefusal(again, 'removed'));
 
   const refused = await openSocket(t, port, phone.credentials);
   assert.equal((await refused.closed).code, 4001);
+  assert.ok(signedRefusal(refused, 'unknown'));
 });
 
 test('malformed and unknown device messages are dropped and counted, never passed on', async (t) => {

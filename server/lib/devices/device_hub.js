@@ -363,6 +363,9 @@ class DeviceHub {
     // Devices linked with a bearer token before keys existed cannot prove themselves: they link again.
     if (!publicKey || publicKey.length !== 32 || !deviceNonce || !proof
         || !L.checkHello('device', publicKey, device.id, deviceNonce, challenge, proof)) {
+      // Only a device that is not linked at all is told so in words it can check and forget
+      // its key on; a hello that does not check (changed on the way, perhaps) gets a bare close.
+      if (!device && deviceNonce) this.refuse(ws, hello.device, deviceNonce, challenge, 'unknown');
       close(ws, CLOSE.unknown);
       return null;
     }
@@ -392,7 +395,9 @@ class DeviceHub {
     session.id = clients.add(session.clientFields(), {
       // Gone at once, not when the device answers the close: nothing it still sends counts.
       close: () => {
-        close(ws, this.host.data.device(device.id) ? CLOSE.disconnected : CLOSE.removed);
+        const removed = !this.host.data.device(device.id);
+        if (removed) this.refuse(ws, device.id, deviceNonce, challenge, 'removed');
+        close(ws, removed ? CLOSE.removed : CLOSE.disconnected);
         this.leave(session);
       },
       side: (side) => {
@@ -406,7 +411,8 @@ class DeviceHub {
       output.line(`Could not note when a device was last seen: ${err.message}`);
     }
     const settings = data.settings;
-    session.sendSignal({
+    // Every field of the welcome is the computer's word: signed as sent, with the hello's nonces.
+    const welcome = {
       t: 'welcome',
       name: this.host.shownName(),
       connection: session.id,
@@ -415,13 +421,22 @@ class DeviceHub {
       version: this.host.config.version,
       // The page names the modifier keys as this computer's keyboard does.
       platform: process.platform,
-      // The computer answers the device's nonce in turn, with the key the device learnt when it linked.
-      proof: L.toBase64url(L.signHello('computer', this.host.computerKey().secretKey, device.id, deviceNonce, challenge)),
-    });
+    };
+    const signed = L.signConnection('welcome', this.host.computerKey().secretKey, device.id, deviceNonce, challenge, JSON.stringify(welcome));
+    session.sendSignal({ ...welcome, proof: L.toBase64url(signed) });
     for (const key of ['problem', 'status', 'displays']) if (this.cache[key]) session.sendText(this.cache[key]);
     if (this.presence) this.presence.connected(this.sessions.size);
     this.joinStream(session);
     return session;
+  }
+
+  // A refusal the device can check with the computer's key before it forgets its own.
+  refuse(ws, deviceId, deviceNonce, challenge, why) {
+    const L = this.host.linkCrypto;
+    const proof = L.signConnection('refusal', this.host.computerKey().secretKey, deviceId, deviceNonce, challenge, why);
+    try {
+      ws.send(JSON.stringify({ t: 'refused', why, proof: L.toBase64url(proof) }));
+    } catch { /* closing already */ }
   }
 
   leave(session) {

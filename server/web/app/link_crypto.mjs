@@ -157,6 +157,24 @@ export function checkHello(side, publicKey, deviceId, deviceNonce, computerNonce
   }
 }
 
+// What the computer stands behind on one connection (the hello's two nonces and the device):
+// its welcome, with every field as sent ("welcome"), or its refusal and why ("refusal").
+function connectionText(what, deviceId, deviceNonce, computerNonce, text) {
+  return concatBytes(utf8ToBytes(`halvek computer ${what} v1\n${deviceId}\n`), deviceNonce, computerNonce, utf8ToBytes(text));
+}
+
+export function signConnection(what, secretKey, deviceId, deviceNonce, computerNonce, text) {
+  return ed25519.sign(connectionText(what, deviceId, deviceNonce, computerNonce, text), secretKey);
+}
+
+export function checkConnection(what, publicKey, deviceId, deviceNonce, computerNonce, text, signature) {
+  try {
+    return ed25519.verify(signature, connectionText(what, deviceId, deviceNonce, computerNonce, text), publicKey);
+  } catch {
+    return false;
+  }
+}
+
 // What each side signs for a peer connection: the connection's number, every nonce of
 // its exchange and of the WebSocket's hello, and the DTLS fingerprints, so a man in the
 // middle of the signalling cannot put his own certificate in either description.
