@@ -379,6 +379,11 @@ void App::reopen() {
     if (auto* window = settings()) window->show(std::nullopt);
 }
 
+void App::openedAgain(const std::vector<std::string>& arguments) {
+    if (std::find(arguments.begin(), arguments.end(), "--login") != arguments.end()) return;
+    if (auto* window = settings()) window->showFor(arguments);
+}
+
 void App::stateChanged(const std::optional<HostState>& old, const HostState& now) {
     if (firstLook_) {
         firstLook_ = false;

@@ -356,3 +356,12 @@ TEST_F(AppSupervision, aRestartReplyRestartsTheServer) {
     processes.launched[0]->finish();
     EXPECT_EQ(processes.launched.size(), 2u);
 }
+
+TEST_F(AppSupervision, aLaterStartInTheSessionBringsUpTheWindowUnlessItIsALoginStart) {
+    app->launch(true);
+    app->openedAgain({"--pane=connect"});
+    app->openedAgain({"--login"});
+    app->openedAgain({});
+    EXPECT_EQ(handedOver, (std::vector<std::vector<std::string>>{{"--pane=connect"}, {}}));
+    EXPECT_EQ(processes.launched.size(), 1u);
+}
