@@ -130,6 +130,9 @@ std::optional<HostPermissions> decodePermissions(const json& j) {
     HostPermissions v;
     r.need("ax", v.ax);
     r.need("screen", v.screen);
+    std::optional<bool> known;
+    r.maybe("known", known);
+    v.known = known.value_or(true);
     if (!r.ok()) return std::nullopt;
     return v;
 }

@@ -22,6 +22,9 @@ struct HostRemote {
 struct HostPermissions {
     bool ax = false;
     bool screen = false;
+    // False while the server has not heard from its helper yet (key "known", present only
+    // then): both read as not allowed, but nothing is to be decided on them.
+    bool known = true;
     bool operator==(const HostPermissions&) const = default;
 };
 

@@ -193,6 +193,37 @@ TEST_F(SettingsWindowTest, setupRestartsTheServerOncePerMissingPermission) {
     EXPECT_EQ(calls.back(), "connectTablet");
 }
 
+// A server that has not heard from its helper yet reports both permissions missing with
+// "known": false (a loaded machine, a slow desktop). That decides no setup and restarts
+// nothing: one server for the whole first minute, whatever the window shows.
+TEST_F(SettingsWindowTest, permissionsNotKnownYetDecideNoSetupAndRestartNothing) {
+    json doc = stateDoc();
+    doc["permissions"] = {{"ax", false}, {"screen", false}, {"known", false}};
+    auto aMinute = [&] {
+        for (int second = 0; second < 60; ++second) {
+            scheduler.advance(1);
+            serve(doc);
+        }
+    };
+    running();
+    open();
+    serve(doc);
+    aMinute();
+    EXPECT_EQ(window->nav().setup(), std::nullopt);
+    // Once known and allowed, the split view stays.
+    scheduler.advance(1.5);
+    serve(stateDoc());
+    EXPECT_EQ(window->nav().setup(), false);
+
+    // The setup on screen, on a desktop with a grant per program: no restart either.
+    permissions.pages = true;
+    window.reset();
+    open(std::nullopt, {"Halvek", "--setup"});
+    aMinute();
+    EXPECT_EQ(view().currentContent(), view().setupView());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "restartServer"), 0);
+}
+
 TEST_F(SettingsWindowTest, freshSetupKeepsBothStepsOpenAndTurnsToReopenAfterTwelveSeconds) {
     permissions.pages = true;
     running();

@@ -43,7 +43,9 @@ function hostState({ data, clients, permissions, ownName, port, addresses, versi
     // No internet relay in this server: reaching it over the internet is off, whatever
     // the kept setting says, and cannot be switched on from the application.
     remote: { on: false, forcedOff: true, online: 0, of: 0, relay: false },
-    permissions: { ax: permissions.ax === true, screen: permissions.screen === true },
+    // "known": false (only then present) while hostbridge has not reported: nothing is to be
+    // decided on the two values then.
+    permissions: { ax: permissions.ax === true, screen: permissions.screen === true, ...(permissions.known === false ? { known: false } : {}) },
     settings,
     apk: 0,
     version,

@@ -90,7 +90,7 @@ class Server {
     return hostState({
       data: this.data,
       clients: this.clients,
-      permissions: this.permissions.state,
+      permissions: { ...this.permissions.state, known: this.permissions.known },
       ownName: this.ownName,
       port: this.port,
       addresses: this.addresses,
