@@ -215,6 +215,7 @@ std::optional<HostState> decodeState(const json& j) {
     HostUpdate update;
     decodeObject(r, "update", false, update, present, decodeUpdate);
     if (present) v.update = update;
+    r.maybe("updates", v.updates);
     decodeList(r, "devices", v.devices, decodeDevice);
     decodeList(r, "clients", v.clients, decodeClient);
     if (!r.ok()) return std::nullopt;

@@ -90,6 +90,8 @@ struct HostState {
     int64_t apk = 0;
     std::optional<std::string> version;
     std::optional<HostUpdate> update;
+    // Whether the server looks for updates (a feed is configured); absent from older servers.
+    std::optional<bool> updates;
     std::vector<HostDevice> devices;
     std::vector<HostClient> clients;
     bool operator==(const HostState&) const = default;

@@ -28,8 +28,9 @@ function clientEntry(client) {
   return entry;
 }
 
-// parts: data (HostData), clients (Clients), permissions, ownName, port, addresses, version, update.
-function hostState({ data, clients, permissions, ownName, port, addresses, version, update }) {
+// parts: data (HostData), clients (Clients), permissions, ownName, port, addresses, version, update,
+// updates (whether it looks for updates at all: a feed is configured).
+function hostState({ data, clients, permissions, ownName, port, addresses, version, update, updates }) {
   const settings = data.settings;
   const live = clients.list();
   const connectedDevices = new Set(live.map((c) => c.device).filter(Boolean));
@@ -53,6 +54,7 @@ function hostState({ data, clients, permissions, ownName, port, addresses, versi
     clients: live.map(clientEntry),
   };
   if (update) state.update = { version: update.version, url: update.url };
+  if (updates !== undefined) state.updates = updates;
   return state;
 }
 
