@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <regex>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -87,6 +88,45 @@ struct Xvfb {
         }
     }
 };
+
+TEST(Package, namesItsLicencesInDep5ItsDesktopsAndValidMetainfo) {
+    std::string deb = packageFile();
+    NEED_PACKAGE(deb);
+    TempFolder unpacked;
+    auto [status, output] = shell("dpkg-deb -x '" + deb + "' '" + unpacked.path() + "'");
+    ASSERT_EQ(status, 0) << output;
+    std::string copyright = readFile(unpacked / "usr/share/doc/halvek/copyright");
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u);
+    EXPECT_NE(copyright.find("Files: *\nCopyright: "), std::string::npos);
+    EXPECT_NE(copyright.find("\nLicense: GPL-3+\n"), std::string::npos);
+    EXPECT_EQ(copyright.find("UNLICENSED"), std::string::npos);
+    // Every short name a Files paragraph uses has a paragraph of its own with its text.
+    std::regex filesLicense(R"(\nFiles: [^\n]*\nCopyright: [^\n]*\nLicense: ([^\n]*))");
+    size_t files = 0;
+    for (std::sregex_iterator it(copyright.begin(), copyright.end(), filesLicense), end; it != end; ++it, ++files) {
+        std::string names = (*it)[1];
+        std::regex name(R"([A-Za-z0-9.+-]+)");
+        for (std::sregex_iterator n(names.begin(), names.end(), name), none; n != none; ++n) {
+            if (n->str() == "and" || n->str() == "or") continue;
+            EXPECT_NE(copyright.find("\n\nLicense: " + n->str() + "\n "), std::string::npos) << n->str();
+        }
+    }
+    EXPECT_GE(files, 3u) << copyright;
+    EXPECT_NE(copyright.find("License: MPL-2.0"), std::string::npos) << "node-datachannel's";
+    // The maintainer is a role under a reserved domain, and the description names the desktops.
+    auto [fieldsStatus, fields] = shell("dpkg-deb -f '" + deb + "' Maintainer Description");
+    EXPECT_NE(fields.find("Maintainer: Halvek developers <packages@halvek.invalid>"), std::string::npos) << fields;
+    for (const char* desktop : {"X11", "GNOME on Wayland", "sway"}) EXPECT_NE(fields.find(desktop), std::string::npos) << desktop;
+    std::string metainfo = unpacked / "usr/share/metainfo/invalid.halvek.Halvek.metainfo.xml";
+    ASSERT_TRUE(std::filesystem::is_regular_file(metainfo));
+    EXPECT_NE(readFile(metainfo).find("<release version=\"" HALVEK_VERSION "\""), std::string::npos);
+    if (shell("command -v appstreamcli").first != 0) {
+        if (std::getenv("HALVEK_REQUIRE_PACKAGE")) FAIL() << "needs appstreamcli (scripts/install-deps test installs it)";
+        GTEST_SKIP() << "needs appstreamcli";
+    }
+    auto [valid, report] = shell("appstreamcli validate --no-net '" + metainfo + "'");
+    EXPECT_EQ(valid, 0) << report;
+}
 
 TEST(Package, unpackedItsHalvekRunsItsOwnServerAndHostbridge) {
     std::string deb = packageFile();
