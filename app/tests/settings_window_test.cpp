@@ -76,6 +76,24 @@ TEST_F(SettingsWindowTest, argumentsChooseThePaneAndForceTheSetup) {
     EXPECT_EQ(view().currentContent(), view().setupView());
 }
 
+// What a second start of Halvek hands over: a named pane (an unknown word passed over), the
+// setup; without either the window only comes up as it was.
+TEST_F(SettingsWindowTest, argumentsHandedOverByALaterStartShowTheWindowAsTheyAsk) {
+    open(Pane::access);
+    window->window()->close();
+    settle();
+    window->showFor({"--pane=bogus", "--pane=general"});
+    settle();
+    EXPECT_TRUE(window->window()->isVisible());
+    EXPECT_EQ(window->nav().shownPane(), Pane::general);
+    window->showFor({});
+    EXPECT_EQ(window->nav().shownPane(), Pane::general);
+    window->showFor({"--setup-fresh"});
+    settle();
+    EXPECT_EQ(window->nav().setup(), true);
+    EXPECT_EQ(view().currentContent(), view().setupView());
+}
+
 TEST_F(SettingsWindowTest, withoutStateOnlyGeneralShowsAndProblemsShowThePlaceholder) {
     open();
     EXPECT_EQ(view().statusText()->text(), "Starting…");
