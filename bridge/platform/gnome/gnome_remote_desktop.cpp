@@ -187,11 +187,11 @@ void GnomeRemoteDesktop::onSelectionOwnerChanged(OwnerHandler handler) {
         g_variant_get(params, "(@a{sv})", &options);
         gboolean ours = FALSE;
         g_variant_lookup(options, "session-is-owner", "b", &ours);
+        // Mutter 43 wraps the list in a tuple; a type missed here would send a secret on.
         std::vector<std::string> types;
-        const gchar** mimeTypes = nullptr;
-        if (g_variant_lookup(options, "mime-types", "^a&s", &mimeTypes)) {
-            for (const gchar** t = mimeTypes; *t; ++t) types.emplace_back(*t);
-            g_free(mimeTypes);
+        if (GVariant* mimeTypes = g_variant_lookup_value(options, "mime-types", nullptr)) {
+            types = stringsIn(mimeTypes);
+            g_variant_unref(mimeTypes);
         }
         g_variant_unref(options);
         {

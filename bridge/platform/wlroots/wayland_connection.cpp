@@ -1,5 +1,7 @@
 #include "platform/wlroots/wayland_connection.h"
 
+#include "platform/lost_desktop.h"
+
 #include "virtual-keyboard-unstable-v1-client.h"
 #include "wlr-data-control-unstable-v1-client.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client.h"
@@ -365,12 +367,9 @@ void WaylandConnection::watchLoop(Queue& main) {
         if (fds[1].revents) return;
         if (fds[0].revents & (POLLERR | POLLHUP)) {
             // The session is over: nothing this process does can reach the desktop any more.
-            main.async([alive] {
-                if (alive.expired()) return;
-                std::fprintf(stderr, "hostbridge: the Wayland compositor went away\n");
-                std::exit(69);
-            });
-            return;
+            // Ended from here, not from the main thread: a request already queued there
+            // would be answered from what the compositor said last.
+            leaveForLostDesktop("hostbridge: the Wayland compositor went away\n");
         }
         std::unique_lock lock(mutex_);
         posted_ = true;

@@ -145,6 +145,32 @@ TEST_F(GnomeDesktop, ClipboardRoundTrips) {
     EXPECT_TRUE(clip) << "hostbridge did not see the witness's copy";
 }
 
+TEST_F(GnomeDesktop, ACopyMarkedSecretIsNotSentOn) {
+    startBridge();
+    startWitness();
+    bridge->send(R"({"t":"clipwatch","on":true})");
+    bridge->send(R"({"t":"click"})");
+    ASSERT_TRUE(witnessSays("button release 272"));
+    witness->command("copy-secret hunter2");
+    ASSERT_TRUE(witnessSays("copied"));
+    // Three looks at the clipboard (one each 0.4 s) send nothing.
+    std::vector<std::string> sent;
+    auto clip = [&](const Frame& f) {
+        if (f.isMessage("clip")) sent.push_back(f.json().value("s", ""));
+        return f.isMessage("clip");
+    };
+    EXPECT_FALSE(bridge->waitFrame(clip, 1.2)) << "the secret was sent";
+    // A plain copy after it does go.
+    // (A copy needs a newer input serial than the last one.)
+    bridge->send(R"({"t":"click"})");
+    ASSERT_TRUE(witnessSays("button release 272"));
+    witness->command("copy after the secret");
+    ASSERT_TRUE(witnessSays("copied"));
+    auto plain = bridge->waitFrame([&](const Frame& f) { return clip(f) && sent.back() == "after the secret"; }, 15);
+    EXPECT_TRUE(plain) << "hostbridge did not see the plain copy; it sent " << sent.size() << " copies";
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "hunter2"), 0) << "the secret was sent";
+}
+
 TEST_F(GnomeDesktop, StreamDecodesAtTheMonitorsSize) {
     startBridge();
     bridge->send(R"({"t":"stream","on":true,"codec":"h264","w":1920,"fps":30,"cur":true})");
@@ -190,6 +216,45 @@ TEST_F(GnomeDesktop, APointerShapeChangeSendsCurimgWithTheNewShape) {
     }
     ASSERT_TRUE(shape) << "no curimg with the witness's 24x24 pointer; shapes seen:" << shapes;
     EXPECT_FALSE(shape->json()["png"].get<std::string>().empty());
+}
+
+// Everything a file holds.
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(GnomeLoss, ALostCompositorOrSessionBusEndsAStreamingHostbridgeWith69AndOneLine) {
+    if (!haveGnomeStack()) GTEST_SKIP() << "mutter, PipeWire or D-Bus is not installed";
+    struct Case {
+        const char* name;
+        void (MutterSession::*crash)();
+    };
+    for (const Case& c : {Case{"mutter killed", &MutterSession::killCompositor},
+                          Case{"session bus killed", &MutterSession::killBus}}) {
+        SCOPED_TRACE(c.name);
+        MutterSession session(1280, 800);
+        ASSERT_TRUE(session.running()) << session.problem();
+        char pattern[] = "/tmp/hbtest-gnome-loss-XXXXXX";
+        ASSERT_TRUE(mkdtemp(pattern));
+        std::filesystem::path dir = pattern;
+        {
+            BridgeProcess bridge(bridgeEnvironment(session), HOSTBRIDGE_PATH, (dir / "errors").string());
+            ASSERT_TRUE(bridge.waitFor("displays", 20));
+            bridge.send(R"({"t":"stream","on":true,"codec":"h264","w":640,"fps":30})");
+            ASSERT_TRUE(bridge.waitFrame([](const Frame& f) { return f.type == 'V'; }, 20)) << "no picture came";
+
+            (session.*c.crash)();
+            auto status = bridge.wait(2);
+            ASSERT_TRUE(status) << "hostbridge still runs 2 s after the loss";
+            ASSERT_TRUE(WIFEXITED(*status)) << *status;
+            EXPECT_EQ(WEXITSTATUS(*status), 69);
+        }
+        std::string errors = fileText(dir / "errors");
+        std::filesystem::remove_all(dir);
+        EXPECT_TRUE(errors.rfind("hostbridge: the GNOME session went away (", 0) == 0) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    }
 }
 
 TEST(GnomeBackEnd, ForcedWithoutGnomeFailsWithAClearMessage) {

@@ -53,14 +53,16 @@ struct WlDesktop {
     std::unique_ptr<BridgeProcess> bridge;
     std::optional<nlohmann::json> displays;
 
-    explicit WlDesktop(int width = 1920, int height = 1080, const Env& extra = {}) : sway(width, height) {
+    // With `errorsTo`, hostbridge's standard error goes to that file.
+    explicit WlDesktop(int width = 1920, int height = 1080, const Env& extra = {}, const std::string& errorsTo = "")
+        : sway(width, height) {
         if (!sway.running()) return;
         Env env;
         for (auto& [k, v] : sway.clientEnv()) env[k] = v;
         env["HOSTBRIDGE_BACKEND"] = "wlroots";
         env["OSTRANE_DEBUG"] = std::nullopt;
         for (auto& [k, v] : extra) env[k] = v;
-        bridge = std::make_unique<BridgeProcess>(env);
+        bridge = std::make_unique<BridgeProcess>(env, HOSTBRIDGE_PATH, errorsTo);
         displays = bridge->waitFor("displays");
     }
     ~WlDesktop() {
@@ -589,15 +591,24 @@ TEST(ProbeOnSway, AFlipOfTheSquareIsCapturedAndReportedOnce) {
     EXPECT_TRUE(d.bridge->waitFor("probed", 3));
 }
 
-TEST(WlrootsChoice, ACompositorThatGoesAwayEndsTheProcessWith69) {
-    auto d = std::make_unique<WlDesktop>(1280, 720);
+TEST(WlrootsChoice, ACompositorThatGoesAwayMidStreamEndsTheProcessWith69AndOneLine) {
+    char pattern[] = "/tmp/hbtest-sway-loss-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    std::filesystem::path dir = pattern;
+    auto d = std::make_unique<WlDesktop>(1280, 720, Env{}, (dir / "errors").string());
     NEED_SWAY(d->sway);
+    d->bridge->send(R"({"t":"stream","on":true,"codec":"h264","w":640,"fps":30})");
+    ASSERT_TRUE(d->bridge->waitFrame([](const Frame& f) { return f.type == 'V'; }, 20)) << "no picture came";
     auto bridge = std::move(d->bridge);
     d.reset(); // stops sway
-    auto status = bridge->wait(5);
-    ASSERT_TRUE(status);
+    auto status = bridge->wait(2);
+    ASSERT_TRUE(status) << "hostbridge still runs 2 s after sway ended";
     ASSERT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 69);
+    std::ifstream in(dir / "errors");
+    std::string errors{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(errors, "hostbridge: the Wayland compositor went away\n");
 }
 
 TEST(ModesOnSway, AConfigurationChangesTheModeAndPlaceOfAnOutputAndTellsOfIt) {

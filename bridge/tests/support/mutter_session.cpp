@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -100,6 +101,12 @@ std::string MutterSession::run(const std::string& command) const {
     for (auto& [k, v] : environment())
         if (v) prefix += " " + k + "=" + shellQuote(*v);
     return commandOutput(prefix + " sh -c " + shellQuote(command));
+}
+
+void MutterSession::kill(std::unique_ptr<ChildProgram>& program) {
+    if (!program) return;
+    ::kill(-program->pid(), SIGKILL);
+    program.reset(); // reaps it
 }
 
 bool MutterSession::waitForNames(double seconds) {
