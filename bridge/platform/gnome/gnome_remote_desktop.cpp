@@ -98,7 +98,7 @@ bool GnomeRemoteDesktop::start(std::string& error) {
                            g_variant_new("(sa{sv})", m.connector.c_str(), &options), error);
         if (!s) continue;
         g_variant_get(s.get(), "(&o)", &path);
-        streams.push_back({path, m.connector, m.bounds});
+        streams.push_back({path, m.connector, m.bounds, m.pixelsPerPoint});
     }
     if (!closedWatch_) {
         closedWatch_ = bus_.subscribe(rdService, rdSession, "Closed", "", [this](const std::string& p, GVariant*) {
@@ -156,7 +156,9 @@ bool GnomeRemoteDesktop::moveTo(Point p) {
     Point local;
     const Stream* stream = streamFor(streams_, p, local);
     if (!stream) return false;
-    return notify("NotifyPointerMotionAbsolute", g_variant_new("(sdd)", stream->path.c_str(), local.x, local.y));
+    double k = stream->pixelsPerPoint;
+    return notify("NotifyPointerMotionAbsolute",
+                  g_variant_new("(sdd)", stream->path.c_str(), local.x * k, local.y * k));
 }
 
 bool GnomeRemoteDesktop::button(int evdevButton, bool down) {

@@ -41,7 +41,10 @@ const zxdg_output_v1_listener xdgOutputListener = {
         static_cast<WlOutput*>(data)->x = x;
         static_cast<WlOutput*>(data)->y = y;
     },
-    [](void*, zxdg_output_v1*, int32_t, int32_t) {},
+    [](void* data, zxdg_output_v1*, int32_t w, int32_t h) {
+        static_cast<WlOutput*>(data)->logicalWidth = w;
+        static_cast<WlOutput*>(data)->logicalHeight = h;
+    },
     [](void*, zxdg_output_v1*) {},
     [](void* data, zxdg_output_v1*, const char* name) { static_cast<WlOutput*>(data)->name = name; },
     [](void*, zxdg_output_v1*, const char*) {},
@@ -284,6 +287,10 @@ void WaylandConnection::fillCustomModes() {
         head->custom.width = output->width, head->custom.height = output->height;
         head->custom.refresh = output->refresh;
         head->current = &head->custom;
+        // Nor its scale: the layout size against the pixels gives it, fractions too
+        // (wl_output's own scale is a whole number).
+        int turned = head->transform % 2 ? output->height : output->width;
+        if (output->logicalWidth > 0) head->scale = double(turned) / output->logicalWidth;
     }
 }
 

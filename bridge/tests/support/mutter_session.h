@@ -18,7 +18,9 @@ namespace hbtest {
 // a test fails.
 class MutterSession {
 public:
-    explicit MutterSession(int width = 1280, int height = 800);
+    // With `logicalLayout`, mutter lays monitors out in logical pixels (its
+    // scale-monitor-framebuffer feature), which fractional scales need.
+    explicit MutterSession(int width = 1280, int height = 800, bool logicalLayout = false);
     ~MutterSession();
     MutterSession(const MutterSession&) = delete;
     MutterSession& operator=(const MutterSession&) = delete;
