@@ -172,6 +172,20 @@ TEST_F(GnomeDesktop, ACopyMarkedSecretIsNotSentOn) {
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "hunter2"), 0) << "the secret was sent";
 }
 
+TEST_F(GnomeDesktop, TheLatencyProbeAnswersAtOnceThatItCannotRunHere) {
+    startBridge();
+    bridge->send(R"({"t":"stream","on":true,"codec":"h264","w":640,"fps":30})");
+    ASSERT_TRUE(bridge->waitFor("screen", 20));
+    bridge->send(R"({"t":"probe","white":true})");
+    auto error = bridge->waitFrame([](const Frame& f) {
+        return f.isMessage("error") || f.isMessage("probed");
+    }, 5);
+    ASSERT_TRUE(error) << "the probe was met with silence";
+    EXPECT_EQ(error->json(), (nlohmann::json{{"t", "error"}, {"code", "probe"},
+                                             {"msg", "The latency probe cannot run on this computer: GNOME does not "
+                                                     "let an application put a square above the other windows."}}));
+}
+
 TEST_F(GnomeDesktop, StreamDecodesAtTheMonitorsSize) {
     startBridge();
     bridge->send(R"({"t":"stream","on":true,"codec":"h264","w":1920,"fps":30,"cur":true})");
