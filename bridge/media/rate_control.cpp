@@ -53,9 +53,10 @@ double RateControl::cost(double complexity, double share, int qp) const {
 void RateControl::drain(double time) {
     if (lastTime_ >= 0) {
         // A long pause saves nothing up beyond one picture's worth: what was not
-        // spent is gone, but arrivals on a coarse clock still get the whole rate.
+        // spent is gone, but pictures that come only now and then still get the
+        // whole rate.
         double dt = std::clamp(time - lastTime_, 0.0, 1.0);
-        fullness_ = std::max(fullness_ - double(rate_) * dt, -double(rate_) / fps_);
+        fullness_ = std::max(fullness_ - double(rate_) * dt, -double(rate_) * std::max(interval_, 1.0 / fps_));
     }
     lastTime_ = std::max(lastTime_, time);
 }
@@ -64,7 +65,9 @@ void RateControl::chooseSize(double time) {
     double want = std::min(minPictureRate, 1.0 / interval_);
     double sent = (1.0 - skipShare_) / interval_;
     int best = step_;
-    bool coarsest = qpAvg_ >= maxQp - 2 || skipShare_ > 0.5;
+    // At the coarsest quantiser, or passing pictures over that would not fit even so
+    // (not those passed over to pay back one dear picture, such as the first).
+    bool coarsest = qpAvg_ >= maxQp - 2 || beyondShare_ > 0.5;
     if (learnt_ >= 1 && coarsest && sent < want * 0.9 && time - resizedAt_ >= downDwell) {
         // Far fewer pictures than wanted: two steps at once.
         best = std::min(sizeSteps - 1, step_ + (sent < want / 3 ? 2 : 1));
@@ -107,7 +110,10 @@ RateControl::Choice RateControl::next(double time, bool key, double changedShare
     // Not a second without a picture, even when one costs more than the buffer holds.
     if (choice.skip && !repeat && time - lastCoded_ > 1.0) choice.skip = false;
     if (!choice.skip) lastCoded_ = time;
-    if (!repeat && !key) skipShare_ += 0.2 * ((choice.skip ? 1.0 : 0.0) - skipShare_);
+    if (!repeat && !key) {
+        skipShare_ += 0.2 * ((choice.skip ? 1.0 : 0.0) - skipShare_);
+        beyondShare_ += 0.2 * ((choice.beyond ? 1.0 : 0.0) - beyondShare_);
+    }
     return choice;
 }
 
@@ -139,7 +145,7 @@ RateControl::Choice RateControl::decide(bool key, double changedShare, bool repe
     qp = std::max(qp, lastQp_ - 4);
     if (cost(interComplexity_, changedShare, qp) > room) {
         // Coarser, so that it fits; when not even the coarsest does: fewer pictures.
-        if (cost(interComplexity_, changedShare, maxQp) > room) return {true, maxQp};
+        if (cost(interComplexity_, changedShare, maxQp) > room) return {true, maxQp, true};
         qp = clampQp(std::ceil(6.0 * std::log2(cost(interComplexity_, changedShare, 0) / room)));
     }
     return {false, qp};

@@ -32,6 +32,7 @@ public:
     struct Choice {
         bool skip = false; // pass the picture over
         int qp = 0;
+        bool beyond = false; // it would not fit at the coarsest quantiser
     };
     // For the picture taken at `time` (seconds): a key frame, or one in which
     // `changedShare` (0 to 1) of the blocks changed since the last picture coded;
@@ -77,6 +78,7 @@ private:
     int learnt_ = 0; // pictures measured at this size
     double qpAvg_ = 30;     // of the changed pictures coded lately
     double skipShare_ = 0;  // of the changed pictures passed over lately
+    double beyondShare_ = 0; // of those that would not have fitted at the coarsest quantiser
     bool enteredUp_ = false; // the current size was taken going up
     double block_[sizeSteps] = {}, blockedUntil_[sizeSteps] = {};
 };

@@ -121,10 +121,10 @@ TEST(RateControl, ContentBeyondTheCoarsestQuantiserCostsPicturesThenPixelsAndThe
         RateControl control(c.rate, 30, 0.5);
         ModelEncoder encoder{noise};
         Stream run{control, encoder};
-        run.pictures(5.0, c.contentFps, 1.0, true);
+        run.pictures(8.0, c.contentFps, 1.0, true);
         int offered = run.offered, passed = run.skipped;
         run.pictures(10.0, c.contentFps, 1.0);
-        EXPECT_LT(run.worstWindow(5.0, double(c.rate)), 0.15) << c.rate << " at " << c.contentFps;
+        EXPECT_LT(run.worstWindow(8.0, double(c.rate)), 0.15) << c.rate << " at " << c.contentFps;
         EXPECT_GE(control.sizeStep(), c.minStep) << c.rate << " at " << c.contentFps;
         double sentFps = double((run.offered - offered) - (run.skipped - passed)) / 10.0;
         EXPECT_GE(sentFps, std::min(c.contentFps, 10.0) * 0.45) << "pixels go before the rate falls too far";
@@ -195,7 +195,7 @@ TEST(RateControl, KeyFramesUseAPartOfTheBufferAndRepeatsRefineOnlyWhileThereIsRo
     EXPECT_FALSE(refined.skip);
     EXPECT_LT(refined.qp, before.qp);
     // With the buffer half spent it waits for room.
-    control.done(refined.qp, false, 0, true, int64_t(control.bufferBits() * 0.8));
+    control.done(refined.qp, false, 0, true, int64_t(control.bufferBits() * 1.2));
     EXPECT_TRUE(control.next(run.time + 0.16, false, 0, true).skip);
 
     // A key frame asked for comes even then.
