@@ -101,10 +101,12 @@ class Frames:
 
 
 class PhaseShaker:
-    """Sends x_animate SIGUSR1 at random moments, 3-5 times a second, while running."""
+    """Sends x_animate SIGUSR1 at random moments, 3-5 times a second, while running. Not
+    for slow contents (typing): each signal draws at once, and their phase matters little."""
 
-    def __init__(self, pid):
-        self.pid, self.stop = pid, threading.Event()
+    def __init__(self, anim):
+        self.pid, self.stop = anim.pid, threading.Event()
+        self.active = getattr(anim, "rate", 60) >= 10
         self.thread = threading.Thread(target=self.run, daemon=True)
 
     def run(self):
@@ -113,12 +115,14 @@ class PhaseShaker:
             os.kill(self.pid, signal.SIGUSR1)
 
     def __enter__(self):
-        self.thread.start()
+        if self.active:
+            self.thread.start()
         return self
 
     def __exit__(self, *exc):
         self.stop.set()
-        self.thread.join()
+        if self.active:
+            self.thread.join()
 
 
 def stage_lines(stream, into, levers):
@@ -156,7 +160,7 @@ def run_hostbridge(a, binary, env, xvfb, anim, width, started):
             print("started:", f[1].decode())
             asked_bps = json.loads(f[1]).get("bps", 0)
             break
-    with PhaseShaker(anim.pid):
+    with PhaseShaker(anim):
         warm = time.monotonic() + 1.5
         while time.monotonic() < warm:
             frames.read(0.1)
@@ -188,7 +192,7 @@ def run_hostbridge(a, binary, env, xvfb, anim, width, started):
                         outs.append(m["out"])
         return caps, outs
 
-    with PhaseShaker(anim.pid):
+    with PhaseShaker(anim):
         r["caps"], r["outs"] = probes()
     # The same on a still screen: the change is the only one, as when someone types.
     os.kill(anim.pid, signal.SIGSTOP)
@@ -218,6 +222,7 @@ def run_content(a, width, height, content):
                 break
             time.sleep(0.05)
         anim = subprocess.Popen([animate, str(RATES.get(content, 60)), content], env=env)
+        anim.rate = RATES.get(content, 60)
         started.append(anim)
 
         r["hbs"] = []
@@ -232,7 +237,7 @@ def run_content(a, width, height, content):
         started.append(ff)
         meter = Meter(ff.pid, xvfb.pid)
         # cpu_seconds cannot read a reaped process: wait for the exit without reaping.
-        with PhaseShaker(anim.pid):
+        with PhaseShaker(anim):
             os.waitid(os.P_PID, ff.pid, os.WEXITED | os.WNOWAIT)
         own = cpu_seconds(ff.pid)
         r["ff"] = dict(meter.stop(own), pictures=count)

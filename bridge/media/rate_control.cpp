@@ -128,10 +128,12 @@ RateControl::Choice RateControl::decide(bool key, double changedShare, bool repe
         return {false, clampQp(6.0 * std::log2(complexity / target))};
     }
     if (repeat) {
-        // Finer by a step while the buffer has room for about another such picture; a
-        // repeat at the same quantiser codes next to nothing (every block is skipped).
-        if (fullness_ + lastBits_ < bufferBits() / 2) return {false, clampQp(lastQp_ - 3)};
-        return {fullness_ > skipLevel(), lastQp_};
+        // Finer by a step while the buffer has room for about another such picture. A
+        // repeat at the same quantiser would code nothing (every block is skipped) and
+        // still cost the encoder's work on the whole picture: passed over.
+        int finer = clampQp(lastQp_ - 3);
+        if (finer < lastQp_ && fullness_ + lastBits_ < bufferBits() / 2) return {false, finer};
+        return {true, lastQp_};
     }
     if (fullness_ > skipLevel()) return {true, lastQp_};
     if (interComplexity_ <= 0) return {false, std::max(lastQp_, firstQp)};

@@ -105,8 +105,11 @@ public:
         }
         if (choice.skip && !forceKey) {
             unchanged_.skipped();
-            ++levers_.skipped;
-            owes_ = true;
+            if (!repeat) {
+                // A repeat passed over owes nothing: the receiver has that picture.
+                ++levers_.skipped;
+                owes_ = true;
+            }
             output(0, nullptr);
             return 0;
         }
