@@ -206,6 +206,9 @@ std::optional<HostState> decodeState(const json& j) {
     r.need("port", v.port);
     r.need("pin", v.pin);
     r.need("pinFixed", v.pinFixed);
+    std::optional<bool> paused;
+    r.maybe("pinPaused", paused);
+    v.pinPaused = paused.value_or(false);
     r.need("addresses", v.addresses);
     decodeObject(r, "remote", true, v.remote, present, decodeRemote);
     decodeObject(r, "permissions", true, v.permissions, present, decodePermissions);

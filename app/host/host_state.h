@@ -83,6 +83,7 @@ struct HostState {
     int64_t port = 0;
     std::string pin;
     bool pinFixed = false;
+    bool pinPaused = false; // wrong PINs were tried: PIN linking waits for a new PIN
     std::vector<std::string> addresses;
     HostRemote remote;
     HostPermissions permissions;

@@ -96,6 +96,14 @@
         <translation>Schließen</translation>
     </message>
     <message>
+        <source>Linking with the PIN is paused</source>
+        <translation>Verbinden mit der PIN pausiert</translation>
+    </message>
+    <message>
+        <source>Wrong PINs were tried on this computer. Linking with a link code or the QR code still works. Renew the PIN to link with the PIN again.</source>
+        <translation>Auf diesem Computer wurden falsche PINs versucht. Verbinden mit einem Verbindungscode oder dem QR-Code geht weiterhin. Erneuere die PIN, um wieder mit der PIN zu verbinden.</translation>
+    </message>
+    <message>
         <source>Device connected</source>
         <translation>Gerät verbunden</translation>
     </message>

@@ -96,6 +96,14 @@
         <translation>Cerrar</translation>
     </message>
     <message>
+        <source>Linking with the PIN is paused</source>
+        <translation>Vinculación con el PIN en pausa</translation>
+    </message>
+    <message>
+        <source>Wrong PINs were tried on this computer. Linking with a link code or the QR code still works. Renew the PIN to link with the PIN again.</source>
+        <translation>Se probaron PIN incorrectos en este ordenador. La vinculación con un código de vinculación o el código QR sigue funcionando. Renueva el PIN para volver a vincular con el PIN.</translation>
+    </message>
+    <message>
         <source>Device connected</source>
         <translation>Dispositivo conectado</translation>
     </message>

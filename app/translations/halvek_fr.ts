@@ -96,6 +96,14 @@
         <translation>Fermer</translation>
     </message>
     <message>
+        <source>Linking with the PIN is paused</source>
+        <translation>Association par PIN suspendue</translation>
+    </message>
+    <message>
+        <source>Wrong PINs were tried on this computer. Linking with a link code or the QR code still works. Renew the PIN to link with the PIN again.</source>
+        <translation>Des PIN erronés ont été essayés sur cet ordinateur. L’association avec un code d’association ou le code QR fonctionne toujours. Renouvelle le PIN pour associer de nouveau avec le PIN.</translation>
+    </message>
+    <message>
         <source>Device connected</source>
         <translation>Appareil connecté</translation>
     </message>

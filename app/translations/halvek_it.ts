@@ -96,6 +96,14 @@
         <translation>Chiudi</translation>
     </message>
     <message>
+        <source>Linking with the PIN is paused</source>
+        <translation>Collegamento con il PIN sospeso</translation>
+    </message>
+    <message>
+        <source>Wrong PINs were tried on this computer. Linking with a link code or the QR code still works. Renew the PIN to link with the PIN again.</source>
+        <translation>Su questo computer sono stati provati PIN sbagliati. Il collegamento con un codice di collegamento o il codice QR funziona ancora. Rinnova il PIN per collegare di nuovo con il PIN.</translation>
+    </message>
+    <message>
         <source>Device connected</source>
         <translation>Dispositivo connesso</translation>
     </message>

@@ -96,6 +96,14 @@
         <translation>閉じる</translation>
     </message>
     <message>
+        <source>Linking with the PIN is paused</source>
+        <translation>PIN によるリンクは一時停止中です</translation>
+    </message>
+    <message>
+        <source>Wrong PINs were tried on this computer. Linking with a link code or the QR code still works. Renew the PIN to link with the PIN again.</source>
+        <translation>このコンピュータで間違った PIN が試されました。リンクコードや QR コードでのリンクは引き続き使えます。PIN でもう一度リンクするには PIN を新しくしてください。</translation>
+    </message>
+    <message>
         <source>Device connected</source>
         <translation>デバイスが接続されました</translation>
     </message>

@@ -96,6 +96,14 @@
         <translation>Sluit</translation>
     </message>
     <message>
+        <source>Linking with the PIN is paused</source>
+        <translation>Koppelen met de pincode gepauzeerd</translation>
+    </message>
+    <message>
+        <source>Wrong PINs were tried on this computer. Linking with a link code or the QR code still works. Renew the PIN to link with the PIN again.</source>
+        <translation>Op deze computer zijn verkeerde pincodes geprobeerd. Koppelen met een koppelcode of de QR-code werkt nog steeds. Vernieuw de pincode om weer met de pincode te koppelen.</translation>
+    </message>
+    <message>
         <source>Device connected</source>
         <translation>Apparaat verbonden</translation>
     </message>

@@ -40,6 +40,8 @@ function hostState({ data, clients, permissions, ownName, port, addresses, versi
     port,
     pin: data.pin,
     pinFixed: data.pinFixed,
+    // Wrong PINs were tried: PIN linking waits until the PIN is renewed or switched on again.
+    pinPaused: data.pinPaused,
     addresses: [...addresses],
     // No internet relay in this server: reaching it over the internet is off, whatever
     // the kept setting says, and cannot be switched on from the application.

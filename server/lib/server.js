@@ -64,7 +64,7 @@ class Server {
     this.channelFrames = null;
     this.computerKeys = null;
     this.presence = presence || new Presence({ settings: () => this.data.settings, output, env: helperEnv });
-    this.devices = new DeviceHub(this, { presence: this.presence, now, timers });
+    this.devices = new DeviceHub(this, { presence: this.presence, now, timers, hostNames: () => config.hostNames || [] });
   }
 
   // Called by the control interface after settings changed.

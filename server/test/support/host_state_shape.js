@@ -13,7 +13,7 @@ const TYPES = {
 
 const SHAPES = {
   state: {
-    name: 'string!', ownName: 'string!', port: 'integer!', pin: 'string!', pinFixed: 'boolean!',
+    name: 'string!', ownName: 'string!', port: 'integer!', pin: 'string!', pinFixed: 'boolean!', pinPaused: 'boolean!',
     addresses: 'array!', remote: 'object!', permissions: 'object!', settings: 'object!', apk: 'integer!',
     version: 'string', update: 'object', updates: 'boolean', devices: 'array!', clients: 'array!',
   },
