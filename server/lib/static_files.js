@@ -50,6 +50,8 @@ function folderServer(root, strip = '') {
 function addStaticRoutes(http, root, prefixes) {
   const serve = folderServer(root);
   http.route('/', serve);
+  // Browsers look for the web-app manifest where the page names it, beside the page.
+  http.route('/manifest.webmanifest', serve);
   for (const prefix of prefixes) http.routePrefix(prefix, serve);
 }
 

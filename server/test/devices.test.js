@@ -401,6 +401,20 @@ test('the web application is served, and nothing outside its folder', async (t) 
   assert.match(await page.text(), /<script type="module" src="\/app\/main.js">/);
   const script = await fetch(`http://127.0.0.1:${port}/app/main.js`);
   assert.match(script.headers.get('content-type'), /javascript/);
+  // The web-app manifest: the page can be added to a home screen, with icons that are there.
+  const manifest = await fetch(`http://127.0.0.1:${port}/manifest.webmanifest`);
+  assert.match(manifest.headers.get('content-type'), /application\/manifest\+json/);
+  const about = await manifest.json();
+  assert.equal(about.start_url, '/');
+  assert.equal(about.display, 'standalone');
+  assert.ok(about.icons.some((i) => i.sizes === '512x512' && i.purpose === 'any') && about.icons.some((i) => i.sizes === '192x192'));
+  for (const { src, sizes } of [...about.icons, { src: '/app/apple-touch-icon.png', sizes: '180x180' }]) {
+    const icon = await fetch(`http://127.0.0.1:${port}${src}`);
+    assert.equal(icon.status, 200, src);
+    const bytes = Buffer.from(await icon.arrayBuffer());
+    // A PNG's width and height sit in its header: they must be the sizes named.
+    if (src.endsWith('.png')) assert.equal(`${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`, sizes, src);
+  }
   for (const bad of ['/app/../package.json', '/app/%2e%2e/lib/server.js', '/app/missing.js', '/app/%E0%A4%A']) {
     assert.ok([400, 404].includes((await fetch(`http://127.0.0.1:${port}${bad}`)).status), bad);
   }
