@@ -12,6 +12,8 @@ const TYPES = {
   '.css': 'text/css; charset=utf-8',
   '.svg': 'image/svg+xml',
   '.png': 'image/png',
+  '.webm': 'video/webm',
+  '.mp4': 'video/mp4',
   '.json': 'application/manifest+json',
   '.webmanifest': 'application/manifest+json',
 };

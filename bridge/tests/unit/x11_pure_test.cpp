@@ -6,6 +6,8 @@
 #include "platform/x11/x11_displays.h"
 #include "platform/x11/x11_key_codes.h"
 
+#include <X11/keysym.h>
+
 #include <cstring>
 
 namespace hb {
@@ -71,6 +73,7 @@ TEST(X11KeyCodesTest, EveryNamedKeyReachesX) {
     EXPECT_EQ(x11Key(52), nullptr);
     EXPECT_STREQ(x11Key(0)->position, "AC01");
     EXPECT_EQ(x11Key(123)->position, nullptr); // arrows by keysym
+    EXPECT_EQ(x11Key(*table.keyCode("super"))->keysym, static_cast<unsigned>(XK_Super_L));
 }
 
 } // namespace

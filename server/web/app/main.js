@@ -9,6 +9,7 @@ import { RtcLink } from './rtc.js';
 import { Sound } from './sound.js';
 import { Keyboard, keyName, modsOf } from './keyboard.js';
 import { capture } from './pointer_capture.js';
+import { KeepAwake } from './awake.js';
 import { t, fromComputer, pickLanguage, useLanguage, translatePage } from './i18n.js';
 
 useLanguage(pickLanguage());
@@ -21,7 +22,8 @@ const SOUND_KEY = 'halvek.sound';
 // What tests and the curious can read: pictures decoded, their size, the codec in use.
 // rtc: the peer connection's state; fallback: why pictures come over the WebSocket instead.
 // channel: why the encrypted channel last failed.
-const stats = { video: 0, jpeg: 0, decoded: 0, width: 0, height: 0, codec: '', sound: 0, played: 0, dry: 0, rtc: '', fallback: '', channel: '' };
+// awake: what keeps the screen on ('wakelock', 'video' or '').
+const stats = { video: 0, jpeg: 0, decoded: 0, width: 0, height: 0, codec: '', sound: 0, played: 0, dry: 0, rtc: '', fallback: '', channel: '', awake: '' };
 // The read-out's figures (see paintLatency).
 const figures = { page: [], fps: undefined, kbps: undefined, bytes: 0, frames: 0, at: 0, jpegBytes: 0, jpegArrived: 0 };
 window.halvekStats = stats;
@@ -41,7 +43,6 @@ const state = {
   everConnected: false,
   desktopDown: false, // the computer said its desktop cannot be controlled now
   apps: new Map(), // id -> icon, kept across listings
-  wakeLock: null,
   probing: null,
   rtt: null,
 };
@@ -319,19 +320,24 @@ function onMessage(m) {
       view.setShape(m);
       break;
     case 'focus':
-      if (m.raise && (m.k === 'text' || m.k === 'secure') && state.mode === 'screen') keyboard.show(true);
+      if (m.raise && (m.k === 'text' || m.k === 'secure') && state.mode === 'screen') raiseKeyboard();
       break;
     case 'probed':
       probed(m);
       break;
     case 'fitted':
-      if (state.mode === 'extend' && !m.exact) toast(t('The computer could not make an extra screen of this size; showing its own screen instead.'), 6000);
+      // No extra screen here: say so where it stays, and show the computer's screen instead.
+      if (state.mode === 'extend' && m.on !== false && !m.exact) noExtraScreen();
       break;
     case 'error':
       // Stays until the computer reports again.
       if (m.code === 'desktop') {
         state.desktopDown = true;
         banner(fromComputer(m.msg));
+        break;
+      }
+      if (m.code === 'virtual' && state.mode === 'extend') {
+        noExtraScreen(m.msg);
         break;
       }
       toast(m.msg ? fromComputer(m.msg) : t('Something failed on the computer.'), 7000);
@@ -407,19 +413,24 @@ function updateWaiting() {
     : state.mode === 'extend' ? t('Making an extra screen on the computer…') : t('Waiting for the computer’s screen…');
 }
 
+const awake = new KeepAwake($('awake-video'));
 async function holdWakeLock() {
-  try {
-    if (navigator.wakeLock && !state.wakeLock) {
-      state.wakeLock = await navigator.wakeLock.request('screen');
-      state.wakeLock.addEventListener('release', () => { state.wakeLock = null; });
-    }
-  } catch { /* not allowed here (plain http, or battery saver): the screen may dim */ }
+  stats.awake = await awake.hold();
 }
 
 function releaseWakeLock() {
-  if (state.wakeLock) state.wakeLock.release().catch(() => {});
-  state.wakeLock = null;
+  awake.release();
+  stats.awake = '';
 }
+
+function noExtraScreen(why) {
+  $('extend-note-text').textContent = why
+    ? `${fromComputer(why)} ${t('The computer’s own screen is shown instead.')}`
+    : t('This computer cannot make an extra screen: it has no free display output. Its own screen is shown instead.');
+  $('extend-note').hidden = false;
+  applyMode('screen');
+}
+$('extend-note-close').addEventListener('click', () => { $('extend-note').hidden = true; });
 
 // ---------- screen ----------
 
@@ -737,10 +748,18 @@ function renderApps(list) {
   }
 }
 
-$('clip-button').addEventListener('click', () => {
-  $('clip-badge').hidden = true;
+// Copied text waiting to be seen: a dot on the clipboard button, and on More (whose sheet
+// leads to the clipboard) where the bar has no room for the clipboard button.
+function clipBadges(on) {
+  for (const id of ['clip-badge', 'menu-badge', 'menu-clip-badge']) $(id).hidden = !on;
+}
+
+function showClipboard() {
+  clipBadges(false);
   showSheet('clip-sheet');
-});
+}
+
+$('clip-button').addEventListener('click', showClipboard);
 
 function applySettings() {
   const c = state.settings.clipboard;
@@ -755,21 +774,40 @@ function applySettings() {
 function receiveClip(text) {
   if (typeof text !== 'string') return;
   $('clip-from').value = text;
-  if (openSheet !== 'clip-sheet') $('clip-badge').hidden = false;
+  if (openSheet !== 'clip-sheet') clipBadges(true);
   // Straight onto this device's clipboard where the browser allows it (secure pages).
   if (navigator.clipboard && window.isSecureContext && document.hasFocus()) navigator.clipboard.writeText(text).catch(() => {});
 }
 
-$('clip-copy').addEventListener('click', async () => {
-  const text = $('clip-from').value;
-  if (!text) return;
+// Plain http has no clipboard API, but the classic copy of a selection works within the tap.
+function copyBySelection(field) {
+  field.focus({ preventScroll: true });
+  field.select();
+  field.setSelectionRange(0, field.value.length);
+  let copied = false;
   try {
-    await navigator.clipboard.writeText(text);
-    toast(t('Copied.'), 1500);
-  } catch {
-    $('clip-from').select();
-    toast(t('Select the text and copy it by hand: this browser does not let the page copy here.'), 5000);
+    copied = document.execCommand('copy');
+  } catch { /* refused: said below */ }
+  return copied;
+}
+
+$('clip-copy').addEventListener('click', async () => {
+  const field = $('clip-from');
+  const text = field.value;
+  if (!text) return;
+  if (navigator.clipboard && window.isSecureContext) {
+    try {
+      await navigator.clipboard.writeText(text);
+      toast(t('Copied.'), 1500);
+      return;
+    } catch { /* the selection below, though the tap may have been used up by now */ }
   }
+  if (copyBySelection(field)) {
+    field.blur();
+    toast(t('Copied.'), 1500);
+    return;
+  }
+  toast(t('Select the text and copy it by hand: this browser does not let the page copy here.'), 5000);
 });
 
 $('clip-send').addEventListener('click', () => {
@@ -784,10 +822,7 @@ $('clip-send').addEventListener('click', () => {
 });
 
 $('menu-button').addEventListener('click', () => showSheet('menu-sheet'));
-$('menu-clip').addEventListener('click', () => {
-  $('clip-badge').hidden = true;
-  showSheet('clip-sheet');
-});
+$('menu-clip').addEventListener('click', showClipboard);
 
 function renderDisplays() {
   const list = $('display-list');
@@ -875,12 +910,39 @@ $('sound-button').addEventListener('click', async () => {
 
 // ---------- wiring ----------
 
-for (const b of document.querySelectorAll('.modes button')) b.addEventListener('click', () => applyMode(b.dataset.mode));
+for (const b of document.querySelectorAll('.modes button')) {
+  b.addEventListener('click', () => {
+    $('extend-note').hidden = true;
+    applyMode(b.dataset.mode);
+  });
+}
 $('keyboard-button').addEventListener('click', () => {
   if (keyboard.shown) keyboard.hide();
   else keyboard.show(true);
-  $('keyboard-button').classList.toggle('on', keyboard.shown);
+  paintKeyboardButton();
 });
+
+function paintKeyboardButton() {
+  $('keyboard-button').classList.toggle('on', keyboard.shown);
+  $('keyboard-button').classList.remove('asks');
+}
+
+// A text field took the computer's focus. The bar comes by itself only where it and the
+// device's own keyboard (about 40 % of a phone held sideways) leave a picture to type
+// into, never over a full-screen picture; elsewhere the keyboard button says that
+// typing is wanted, and one tap brings the bar.
+const KEYBOARD_ROOM = 600; // the page's height in CSS pixels
+function raiseKeyboard() {
+  if (keyboard.shown) return;
+  const room = innerHeight >= KEYBOARD_ROOM;
+  if (!document.body.classList.contains('full') && room) {
+    keyboard.show(true);
+    paintKeyboardButton();
+    return;
+  }
+  $('keyboard-button').classList.add('asks');
+  if (document.body.classList.contains('full')) showBar(true);
+}
 $('latency-chip').addEventListener('click', measureLatency);
 $('extend-menu').addEventListener('click', () => showBar(!document.body.classList.contains('bar-shown')));
 

@@ -155,4 +155,10 @@ export default {
   "Delay %d ms": "Verzögerung %d ms",
   "%d fps": "%d B/s",
   "%@ Mbit/s": "%@ Mbit/s",
+  "Key combinations": "Tastenkombinationen",
+  "More keys": "Weitere Tasten",
+  "OK": "OK",
+  "This computer cannot make an extra screen: it has no free display output. Its own screen is shown instead.": "Dieser Computer kann keinen zusätzlichen Bildschirm einrichten: Er hat keinen freien Bildschirmausgang. Stattdessen wird sein eigener Bildschirm gezeigt.",
+  "The computer’s own screen is shown instead.": "Stattdessen wird der Bildschirm des Computers gezeigt.",
+  "This computer could not make an extra screen. The displays stay as they are.": "Dieser Computer konnte keinen zusätzlichen Bildschirm einrichten. Die Bildschirme bleiben, wie sie sind.",
 };

@@ -155,4 +155,10 @@ export default {
   "Delay %d ms": "Retardo %d ms",
   "%d fps": "%d fps",
   "%@ Mbit/s": "%@ Mbit/s",
+  "Key combinations": "Combinaciones de teclas",
+  "More keys": "Más teclas",
+  "OK": "Aceptar",
+  "This computer cannot make an extra screen: it has no free display output. Its own screen is shown instead.": "Este ordenador no puede crear una pantalla adicional: no tiene ninguna salida de pantalla libre. En su lugar se muestra su propia pantalla.",
+  "The computer’s own screen is shown instead.": "En su lugar se muestra la pantalla del ordenador.",
+  "This computer could not make an extra screen. The displays stay as they are.": "Este ordenador no pudo crear una pantalla adicional. Las pantallas se quedan como están.",
 };

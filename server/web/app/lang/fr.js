@@ -155,4 +155,10 @@ export default {
   "Delay %d ms": "Délai %d ms",
   "%d fps": "%d i/s",
   "%@ Mbit/s": "%@ Mbit/s",
+  "Key combinations": "Combinaisons de touches",
+  "More keys": "Plus de touches",
+  "OK": "OK",
+  "This computer cannot make an extra screen: it has no free display output. Its own screen is shown instead.": "Cet ordinateur ne peut pas créer d’écran supplémentaire : il n’a aucune sortie d’affichage libre. Son propre écran est affiché à la place.",
+  "The computer’s own screen is shown instead.": "L’écran de l’ordinateur est affiché à la place.",
+  "This computer could not make an extra screen. The displays stay as they are.": "Cet ordinateur n’a pas pu créer d’écran supplémentaire. Les écrans restent tels quels.",
 };

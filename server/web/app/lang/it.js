@@ -155,4 +155,10 @@ export default {
   "Delay %d ms": "Ritardo %d ms",
   "%d fps": "%d fps",
   "%@ Mbit/s": "%@ Mbit/s",
+  "Key combinations": "Combinazioni di tasti",
+  "More keys": "Altri tasti",
+  "OK": "OK",
+  "This computer cannot make an extra screen: it has no free display output. Its own screen is shown instead.": "Questo computer non può creare uno schermo aggiuntivo: non ha uscite video libere. Viene mostrato invece il suo schermo.",
+  "The computer’s own screen is shown instead.": "Viene mostrato invece lo schermo del computer.",
+  "This computer could not make an extra screen. The displays stay as they are.": "Questo computer non è riuscito a creare uno schermo aggiuntivo. Gli schermi restano come sono.",
 };

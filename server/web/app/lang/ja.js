@@ -155,4 +155,10 @@ export default {
   "Delay %d ms": "遅延 %d ms",
   "%d fps": "%d fps",
   "%@ Mbit/s": "%@ Mbit/s",
+  "Key combinations": "キーの組み合わせ",
+  "More keys": "ほかのキー",
+  "OK": "OK",
+  "This computer cannot make an extra screen: it has no free display output. Its own screen is shown instead.": "このコンピュータは追加の画面を作れません。空いているディスプレイ出力がありません。代わりにコンピュータ自身の画面を表示します。",
+  "The computer’s own screen is shown instead.": "代わりにコンピュータの画面を表示します。",
+  "This computer could not make an extra screen. The displays stay as they are.": "このコンピュータは追加の画面を作れませんでした。ディスプレイはそのままです。",
 };

@@ -155,4 +155,10 @@ export default {
   "Delay %d ms": "Vertraging %d ms",
   "%d fps": "%d fps",
   "%@ Mbit/s": "%@ Mbit/s",
+  "Key combinations": "Toetscombinaties",
+  "More keys": "Meer toetsen",
+  "OK": "OK",
+  "This computer cannot make an extra screen: it has no free display output. Its own screen is shown instead.": "Deze computer kan geen extra scherm maken: er is geen vrije beeldschermuitgang. In plaats daarvan wordt zijn eigen scherm getoond.",
+  "The computer’s own screen is shown instead.": "In plaats daarvan wordt het scherm van de computer getoond.",
+  "This computer could not make an extra screen. The displays stay as they are.": "Deze computer kon geen extra scherm maken. De beeldschermen blijven zoals ze zijn.",
 };
