@@ -63,6 +63,8 @@ constexpr Entry macWords[] = {
     {HostWord::pointerLeaves, "The pointer leaves the Mac's screen on that side to reach the device. The device remembers it."},
     {HostWord::controlsScreen, "Shows and controls the Mac's screen"},
     {HostWord::thisHost, "this Mac"},
+    {HostWord::curtain, "Hide the Mac's screen while a device shows it"},
+    {HostWord::curtainNote, "Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it."},
 };
 
 // Linux: this computer, its panel, the desktop's settings. An X11 desktop asks no
@@ -117,6 +119,8 @@ constexpr Entry linuxWords[] = {
     {HostWord::pointerLeaves, "The pointer leaves this computer's screen on that side to reach the device. The device remembers it."},
     {HostWord::controlsScreen, "Shows and controls this computer's screen"},
     {HostWord::thisHost, "this computer"},
+    {HostWord::curtain, "Hide this computer's screen while a device shows it"},
+    {HostWord::curtainNote, "Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it."},
 };
 
 static_assert(std::size(macWords) == size_t(HostWord::count));

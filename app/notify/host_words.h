@@ -60,6 +60,8 @@ enum class HostWord {
     pointerLeaves,
     controlsScreen,
     thisHost,
+    curtain,
+    curtainNote,
     count
 };
 

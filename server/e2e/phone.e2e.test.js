@@ -7,7 +7,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { spawnServer, portOf, tempDir, FIXTURE_BRIDGE } = require('../test/support/helpers');
+const { spawnServer, portOf, tempDir, request, FIXTURE_BRIDGE } = require('../test/support/helpers');
 const { waitForCommand, bridgeCommands } = require('../test/support/devices');
 const { BUILD_DIR, missingForDesktop, openDevice, waitUntil } = require('../test/support/desktop');
 
@@ -152,4 +152,37 @@ test('Extend where no extra screen can be made: the page says so where it stays,
   assert.equal(await page.locator('#extend-note').isVisible(), true, 'it stays until read');
   await page.click('#extend-note-close');
   assert.equal(await page.locator('#extend-note').isVisible(), false);
+});
+
+test('the curtain: switched on the device while it shows the screen, and for every device from Halvek', { skip: missing || false, timeout: 60_000 }, async (t) => {
+  const { log, port } = serve(t);
+  const page = await linkedPage(t, await port, PHONE);
+  const curtains = () => bridgeCommands(log).filter((c) => c.t === 'curtain').map((c) => c.on);
+  await page.click('#menu-button');
+  assert.equal(await page.locator('#curtain-switch').isVisible(), false, 'not on the trackpad');
+  await page.click('#menu-sheet [data-close]');
+  await page.click('[data-mode="screen"]');
+  await page.click('#menu-button');
+  await page.click('#curtain-switch');
+  await waitForCommand(log, (c) => c.t === 'curtain' && c.on === true);
+  assert.equal((await request(await port, 'state')).json.curtain, true);
+  await page.screenshot({ path: path.join(OUT, 'phone-curtain.png'), animations: 'disabled' });
+  await page.click('#curtain-switch');
+  await waitForCommand(log, (c) => c.t === 'curtain' && c.on === false);
+
+  // Halvek switches it on for everyone: the device's switch shows it, and cannot take it down.
+  await request(await port, 'set', { body: { curtain: true } });
+  await waitForCommand(log, () => curtains().length === 3 && curtains()[2] === true);
+  await page.waitForFunction(() => document.getElementById('curtain-switch').checked && document.getElementById('curtain-switch').disabled);
+  assert.match(await page.locator('#curtain-line').textContent(), /Switched on in Halvek/);
+  // A reconnection puts up what the device asked for: it is kept on the device.
+  await request(await port, 'set', { body: { curtain: false } });
+  await waitForCommand(log, () => curtains().length === 4);
+  await page.waitForFunction(() => !document.getElementById('curtain-switch').disabled);
+  await page.click('#curtain-switch');
+  await waitForCommand(log, () => curtains().length === 5 && curtains()[4] === true);
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById('status-dot').classList.contains('live'));
+  await waitForCommand(log, () => curtains().length >= 7 && curtains().at(-1) === true);
+  assert.deepEqual(curtains(), [true, false, true, false, true, false, true]);
 });

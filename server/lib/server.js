@@ -96,6 +96,7 @@ class Server {
       addresses: this.addresses,
       version: this.config.version,
       update: this.updates.update,
+      curtain: Boolean(this.devices && this.devices.curtainOn),
     });
   }
 

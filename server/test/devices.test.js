@@ -252,7 +252,7 @@ test('malformed and unknown device messages are dropped and counted, never passe
     { dx: 1 },
     { t: 'shell', cmd: 'rm -rf /' },
     { t: 'stream', on: true },
-    { t: 'curtain', on: true },
+    { t: 'curtain', on: 'yes' },
     { t: 'move', dx: '5', dy: 1 },
     { t: 'move', dx: 1 },
     { t: 'move', dx: 1, dy: 1, extra: true },
@@ -453,4 +453,43 @@ test('device messages on the WebSocket are dropped; an answer whose signature do
   await lines.waitFor(/^Dropped a message from connection \d+: an answer whose signature does not check\.$/);
   await new Promise((r) => setTimeout(r, 300));
   assert.ok(!tampered.messages.some((m) => m.via === 'channel'), 'nothing came on a channel');
+});
+
+test('the curtain is up while a device that asked for it, or every device by the setting, shows the screen', async (t) => {
+  const { port, fixtureLog } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
+  const curtains = () => bridgeCommands(fixtureLog).filter((c) => c.t === 'curtain').map((c) => c.on);
+  const state = async () => (await request(port, 'state')).json;
+  const viewer = await connectDevice(t, port, { pin: PIN, name: 'Viewer', hello: { mode: 'screen', w: 1024, h: 768, dpr: 2, codec: 'h264' } });
+  const other = await connectDevice(t, port, { pin: PIN, name: 'Other', hello: { mode: 'screen', w: 844, h: 390, dpr: 3, codec: 'h264' } });
+  await waitForCommand(fixtureLog, (c) => c.t === 'stream' && c.on === true);
+  assert.deepEqual(curtains(), [], 'nothing to take down in a fresh hostbridge');
+
+  viewer.socket.send({ t: 'curtain', on: true });
+  await waitForCommand(fixtureLog, (c) => c.t === 'curtain' && c.on === true);
+  let now = await state();
+  assert.equal(now.curtain, true);
+  assert.deepEqual(now.clients.map((c) => c.curtain === true), [true, false]);
+  // Another device's mode changes leave it up; the one that asked going to the trackpad takes it down.
+  other.socket.send({ t: 'mode', mode: 'trackpad' });
+  viewer.socket.send({ t: 'mode', mode: 'trackpad' });
+  await waitForCommand(fixtureLog, (c) => c.t === 'curtain' && c.on === false);
+  viewer.socket.send({ t: 'mode', mode: 'screen', w: 1024, h: 768, dpr: 2 });
+  await waitForCommand(fixtureLog, () => curtains().length === 3);
+  // It leaves: nobody is left behind a black screen.
+  viewer.socket.ws.close();
+  await waitForCommand(fixtureLog, () => curtains().length === 4);
+  assert.deepEqual(curtains(), [true, false, true, false]);
+  assert.equal((await state()).curtain, false);
+
+  // Halvek's setting: up for any device that shows the screen, and the devices learn of it.
+  const set = await request(port, 'set', { body: { curtain: true } });
+  assert.equal(set.json.state.settings.curtain, true);
+  const told = await other.socket.waitFor('settings');
+  assert.equal(told.curtain, true);
+  assert.deepEqual(curtains(), [true, false, true, false], 'no device shows the screen');
+  other.socket.send({ t: 'mode', mode: 'screen', w: 844, h: 390, dpr: 3 });
+  await waitForCommand(fixtureLog, () => curtains().length === 5 && curtains()[4] === true);
+  assert.equal((await state()).curtain, true);
+  await request(port, 'set', { body: { curtain: false } });
+  await waitForCommand(fixtureLog, () => curtains().length === 6 && curtains()[5] === false);
 });

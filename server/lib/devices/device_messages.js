@@ -62,6 +62,8 @@ const OWN = {
   view: { d: req(integer(0, 4294967295)) },
   sound: { on: req(boolean) },
   idle: { on: req(boolean) },
+  // The device asks for the curtain over this computer's displays while it shows the screen.
+  curtain: { on: req(boolean) },
   // The picture's size on the device's screen in its pixels (zoom included): the stream's width follows it.
   shows: { w: req(integer(0, 100000)), h: integer(0, 100000) },
   // WebRTC signalling (lib/media/relay.js, device_channel.js): nonces are fresh per exchange and signed with the fingerprints.

@@ -23,6 +23,7 @@ class DeviceSession {
     this.codec = 'h264';
     this.fps = 60; // the device's own refresh rate
     this.sound = hello.sound === true;
+    this.curtain = false; // it asked for the curtain
     this.idle = hello.idle === true;
     this.side = 'right';
     this.wantsApps = false;

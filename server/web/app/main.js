@@ -18,6 +18,7 @@ translatePage();
 const $ = (id) => document.getElementById(id);
 const MODE_KEY = 'halvek.mode';
 const SOUND_KEY = 'halvek.sound';
+const CURTAIN_KEY = 'halvek.curtain';
 
 // What tests and the curious can read: pictures decoded, their size, the codec in use.
 // rtc: the peer connection's state; fallback: why pictures come over the WebSocket instead.
@@ -32,9 +33,11 @@ const state = {
   link: storedLink(),
   mode: ['trackpad', 'screen', 'extend'].includes(localStorage.getItem(MODE_KEY)) ? localStorage.getItem(MODE_KEY) : 'trackpad',
   sound: localStorage.getItem(SOUND_KEY) === 'on',
+  // Asked for the curtain; kept, so that a reconnection puts it back up.
+  curtain: localStorage.getItem(CURTAIN_KEY) === 'on',
   // H.264 over WebRTC (plain http too), else JPEG pictures over the WebSocket.
   codec: RtcLink.available() ? 'h264' : 'jpeg',
-  settings: { clipboard: 'both', sound: true },
+  settings: { clipboard: 'both', sound: true, curtain: false },
   status: { ax: true, screen: true },
   displays: [],
   view: 0,
@@ -280,6 +283,7 @@ function onMessage(m) {
       keyboard.nameModifiers(m.platform);
       trackpad.setPlatform(m.platform);
       applySettings();
+      if (state.curtain) send({ t: 'curtain', on: true });
       if (state.sound) sound.start().catch(() => {});
       // A new connection: the computer knows no peer connection of this page any more.
       rtc.lost();
@@ -293,7 +297,7 @@ function onMessage(m) {
       rtc.refused(m);
       break;
     case 'settings':
-      state.settings = { clipboard: m.clipboard, sound: m.sound };
+      state.settings = { clipboard: m.clipboard, sound: m.sound, curtain: m.curtain === true };
       state.computer = m.name;
       $('host-name').textContent = m.name;
       applySettings();
@@ -389,6 +393,7 @@ function applyMode(mode, tell = true) {
   if (mode !== 'screen') leaveFullScreen();
   $('extend-menu').hidden = mode !== 'extend' && !document.body.classList.contains('full');
   $('latency-chip').hidden = !viewing;
+  $('curtain-part').hidden = !viewing;
   if (viewing && state.codec === 'jpeg' && !state.toldJpeg && !stats.fallback) {
     state.toldJpeg = true;
     toast(t('This browser has no WebRTC: the screen comes as a series of pictures.'), 6000);
@@ -766,6 +771,7 @@ function applySettings() {
   $('clip-off').hidden = c !== 'off';
   $('clip-from-part').hidden = !(c === 'both' || c === 'toTablet');
   $('clip-to-part').hidden = !(c === 'both' || c === 'toMac');
+  paintCurtain();
   $('sound-button').disabled = !state.settings.sound;
   $('sound-button').title = state.settings.sound ? t('Sound on this device') : t('Sound is switched off on the computer');
   paintSound();
@@ -822,6 +828,22 @@ $('clip-send').addEventListener('click', () => {
 });
 
 $('menu-button').addEventListener('click', () => showSheet('menu-sheet'));
+
+// The curtain: this computer's displays go black while this device shows the screen;
+// switched on in Halvek, it is up for every device and the switch here says so.
+function paintCurtain() {
+  const always = state.settings.curtain === true;
+  $('curtain-switch').checked = always || state.curtain;
+  $('curtain-switch').disabled = always;
+  $('curtain-line').textContent = always
+    ? t('Switched on in Halvek on the computer: its displays are black while a device shows the screen.')
+    : t('Its displays go black for people nearby while this device shows the screen.');
+}
+$('curtain-switch').addEventListener('change', () => {
+  state.curtain = $('curtain-switch').checked;
+  localStorage.setItem(CURTAIN_KEY, state.curtain ? 'on' : 'off');
+  send({ t: 'curtain', on: state.curtain });
+});
 $('menu-clip').addEventListener('click', showClipboard);
 
 function renderDisplays() {

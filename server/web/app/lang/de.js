@@ -161,4 +161,8 @@ export default {
   "This computer cannot make an extra screen: it has no free display output. Its own screen is shown instead.": "Dieser Computer kann keinen zusätzlichen Bildschirm einrichten: Er hat keinen freien Bildschirmausgang. Stattdessen wird sein eigener Bildschirm gezeigt.",
   "The computer’s own screen is shown instead.": "Stattdessen wird der Bildschirm des Computers gezeigt.",
   "This computer could not make an extra screen. The displays stay as they are.": "Dieser Computer konnte keinen zusätzlichen Bildschirm einrichten. Die Bildschirme bleiben, wie sie sind.",
+  "Privacy": "Privatsphäre",
+  "Hide this computer's screen": "Bildschirm dieses Computers verbergen",
+  "Its displays go black for people nearby while this device shows the screen.": "Seine Bildschirme werden für Personen in der Nähe schwarz, solange dieses Gerät den Bildschirm zeigt.",
+  "Switched on in Halvek on the computer: its displays are black while a device shows the screen.": "In Halvek auf dem Computer eingeschaltet: Seine Bildschirme sind schwarz, solange ein Gerät den Bildschirm zeigt.",
 };

@@ -161,4 +161,8 @@ export default {
   "This computer cannot make an extra screen: it has no free display output. Its own screen is shown instead.": "Este ordenador no puede crear una pantalla adicional: no tiene ninguna salida de pantalla libre. En su lugar se muestra su propia pantalla.",
   "The computer’s own screen is shown instead.": "En su lugar se muestra la pantalla del ordenador.",
   "This computer could not make an extra screen. The displays stay as they are.": "Este ordenador no pudo crear una pantalla adicional. Las pantallas se quedan como están.",
+  "Privacy": "Privacidad",
+  "Hide this computer's screen": "Ocultar la pantalla de este ordenador",
+  "Its displays go black for people nearby while this device shows the screen.": "Sus pantallas se ponen negras para quien esté cerca mientras este dispositivo muestra la pantalla.",
+  "Switched on in Halvek on the computer: its displays are black while a device shows the screen.": "Activado en Halvek en el ordenador: sus pantallas están negras mientras un dispositivo muestra la pantalla.",
 };

@@ -161,4 +161,8 @@ export default {
   "This computer cannot make an extra screen: it has no free display output. Its own screen is shown instead.": "Cet ordinateur ne peut pas créer d’écran supplémentaire : il n’a aucune sortie d’affichage libre. Son propre écran est affiché à la place.",
   "The computer’s own screen is shown instead.": "L’écran de l’ordinateur est affiché à la place.",
   "This computer could not make an extra screen. The displays stay as they are.": "Cet ordinateur n’a pas pu créer d’écran supplémentaire. Les écrans restent tels quels.",
+  "Privacy": "Confidentialité",
+  "Hide this computer's screen": "Masquer l’écran de cet ordinateur",
+  "Its displays go black for people nearby while this device shows the screen.": "Ses écrans deviennent noirs pour les personnes à proximité tant que cet appareil affiche l’écran.",
+  "Switched on in Halvek on the computer: its displays are black while a device shows the screen.": "Activé dans Halvek sur l’ordinateur : ses écrans sont noirs tant qu’un appareil affiche l’écran.",
 };

@@ -161,4 +161,8 @@ export default {
   "This computer cannot make an extra screen: it has no free display output. Its own screen is shown instead.": "Questo computer non può creare uno schermo aggiuntivo: non ha uscite video libere. Viene mostrato invece il suo schermo.",
   "The computer’s own screen is shown instead.": "Viene mostrato invece lo schermo del computer.",
   "This computer could not make an extra screen. The displays stay as they are.": "Questo computer non è riuscito a creare uno schermo aggiuntivo. Gli schermi restano come sono.",
+  "Privacy": "Privacy",
+  "Hide this computer's screen": "Nascondi lo schermo di questo computer",
+  "Its displays go black for people nearby while this device shows the screen.": "I suoi schermi diventano neri per chi è vicino mentre questo dispositivo mostra lo schermo.",
+  "Switched on in Halvek on the computer: its displays are black while a device shows the screen.": "Attivato in Halvek sul computer: i suoi schermi sono neri mentre un dispositivo mostra lo schermo.",
 };

@@ -161,4 +161,8 @@ export default {
   "This computer cannot make an extra screen: it has no free display output. Its own screen is shown instead.": "このコンピュータは追加の画面を作れません。空いているディスプレイ出力がありません。代わりにコンピュータ自身の画面を表示します。",
   "The computer’s own screen is shown instead.": "代わりにコンピュータの画面を表示します。",
   "This computer could not make an extra screen. The displays stay as they are.": "このコンピュータは追加の画面を作れませんでした。ディスプレイはそのままです。",
+  "Privacy": "プライバシー",
+  "Hide this computer's screen": "このコンピュータの画面を隠す",
+  "Its displays go black for people nearby while this device shows the screen.": "このデバイスが画面を表示している間、近くの人にはコンピュータのディスプレイが黒く見えます。",
+  "Switched on in Halvek on the computer: its displays are black while a device shows the screen.": "コンピュータの Halvek でオンになっています。デバイスが画面を表示している間、ディスプレイは黒くなります。",
 };

@@ -161,4 +161,8 @@ export default {
   "This computer cannot make an extra screen: it has no free display output. Its own screen is shown instead.": "Deze computer kan geen extra scherm maken: er is geen vrije beeldschermuitgang. In plaats daarvan wordt zijn eigen scherm getoond.",
   "The computer’s own screen is shown instead.": "In plaats daarvan wordt het scherm van de computer getoond.",
   "This computer could not make an extra screen. The displays stay as they are.": "Deze computer kon geen extra scherm maken. De beeldschermen blijven zoals ze zijn.",
+  "Privacy": "Privacy",
+  "Hide this computer's screen": "Scherm van deze computer verbergen",
+  "Its displays go black for people nearby while this device shows the screen.": "Zijn beeldschermen worden zwart voor mensen in de buurt zolang dit apparaat het scherm toont.",
+  "Switched on in Halvek on the computer: its displays are black while a device shows the screen.": "Ingeschakeld in Halvek op de computer: zijn beeldschermen zijn zwart zolang een apparaat het scherm toont.",
 };
