@@ -493,3 +493,28 @@ test('the curtain is up while a device that asked for it, or every device by the
   await request(port, 'set', { body: { curtain: false } });
   await waitForCommand(fixtureLog, () => curtains().length === 6 && curtains()[5] === false);
 });
+
+test('the device\'s quality choice sets its stream\'s size, rate and bits; "more space" makes the extra screen in its pixels', () => {
+  const { DeviceSession } = require('../lib/devices/device_session');
+  const session = (fields) => new DeviceSession({ readyState: 1 }, { id: 'd', name: 'Tablet' }, { mode: 'screen', w: 1366, h: 1024, dpr: 2, fps: 120, ...fields }, '');
+  const cases = [
+    [{}, { w: 1280, fps: 120, bps: 0 }], // auto: no wider than shown
+    [{ quality: 'high' }, { w: 2732, fps: 120, bps: 0 }], // the device's whole width, however it is shown
+    [{ quality: 'medium' }, { w: 1280, fps: 30, bps: 6_000_000 }],
+    [{ quality: 'low' }, { w: 1280, fps: 20, bps: 1_500_000 }],
+    [{ quality: 'medium', codec: 'jpeg', fps: 60 }, { w: 1280, fps: 30, bps: 6_000_000 }],
+  ];
+  for (const [fields, want] of cases) {
+    const s = session(fields);
+    s.setShown({ w: 1280 });
+    const stream = s.streamCommand(0);
+    assert.deepEqual({ w: stream.w, fps: stream.fps, bps: s.maxBps }, want, JSON.stringify(fields));
+  }
+  const wide = session({ quality: 'medium' });
+  assert.equal(wide.streamCommand(0).w, 1920, 'medium: at most 1920 wide');
+
+  const text = session({ mode: 'extend', w: 1024, h: 1366 }).fitCommand();
+  assert.deepEqual([text.vw, text.vh, text.retina], [1024, 1366, true]);
+  const space = session({ mode: 'extend', w: 1024, h: 1366, space: 'space' }).fitCommand();
+  assert.deepEqual([space.vw, space.vh, space.retina, space.pixels], [2048, 2732, false, 2048]);
+});

@@ -375,6 +375,8 @@ class DeviceHub {
         // The page starts a new picture with every mode: it needs a key frame either way.
         if (session.viewing) this.joinStream(session);
         else this.sync();
+        // Its quality choice may allow fewer bits a second than the stream has now.
+        this.media.adapt();
         return;
       }
       case 'view':

@@ -5,6 +5,8 @@
 
 const BUTTONS = ['left', 'right', 'middle'];
 const MODIFIERS = ['cmd', 'alt', 'ctrl', 'shift', 'super'];
+const QUALITIES = ['auto', 'high', 'medium', 'low'];
+const SPACES = ['text', 'space'];
 const MAX_CLIP_BYTES = 200_000;
 
 const number = { check: (v) => typeof v === 'number' && Number.isFinite(v) };
@@ -54,10 +56,13 @@ const OWN = {
     device: req(text(1, 64)), nonce: req(text(43, 43)), proof: req(text(86, 86)),
     mode: oneOf(['trackpad', 'screen', 'extend']), w: integer(0, 100000), h: integer(0, 100000), dpr: number,
     codec: oneOf(['h264', 'jpeg']), fps: integer(1, 240), sound: boolean, idle: boolean,
+    quality: oneOf(QUALITIES), space: oneOf(SPACES),
   },
   mode: {
     mode: req(oneOf(['trackpad', 'screen', 'extend'])), w: integer(0, 100000), h: integer(0, 100000), dpr: number,
     codec: oneOf(['h264', 'jpeg']), fps: integer(1, 240),
+    // The picture's quality chosen on the device; an extra screen's size: larger text or more space.
+    quality: oneOf(QUALITIES), space: oneOf(SPACES),
   },
   view: { d: req(integer(0, 4294967295)) },
   sound: { on: req(boolean) },

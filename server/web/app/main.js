@@ -19,6 +19,17 @@ const $ = (id) => document.getElementById(id);
 const MODE_KEY = 'halvek.mode';
 const SOUND_KEY = 'halvek.sound';
 const CURTAIN_KEY = 'halvek.curtain';
+// The picture's quality, the extra screen's size and the statistics, kept on this device.
+const PICTURE_KEY = 'halvek.picture';
+function pictureSettings() {
+  let kept = {};
+  try { kept = JSON.parse(localStorage.getItem(PICTURE_KEY) || '{}') || {}; } catch { /* a damaged entry: the defaults */ }
+  return {
+    quality: ['auto', 'high', 'medium', 'low'].includes(kept.quality) ? kept.quality : 'auto',
+    space: kept.space === 'space' ? 'space' : 'text',
+    stats: kept.stats === true,
+  };
+}
 
 // What tests and the curious can read: pictures decoded, their size, the codec in use.
 // rtc: the peer connection's state; fallback: why pictures come over the WebSocket instead.
@@ -207,13 +218,31 @@ const refresh = { fps: 60 };
 function modeFields() {
   const dpr = Math.round(devicePixelRatio * 100) / 100;
   const fps = refresh.fps;
+  const { quality, space } = pictureSettings();
   if (state.mode === 'extend') {
-    return { mode: 'extend', w: Math.round(innerWidth), h: Math.round(innerHeight), dpr, codec: state.codec, fps };
+    return { mode: 'extend', w: Math.round(innerWidth), h: Math.round(innerHeight), dpr, codec: state.codec, fps, quality, space };
   }
   // The desktop is wide: ask for the longer side so turning the device keeps it sharp.
   const long = Math.max(screen.width, screen.height);
   const short = Math.min(screen.width, screen.height);
-  return { mode: state.mode, w: Math.round(long), h: Math.round(short), dpr, codec: state.codec, fps };
+  return { mode: state.mode, w: Math.round(long), h: Math.round(short), dpr, codec: state.codec, fps, quality, space };
+}
+
+function applyPictureSettings() {
+  const settings = pictureSettings();
+  $('quality-choice').value = settings.quality;
+  $('space-choice').value = settings.space;
+  $('stats-switch').checked = settings.stats;
+  $('stats-panel').hidden = !settings.stats;
+}
+for (const id of ['quality-choice', 'space-choice', 'stats-switch']) {
+  $(id).addEventListener('change', () => {
+    localStorage.setItem(PICTURE_KEY, JSON.stringify({
+      quality: $('quality-choice').value, space: $('space-choice').value, stats: $('stats-switch').checked,
+    }));
+    applyPictureSettings();
+    if (id !== 'stats-switch' && state.connected) send({ t: 'mode', ...modeFields() });
+  });
 }
 
 function startConnection() {
@@ -553,7 +582,7 @@ function notePageShare(ms) {
 }
 
 function forgetFigures() {
-  Object.assign(figures, { page: [], fps: undefined, kbps: undefined, bytes: 0, frames: 0, at: 0, jpegArrived: 0 });
+  Object.assign(figures, { page: [], fps: undefined, kbps: undefined, bytes: 0, frames: 0, at: 0, jpegArrived: 0, video: null, decodeMs: undefined, bufferMs: undefined });
 }
 
 function median(list) {
@@ -570,12 +599,14 @@ async function sampleFigures() {
   }
   let bytes = figures.jpegBytes;
   let frames = stats.decoded;
+  let inbound = null;
   if (stats.rtc === 'connected') {
-    const inbound = await rtc.inbound('video').catch(() => null);
+    inbound = await rtc.inbound('video').catch(() => null);
     if (!inbound) return;
     bytes = inbound.bytesReceived || 0;
     frames = inbound.framesDecoded || 0;
   }
+  noteVideoFigures(inbound);
   const now = performance.now();
   if (figures.at && now > figures.at && bytes >= figures.bytes && frames >= figures.frames) {
     const seconds = (now - figures.at) / 1000;
@@ -586,8 +617,45 @@ async function sampleFigures() {
   figures.bytes = bytes;
   figures.frames = frames;
   paintLatency();
+  if (!$('stats-panel').hidden) paintStats(inbound, stats.rtc === 'connected' ? await rtc.path().catch(() => '') : 'websocket');
 }
 setInterval(() => { sampleFigures(); }, 1000);
+
+// The decoder's and the jitter buffer's share, from the peer connection's running totals
+// (seconds summed over pictures): their means since the last sample.
+function noteVideoFigures(inbound) {
+  const last = figures.video;
+  figures.video = inbound;
+  figures.decodeMs = undefined;
+  figures.bufferMs = undefined;
+  if (!inbound || !last) return;
+  const decoded = (inbound.framesDecoded || 0) - (last.framesDecoded || 0);
+  if (decoded > 0) figures.decodeMs = (((inbound.totalDecodeTime || 0) - (last.totalDecodeTime || 0)) * 1000) / decoded;
+  const emitted = (inbound.jitterBufferEmittedCount || 0) - (last.jitterBufferEmittedCount || 0);
+  if (emitted > 0) figures.bufferMs = (((inbound.jitterBufferDelay || 0) - (last.jitterBufferDelay || 0)) * 1000) / emitted;
+}
+
+const PATHS = { lan: t('Local network'), internet: t('Internet'), relay: t('Relay server'), websocket: t('WebSocket (still pictures)') };
+function paintStats(inbound, path) {
+  const rows = [
+    [t('Picture'), stats.width ? `${stats.width} × ${stats.height}` : '—'],
+    [t('Frame rate'), figures.fps !== undefined ? t('%d fps', Math.round(figures.fps)) : '—'],
+    [t('Bit rate'), figures.kbps !== undefined ? t('%@ Mbit/s', (figures.kbps / 1000).toFixed(1)) : '—'],
+    [t('Decoding'), figures.decodeMs !== undefined ? t('%@ ms', figures.decodeMs.toFixed(1)) : '—'],
+    [t('Dropped'), inbound ? String(inbound.framesDropped || 0) : '—'],
+    [t('Lost packets'), inbound ? String(inbound.packetsLost || 0) : '—'],
+    [t('Path'), PATHS[path] || '—'],
+  ];
+  const panel = $('stats-panel');
+  panel.replaceChildren(...rows.flatMap(([name, value]) => {
+    const dt = document.createElement('dt');
+    dt.textContent = name;
+    const dd = document.createElement('dd');
+    dd.textContent = value;
+    return [dt, dd];
+  }));
+  stats.shown = Object.fromEntries(rows);
+}
 
 function paintLatency() {
   if (state.probing) return;
@@ -641,6 +709,7 @@ for (const id of ['pointer-relative', 'pointer-speed', 'natural-scroll']) {
   });
 }
 applyTouchSettings();
+applyPictureSettings();
 $('pad').addEventListener('pointerdown', () => $('pad-hint').classList.add('faded'), { once: true });
 
 function padButton(id, b) {
