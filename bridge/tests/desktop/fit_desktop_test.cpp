@@ -218,17 +218,18 @@ TEST_F(FitOnX, ExactFitMakesAnExtraDisplayLeftOfTheHomeDisplayAndRemovesIt) {
     EXPECT_EQ(WEXITSTATUS(*status), 75);
 }
 
-TEST_F(FitOnX, HighDensityExactFitTakesTwiceThePixelsAndStaysClearOfTheHomeDisplay) {
+TEST_F(FitOnX, HighDensityExactFitIsMadeInPointsOnXAndStaysClearOfTheHomeDisplay) {
+    // X outputs have no scale: twice the pixels would show every window at half size.
     bridge->send(R"({"t":"fit","aspect":1.43,"vw":1194,"vh":834,"exact":true,"extend":true,"side":"above"})");
     auto fitted = bridge->waitFor("fitted", 8);
     ASSERT_TRUE(fitted);
     EXPECT_EQ((*fitted)["w"], 1194);
-    EXPECT_EQ((*fitted)["pw"], 2388);
-    EXPECT_EQ((*fitted)["ph"], 1668);
+    EXPECT_EQ((*fitted)["pw"], 1194);
+    EXPECT_EQ((*fitted)["ph"], 834);
     auto seen = monitors(*server);
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0], (Monitor{"DUMMY0", 1920, 1080, 0, 1668}));
-    EXPECT_EQ(std::make_tuple(seen[1].w, seen[1].h, seen[1].x, seen[1].y), std::make_tuple(2388, 1668, 0, 0));
+    EXPECT_EQ(seen[0], (Monitor{"DUMMY0", 1920, 1080, 0, 834}));
+    EXPECT_EQ(std::make_tuple(seen[1].w, seen[1].h, seen[1].x, seen[1].y), std::make_tuple(1194, 834, 0, 0));
 }
 
 TEST_F(FitOnX, ExactFitWithoutExtendingIsMirroredOnTheHomeDisplay) {
@@ -361,6 +362,39 @@ TEST_F(FitOnX, CurtainZeroesTheGammaRampsAndPutsThemBackExactly) {
 
     command(R"({"t":"curtain","on":false})");
     EXPECT_EQ(gammaRamps(server->name()), before);
+}
+
+TEST_F(FitOnX, WindowsOnAnExtraScreenComeOntoTheMainOneWhenItGoes) {
+    bridge->send(R"({"t":"fit","aspect":1.43,"vw":1194,"vh":834,"exact":true,"extend":true,"retina":false})");
+    ASSERT_TRUE(bridge->waitFor("fitted", 8));
+    ASSERT_EQ(monitors(*server).size(), 2u);
+    // A client of our own with a window wholly on the extra screen and one half across.
+    Display* d = XOpenDisplay(server->name().c_str());
+    ASSERT_NE(d, nullptr);
+    auto window = [&](int x, int y) {
+        XSetWindowAttributes a{};
+        a.background_pixel = WhitePixel(d, DefaultScreen(d));
+        Window w = XCreateWindow(d, DefaultRootWindow(d), x, y, 400, 300, 0, CopyFromParent, InputOutput,
+                                 CopyFromParent, CWBackPixel, &a);
+        XMapWindow(d, w);
+        return w;
+    };
+    Window onExtra = window(2300, 100);
+    Window across = window(1831, 500);
+    XSync(d, False);
+
+    bridge->send(R"({"t":"fit","aspect":0})");
+    ASSERT_TRUE(bridge->waitFor("fitted", 8));
+    EXPECT_EQ(monitors(*server), (std::vector<Monitor>{{"DUMMY0", 1920, 1080, 0, 0}}));
+    auto where = [&](Window w) {
+        XWindowAttributes a;
+        XGetWindowAttributes(d, w, &a);
+        return std::make_pair(a.x, a.y);
+    };
+    // Wholly on the main screen, as near to where they were as that allows.
+    EXPECT_EQ(where(onExtra), std::make_pair(1520, 100));
+    EXPECT_EQ(where(across), std::make_pair(1520, 500));
+    XCloseDisplay(d);
 }
 
 TEST_F(FitOnX, EverythingChangedIsPutBackWhenTheProcessDies) {
