@@ -56,7 +56,7 @@ DisplayID VirtualScreen::homeDisplay() {
 void VirtualScreen::make(int width, int height, bool retina, Done done) {
     // Without a backing scale twice the pixels would show everything at half size: the
     // screen is made in points, and the device scales the pictures up.
-    if (retina && !platform_.factory.has(VirtualDisplays::Feature::backingScale)) retina = false;
+    if (retina && !scales()) retina = false;
     DisplayID home = homeDisplay();
     std::string key = requestKey(width, height, retina, home);
     if (key == key_ && id_ != 0) {

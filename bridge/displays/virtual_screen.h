@@ -57,6 +57,8 @@ public:
     // Whether make() accepts W x H points at this density: at least 640 x 400 points and
     // at most 7680 x 4800 pixels.
     static bool sizeFits(int width, int height, bool retina);
+    // Whether a point of its screens can be several pixels (X11: no, a pixel is a point).
+    bool scales() { return platform_.factory.has(VirtualDisplays::Feature::backingScale); }
     static constexpr int minWidth = 640, minHeight = 400, maxPixelsWide = 7680, maxPixelsHigh = 4800;
     // Takes the virtual display away and puts the arrangement back.
     void remove();
