@@ -323,8 +323,9 @@ TEST_F(FitOnX, EveryLaterProcessCanMakeAnExactScreenAgainAndNothingPilesUp) {
     EXPECT_EQ(monitors(*server), (std::vector<Monitor>{{"DUMMY0", 1920, 1080, 0, 0}}));
 }
 
-TEST_F(FitOnX, AnExtraScreenThatCannotBeMadeChangesNothingAndAPhoneGetsTheSmallestOfItsShape) {
-    bridge->send(R"({"t":"fit","aspect":0.8,"width":4000,"pixels":4000,"vw":4000,"vh":5000,"exact":true,)"
+TEST_F(FitOnX, AnExtraScreenThatCannotBeMadeChangesNothingAndAPhoneGetsItsPoints) {
+    // Too tall at every size of its shape.
+    bridge->send(R"({"t":"fit","aspect":0.02,"width":100,"pixels":100,"vw":100,"vh":5000,"exact":true,)"
                  R"("extend":true,"retina":false})");
     bridge->send(R"({"t":"displays"})");
     auto answer = bridge->waitFrame([](const Frame& f) { return f.isMessage("error") || f.isMessage("fitted"); });
@@ -336,18 +337,18 @@ TEST_F(FitOnX, AnExtraScreenThatCannotBeMadeChangesNothingAndAPhoneGetsTheSmalle
     EXPECT_TRUE(next->isMessage("displays")) << "a closest fit followed";
     EXPECT_EQ(monitors(*server), (std::vector<Monitor>{{"DUMMY0", 1920, 1080, 0, 0}}));
 
-    // A phone of 375 x 667 points at 2x: too narrow in points, and its 750 x 1334 pixels would
-    // show everything at half size on an X screen; it gets the smallest screen of its shape.
-    bridge->send(R"({"t":"fit","aspect":0.56221889,"width":375,"pixels":750,"vw":375,"vh":667,"exact":true,)"
+    // A phone of 376 x 668 points at 2x: its 752 x 1336 pixels would show everything at
+    // half size on an X screen, which has no scale; it gets its points.
+    bridge->send(R"({"t":"fit","aspect":0.56287425,"width":376,"pixels":752,"vw":376,"vh":668,"exact":true,)"
                  R"("extend":true,"retina":true})");
     auto fitted = bridge->waitFor("fitted", 8);
     ASSERT_TRUE(fitted);
-    EXPECT_EQ(*fitted, nlohmann::json({{"t", "fitted"}, {"w", 640}, {"h", 1140}, {"pw", 640}, {"ph", 1140},
+    EXPECT_EQ(*fitted, nlohmann::json({{"t", "fitted"}, {"w", 376}, {"h", 668}, {"pw", 376}, {"ph", 668},
                                        {"hz", 60}, {"on", true}, {"exact", true}, {"extend", true}}));
     auto seen = monitors(*server);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], (Monitor{"DUMMY0", 1920, 1080, 0, 0}));
-    EXPECT_EQ(std::make_tuple(seen[1].w, seen[1].h, seen[1].x, seen[1].y), std::make_tuple(640, 1140, 1920, 0));
+    EXPECT_EQ(std::make_tuple(seen[1].w, seen[1].h, seen[1].x, seen[1].y), std::make_tuple(376, 668, 1920, 0));
 }
 
 TEST_F(FitOnX, CurtainZeroesTheGammaRampsAndPutsThemBackExactly) {

@@ -212,7 +212,7 @@ TEST(DisplayFit, AnExtraScreenTooSmallInPointsIsMadeInTheDevicesPixels) {
     }
 }
 
-TEST(DisplayFit, WithoutABackingScaleAPhoneGetsTheSmallestScreenOfItsShapeBeforeItsPixels) {
+TEST(DisplayFit, WithoutABackingScaleAPhoneGetsItsPointsOrTheSmallestScreenOfItsShapeBeforeItsPixels) {
     struct Case {
         const char* what;
         int vw, vh;
@@ -220,8 +220,10 @@ TEST(DisplayFit, WithoutABackingScaleAPhoneGetsTheSmallestScreenOfItsShapeBefore
         int w, h;
     };
     for (Case c : {Case{"2x tablet: its points", 1024, 1366, 2048, 1024, 1366},
-                   Case{"3x phone upright: grown to the least width", 390, 844, 1170, 640, 1386},
-                   Case{"3x phone sideways: grown to the least height", 844, 390, 2532, 866, 400}}) {
+                   Case{"3x phone upright: its points", 390, 844, 1170, 390, 844},
+                   Case{"3x phone sideways: its points", 844, 390, 2532, 844, 390},
+                   Case{"a small device: grown to the least width", 300, 500, 600, 320, 534},
+                   Case{"a flat device: grown to the least height", 600, 200, 1200, 720, 240}}) {
         SCOPED_TRACE(c.what);
         DisplayRig r;
         r.desktop->simVirtualDisplays->missing.insert(VirtualDisplays::Feature::backingScale);
