@@ -2,12 +2,13 @@
 // Extend on a real X desktop with spare outputs (Xorg with the dummy driver), from a phone
 // and a tablet on plain http: the extra screen is made in the device's points, so a
 // window shows on the device at about the size it has on an ordinary screen, and when the
-// extra screen goes its windows come back onto the main one.
+// extra screen goes its windows come back onto the main one. And the curtain, which blacks
+// the computer's own output (its gamma ramps) while the picture stays.
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { spawnServer, portOf, tempDir } = require('../test/support/helpers');
+const { spawnServer, portOf, tempDir, request } = require('../test/support/helpers');
 const {
   BUILD_DIR, missingForDesktop, missingForXorg, missingPart, hostbridgePath, waitUntil, startXorgDummy, startClient, openDevice,
 } = require('../test/support/desktop');
@@ -83,3 +84,64 @@ for (const device of DEVICES) {
     assert.equal(back.w, WINDOW.w);
   });
 }
+
+// The brightness xrandr reads from an output's gamma ramps (0 when they are black).
+async function brightness(x, output) {
+  const out = (await x.run('xrandr', ['--verbose'])).stdout;
+  const section = out.split(/\n(?=\S)/).find((part) => part.startsWith(`${output} `)) || '';
+  return Number((/Brightness:\s*([\d.]+)/.exec(section) || [])[1]);
+}
+
+// The colour of the middle of the picture the page shows.
+function middleColour(page) {
+  return page.evaluate(() => {
+    const video = document.getElementById('screen-video');
+    const canvas = document.createElement('canvas');
+    canvas.width = 16;
+    canvas.height = 16;
+    const g = canvas.getContext('2d');
+    g.drawImage(video, video.videoWidth / 2 - 8, video.videoHeight / 2 - 8, 16, 16, 0, 0, 16, 16);
+    return [...g.getImageData(8, 8, 1, 1).data.slice(0, 3)];
+  });
+}
+
+test('the curtain from the page and from Halvek: the computer\'s own output goes black, the picture stays', { skip: missing || false, timeout: 120_000 }, async (t) => {
+  const x = await startXorgDummy(t, { width: 1920, height: 1080 });
+  await x.run('xsetroot', ['-solid', '#35607e']);
+  const server = spawnServer(t, {
+    OSTRANE_DATA: tempDir(t), OSTRANE_HELPER: hostbridgePath(), OSTRANE_PIN: PIN,
+    DISPLAY: x.display, HOSTBRIDGE_BACKEND: 'x11', HELPER_NO_PROMPT: '1',
+  });
+  const port = await portOf(server.lines);
+  const { page } = await openDevice(t, { width: 1024, height: 1366, scale: 2, touch: true, mobile: true, args: ['--host-resolver-rules=MAP halvek.test 127.0.0.1'] });
+  await page.goto(`http://halvek.test:${port}/`);
+  await page.fill('#pin-input', PIN);
+  await page.click('#link-button');
+  await page.waitForFunction(() => document.getElementById('status-dot').classList.contains('live'));
+  await page.click('[data-mode="screen"]');
+  await page.waitForFunction(() => window.halvekStats.rtc === 'connected' && window.halvekStats.decoded > 2, null, { timeout: 30_000 });
+  assert.ok(await brightness(x, 'DUMMY0') > 0.9);
+  const before = await middleColour(page);
+
+  await page.click('#menu-button');
+  await page.click('#curtain-switch');
+  await waitUntil(async () => (await brightness(x, 'DUMMY0')) === 0, { what: 'the home output black' });
+  assert.equal((await request(port, 'state')).json.curtain, true);
+  // The picture on the device is the desktop still, not the black.
+  await page.evaluate(() => { window.halvekStats.decoded = 0; });
+  await page.click('#menu-sheet [data-close]');
+  await waitUntil(() => page.evaluate(() => window.halvekStats.decoded >= 2), { what: 'pictures behind the curtain' });
+  const behind = await middleColour(page);
+  assert.ok(behind.every((v, i) => Math.abs(v - before[i]) < 24), `${behind} against ${before}`);
+  assert.ok(before.some((v) => v > 40), `the desktop's colour, not black: ${before}`);
+  await page.screenshot({ path: path.join(OUT, 'tablet-curtain-picture.png'), animations: 'disabled' });
+  await page.click('#menu-button');
+  await page.click('#curtain-switch');
+  await waitUntil(async () => (await brightness(x, 'DUMMY0')) > 0.9, { what: 'the home output lit again' });
+
+  // From Halvek: the setting puts it up for the device that shows the screen.
+  await request(port, 'set', { body: { curtain: true } });
+  await waitUntil(async () => (await brightness(x, 'DUMMY0')) === 0, { what: 'the home output black by the setting' });
+  await request(port, 'set', { body: { curtain: false } });
+  await waitUntil(async () => (await brightness(x, 'DUMMY0')) > 0.9, { what: 'the home output lit again' });
+});
