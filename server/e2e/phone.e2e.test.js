@@ -186,3 +186,22 @@ test('the curtain: switched on the device while it shows the screen, and for eve
   await waitForCommand(log, () => curtains().length >= 7 && curtains().at(-1) === true);
   assert.deepEqual(curtains(), [true, false, true, false, true, false, true]);
 });
+
+test('the launcher lists every installed application beside the open ones, and finds one by its name', { skip: missing || false, timeout: 60_000 }, async (t) => {
+  const { log, port } = serve(t, { FIXTURE_SCREEN_SIDE: '1' });
+  const page = await linkedPage(t, await port, PHONE);
+  await page.click('#apps-button');
+  await page.waitForFunction(() => document.querySelectorAll('#apps-grid .app-tile').length === 2);
+  await page.click('#apps-all-tab');
+  await waitForCommand(log, (c) => c.t === 'allapps' && c.px === 64);
+  await page.waitForFunction(() => document.querySelectorAll('#all-apps-grid .app-tile').length === 4);
+  assert.equal(await page.locator('#apps-grid').isVisible(), false);
+  await page.fill('#apps-search', 'ma');
+  assert.deepEqual(await page.locator('#all-apps-grid .app-tile:visible .app-name').allTextContents(), ['Maps']);
+  await page.fill('#apps-search', 'zzz');
+  await page.locator('#all-apps-grid .no-match').waitFor();
+  await page.fill('#apps-search', 'calc');
+  await page.screenshot({ path: path.join(OUT, 'phone-all-apps.png'), animations: 'disabled' });
+  await page.click('#all-apps-grid .app-tile:visible');
+  await waitForCommand(log, (c) => c.t === 'open' && c.id === 'org.example.Calculator');
+});

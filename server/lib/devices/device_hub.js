@@ -422,7 +422,7 @@ class DeviceHub {
       // Filtered by the setting, not malformed: nothing to report.
       if (clipboard !== 'both' && clipboard !== 'toMac') return;
     }
-    if (command.t === 'apps') session.wantsApps = true;
+    if (command.t === 'apps' || command.t === 'allapps') session.wantsApps = true;
     if (command.t === 'keyframe') session.needKey = true;
     this.host.hostbridge.send(command);
   }
@@ -570,7 +570,7 @@ class DeviceHub {
       if (clipboard === 'both' || clipboard === 'toTablet') this.broadcast(text());
       return;
     }
-    if (type === 'apps' || type === 'appicon') this.broadcast(text(), (s) => s.wantsApps);
+    if (type === 'apps' || type === 'allapps' || type === 'appicon') this.broadcast(text(), (s) => s.wantsApps);
     // Anything else ("probed" aside, covered above) is hostbridge's own business.
   }
 

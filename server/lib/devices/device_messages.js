@@ -44,6 +44,7 @@ const COMMANDS = {
   keyframe: {},
   displays: {},
   apps: { px: integer(0, 256), have: texts(1000, 255) },
+  allapps: { px: integer(0, 256), have: texts(5000, 255) },
   open: { id: req(text(1, 255)) },
   quit: { id: req(text(1, 255)) },
   hide: { id: req(text(1, 255)) },

@@ -88,6 +88,14 @@ process.stdin.on('data', (chunk) => {
     if (process.env.FIXTURE_NO_VIRTUAL && /"t":"fit".*"exact":true/.test(line)) {
       frame('M', JSON.stringify({ t: 'error', code: 'virtual', msg: 'This computer could not make an extra screen. The displays stay as they are.' }));
     }
+    if (process.env.FIXTURE_SCREEN_SIDE && /"t":"allapps"/.test(line)) {
+      frame('M', JSON.stringify({ t: 'allapps', later: true, list: [
+        { id: 'org.example.Calculator', name: 'Calculator', running: false },
+        { id: 'org.example.Editor', name: 'Text Editor', running: true },
+        { id: 'org.example.Files', name: 'Files', running: false },
+        { id: 'org.example.Maps', name: 'Maps', running: false },
+      ] }));
+    }
     // A click lands in that text field, which takes the focus again.
     if (process.env.FIXTURE_SCREEN_SIDE && (/"t":"focuswatch","on":true/.test(line) || /"t":"click"/.test(line))) {
       frame('M', JSON.stringify({ t: 'focus', k: 'text', click: false, raise: true, y: 0.5 }));

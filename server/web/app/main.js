@@ -381,8 +381,12 @@ function onMessage(m) {
     case 'apps':
       renderApps(m.list);
       break;
+    case 'allapps':
+      renderApps(m.list, $('all-apps-grid'));
+      filterApps();
+      break;
     case 'appicon':
-      if (state.apps.has(m.id)) state.apps.set(m.id, m.icon);
+      iconArrived(m.id, m.icon);
       break;
     case 'rtt':
       state.rtt = m.ms;
@@ -757,11 +761,61 @@ function closeSheet() {
 $('sheet-backdrop').addEventListener('click', closeSheet);
 for (const b of document.querySelectorAll('[data-close]')) b.addEventListener('click', closeSheet);
 
+const heldIcons = () => [...state.apps.entries()].filter(([, icon]) => icon).map(([id]) => id);
 $('apps-button').addEventListener('click', () => {
   showSheet('apps-sheet');
-  const have = [...state.apps.entries()].filter(([, icon]) => icon).map(([id]) => id);
-  send({ t: 'apps', px: 0, have });
+  send({ t: 'apps', px: 0, have: heldIcons() });
+  if (appsTab === 'all') send({ t: 'allapps', px: 64, have: heldIcons() });
 });
+
+// The launcher shows the open applications, or every installed one with a search.
+let appsTab = 'open';
+function showAppsTab(tab) {
+  appsTab = tab;
+  $('apps-open-tab').setAttribute('aria-selected', String(tab === 'open'));
+  $('apps-all-tab').setAttribute('aria-selected', String(tab === 'all'));
+  $('apps-grid').hidden = tab !== 'open';
+  $('all-apps-grid').hidden = tab !== 'all';
+  $('apps-search').hidden = tab !== 'all';
+  if (tab === 'all') send({ t: 'allapps', px: 64, have: heldIcons() });
+}
+$('apps-open-tab').addEventListener('click', () => showAppsTab('open'));
+$('apps-all-tab').addEventListener('click', () => showAppsTab('all'));
+$('apps-search').addEventListener('input', filterApps);
+
+function filterApps() {
+  const wanted = $('apps-search').value.trim().toLocaleLowerCase();
+  let shown = 0;
+  for (const tile of $('all-apps-grid').querySelectorAll('.app-tile')) {
+    tile.hidden = wanted !== '' && !tile.title.toLocaleLowerCase().includes(wanted);
+    if (!tile.hidden) shown += 1;
+  }
+  const none = $('all-apps-grid').querySelector('.no-match');
+  if (none) none.remove();
+  if (!shown && $('all-apps-grid').querySelector('.app-tile')) {
+    const note = emptyNote(t('No application matches.'));
+    note.classList.add('no-match');
+    $('all-apps-grid').append(note);
+  }
+}
+
+// An icon that came after its list: into the tiles that wait for it.
+function iconArrived(id, icon) {
+  if (!state.apps.has(id) || !icon) return;
+  state.apps.set(id, icon);
+  for (const tile of document.querySelectorAll('.app-tile')) {
+    if (tile.dataset.id !== id) continue;
+    const none = tile.querySelector('.no-icon');
+    if (none) none.replaceWith(iconImage(icon));
+  }
+}
+
+function iconImage(icon) {
+  const img = document.createElement('img');
+  img.alt = '';
+  img.src = `data:image/png;base64,${icon}`;
+  return img;
+}
 
 function emptyNote(text) {
   const note = document.createElement('p');
@@ -770,8 +824,7 @@ function emptyNote(text) {
   return note;
 }
 
-function renderApps(list) {
-  const grid = $('apps-grid');
+function renderApps(list, grid = $('apps-grid')) {
   grid.replaceChildren();
   if (!Array.isArray(list) || list.length === 0) {
     grid.replaceChildren(emptyNote(t('No applications to show.')));
@@ -784,12 +837,10 @@ function renderApps(list) {
     tile.type = 'button';
     tile.className = 'app-tile' + (app.running ? ' running' : '');
     tile.title = app.name;
+    tile.dataset.id = app.id;
     const icon = state.apps.get(app.id);
     if (icon) {
-      const img = document.createElement('img');
-      img.alt = '';
-      img.src = `data:image/png;base64,${icon}`;
-      tile.append(img);
+      tile.append(iconImage(icon));
     } else {
       const none = document.createElement('span');
       none.className = 'no-icon';

@@ -186,4 +186,9 @@ export default {
   "Internet": "Internet",
   "Relay server": "Relay-Server",
   "WebSocket (still pictures)": "WebSocket (Einzelbilder)",
+  "Open": "Geöffnet",
+  "All applications": "Alle Programme",
+  "Search applications": "Programme suchen",
+  "Which applications": "Welche Programme",
+  "No application matches.": "Kein Programm passt.",
 };

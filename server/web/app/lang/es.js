@@ -186,4 +186,9 @@ export default {
   "Internet": "Internet",
   "Relay server": "Servidor de retransmisión",
   "WebSocket (still pictures)": "WebSocket (imágenes fijas)",
+  "Open": "Abiertas",
+  "All applications": "Todas las aplicaciones",
+  "Search applications": "Buscar aplicaciones",
+  "Which applications": "Qué aplicaciones",
+  "No application matches.": "Ninguna aplicación coincide.",
 };

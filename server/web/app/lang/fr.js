@@ -186,4 +186,9 @@ export default {
   "Internet": "Internet",
   "Relay server": "Serveur relais",
   "WebSocket (still pictures)": "WebSocket (images fixes)",
+  "Open": "Ouvertes",
+  "All applications": "Toutes les applications",
+  "Search applications": "Rechercher des applications",
+  "Which applications": "Quelles applications",
+  "No application matches.": "Aucune application ne correspond.",
 };

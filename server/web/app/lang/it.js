@@ -186,4 +186,9 @@ export default {
   "Internet": "Internet",
   "Relay server": "Server di inoltro",
   "WebSocket (still pictures)": "WebSocket (immagini fisse)",
+  "Open": "Aperte",
+  "All applications": "Tutte le applicazioni",
+  "Search applications": "Cerca applicazioni",
+  "Which applications": "Quali applicazioni",
+  "No application matches.": "Nessuna applicazione corrisponde.",
 };

@@ -186,4 +186,9 @@ export default {
   "Internet": "インターネット",
   "Relay server": "中継サーバー",
   "WebSocket (still pictures)": "WebSocket（静止画）",
+  "Open": "起動中",
+  "All applications": "すべてのアプリケーション",
+  "Search applications": "アプリケーションを検索",
+  "Which applications": "表示するアプリケーション",
+  "No application matches.": "一致するアプリケーションはありません。",
 };

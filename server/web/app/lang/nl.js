@@ -186,4 +186,9 @@ export default {
   "Internet": "Internet",
   "Relay server": "Relayserver",
   "WebSocket (still pictures)": "WebSocket (losse beelden)",
+  "Open": "Geopend",
+  "All applications": "Alle programma’s",
+  "Search applications": "Programma’s zoeken",
+  "Which applications": "Welke programma’s",
+  "No application matches.": "Geen programma komt overeen.",
 };
