@@ -149,6 +149,9 @@ std::optional<HostSettings> decodeSettings(const json& j) {
     r.need("keepAwake", v.keepAwake);
     r.need("stayReachable", v.stayReachable);
     r.need("wakeOnConnect", v.wakeOnConnect);
+    std::optional<bool> curtain;
+    r.maybe("curtain", curtain);
+    v.curtain = curtain.value_or(false);
     r.need("name", v.name);
     if (!r.ok()) return std::nullopt;
     return v;

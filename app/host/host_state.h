@@ -39,6 +39,7 @@ struct HostSettings {
     bool keepAwake = true;
     bool stayReachable = false;
     bool wakeOnConnect = true;
+    bool curtain = false;  // the curtain while a device shows the screen; absent from older servers
     std::string name;  // empty: the computer's own name
     bool operator==(const HostSettings&) const = default;
 };

@@ -1095,5 +1095,21 @@
         <source>The PIN is fixed in the server's configuration.</source>
         <translation>Die PIN ist in der Konfiguration des Servers fest eingestellt.</translation>
     </message>
+    <message>
+        <source>Privacy</source>
+        <translation>Privatsphäre</translation>
+    </message>
+    <message>
+        <source>Hide the Mac's screen while a device shows it</source>
+        <translation>Bildschirm des Mac verbergen, solange ein Gerät ihn zeigt</translation>
+    </message>
+    <message>
+        <source>Hide this computer's screen while a device shows it</source>
+        <translation>Bildschirm dieses Computers verbergen, solange ein Gerät ihn zeigt</translation>
+    </message>
+    <message>
+        <source>Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it.</source>
+        <translation>Seine Bildschirme werden für Personen in der Nähe schwarz; das Gerät zeigt den Schreibtisch weiterhin. Ein Gerät kann es auch selbst verlangen.</translation>
+    </message>
 </context>
 </TS>

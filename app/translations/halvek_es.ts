@@ -1095,5 +1095,21 @@
         <source>The PIN is fixed in the server's configuration.</source>
         <translation>El PIN está fijado en la configuración del servidor.</translation>
     </message>
+    <message>
+        <source>Privacy</source>
+        <translation>Privacidad</translation>
+    </message>
+    <message>
+        <source>Hide the Mac's screen while a device shows it</source>
+        <translation>Ocultar la pantalla del Mac mientras un dispositivo la muestra</translation>
+    </message>
+    <message>
+        <source>Hide this computer's screen while a device shows it</source>
+        <translation>Ocultar la pantalla de este ordenador mientras un dispositivo la muestra</translation>
+    </message>
+    <message>
+        <source>Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it.</source>
+        <translation>Sus pantallas se ponen negras para quien esté cerca; el dispositivo sigue mostrando el escritorio. Un dispositivo también puede pedirlo.</translation>
+    </message>
 </context>
 </TS>

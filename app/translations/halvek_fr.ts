@@ -1095,5 +1095,21 @@
         <source>The PIN is fixed in the server's configuration.</source>
         <translation>Le PIN est fixé dans la configuration du serveur.</translation>
     </message>
+    <message>
+        <source>Privacy</source>
+        <translation>Confidentialité</translation>
+    </message>
+    <message>
+        <source>Hide the Mac's screen while a device shows it</source>
+        <translation>Masquer l’écran du Mac pendant qu’un appareil l’affiche</translation>
+    </message>
+    <message>
+        <source>Hide this computer's screen while a device shows it</source>
+        <translation>Masquer l’écran de cet ordinateur pendant qu’un appareil l’affiche</translation>
+    </message>
+    <message>
+        <source>Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it.</source>
+        <translation>Ses écrans deviennent noirs pour les personnes à proximité ; l’appareil affiche toujours le bureau. Un appareil peut aussi le demander.</translation>
+    </message>
 </context>
 </TS>

@@ -1095,5 +1095,21 @@
         <source>The PIN is fixed in the server's configuration.</source>
         <translation>Il PIN è fissato nella configurazione del server.</translation>
     </message>
+    <message>
+        <source>Privacy</source>
+        <translation>Privacy</translation>
+    </message>
+    <message>
+        <source>Hide the Mac's screen while a device shows it</source>
+        <translation>Nascondi lo schermo del Mac mentre un dispositivo lo mostra</translation>
+    </message>
+    <message>
+        <source>Hide this computer's screen while a device shows it</source>
+        <translation>Nascondi lo schermo di questo computer mentre un dispositivo lo mostra</translation>
+    </message>
+    <message>
+        <source>Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it.</source>
+        <translation>I suoi schermi diventano neri per chi è vicino; il dispositivo continua a mostrare la scrivania. Anche un dispositivo può chiederlo.</translation>
+    </message>
 </context>
 </TS>

@@ -1095,5 +1095,21 @@
         <source>The PIN is fixed in the server's configuration.</source>
         <translation>PIN はサーバの設定で固定されています。</translation>
     </message>
+    <message>
+        <source>Privacy</source>
+        <translation>プライバシー</translation>
+    </message>
+    <message>
+        <source>Hide the Mac's screen while a device shows it</source>
+        <translation>デバイスが表示している間、Mac の画面を隠す</translation>
+    </message>
+    <message>
+        <source>Hide this computer's screen while a device shows it</source>
+        <translation>デバイスが表示している間、このコンピュータの画面を隠す</translation>
+    </message>
+    <message>
+        <source>Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it.</source>
+        <translation>近くの人にはディスプレイが黒く見えますが、デバイスにはデスクトップが表示されます。デバイスから求めることもできます。</translation>
+    </message>
 </context>
 </TS>

@@ -1095,5 +1095,21 @@
         <source>The PIN is fixed in the server's configuration.</source>
         <translation>De pincode ligt vast in de configuratie van de server.</translation>
     </message>
+    <message>
+        <source>Privacy</source>
+        <translation>Privacy</translation>
+    </message>
+    <message>
+        <source>Hide the Mac's screen while a device shows it</source>
+        <translation>Scherm van de Mac verbergen zolang een apparaat het toont</translation>
+    </message>
+    <message>
+        <source>Hide this computer's screen while a device shows it</source>
+        <translation>Scherm van deze computer verbergen zolang een apparaat het toont</translation>
+    </message>
+    <message>
+        <source>Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it.</source>
+        <translation>Zijn beeldschermen worden zwart voor mensen in de buurt; het apparaat toont het bureaublad nog steeds. Een apparaat kan er ook zelf om vragen.</translation>
+    </message>
 </context>
 </TS>

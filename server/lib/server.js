@@ -97,6 +97,7 @@ class Server {
       version: this.config.version,
       update: this.updates.update,
       updates: Boolean(this.config.updateFeed),
+      curtain: Boolean(this.devices && this.devices.curtainOn),
     });
   }
 
