@@ -180,6 +180,22 @@
         <translation>Halvek läuft bereits an anderer Stelle (zum Beispiel in einem Terminal). Beende es zuerst.</translation>
     </message>
     <message>
+        <source>Port %@ is in use by another program, so devices cannot reach Halvek. Quit that program, or start Halvek with another port, for example: PORT=%@ halvek</source>
+        <translation>Port %@ wird von einem anderen Programm benutzt, daher erreichen Geräte Halvek nicht. Beende dieses Programm oder starte Halvek mit einem anderen Port, zum Beispiel: PORT=%@ halvek</translation>
+    </message>
+    <message>
+        <source>Port %@ is in use by another program, so devices cannot reach Halvek. Quit that program, or start Halvek with another port, for example: PORT=%@ ./scripts/run</source>
+        <translation>Port %@ wird von einem anderen Programm benutzt, daher erreichen Geräte Halvek nicht. Beende dieses Programm oder starte Halvek mit einem anderen Port, zum Beispiel: PORT=%@ ./scripts/run</translation>
+    </message>
+    <message>
+        <source>Open the camera on your phone or tablet.</source>
+        <translation>Öffne die Kamera auf deinem Telefon oder Tablet.</translation>
+    </message>
+    <message>
+        <source>Point it at the code under **In a Browser** and open the link it shows: Halvek opens in the browser and links. Or type the address shown there into the browser, then the code.</source>
+        <translation>Richte sie auf den Code unter **Im Browser** und öffne den Link, den sie zeigt: Halvek öffnet sich im Browser und koppelt sich. Oder tippe die dort gezeigte Adresse in den Browser und dann den Code.</translation>
+    </message>
+    <message>
         <source>Needs attention</source>
         <translation>Braucht Aufmerksamkeit</translation>
     </message>
@@ -1078,6 +1094,22 @@
     <message>
         <source>The PIN is fixed in the server's configuration.</source>
         <translation>Die PIN ist in der Konfiguration des Servers fest eingestellt.</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>Privatsphäre</translation>
+    </message>
+    <message>
+        <source>Hide the Mac's screen while a device shows it</source>
+        <translation>Bildschirm des Mac verbergen, solange ein Gerät ihn zeigt</translation>
+    </message>
+    <message>
+        <source>Hide this computer's screen while a device shows it</source>
+        <translation>Bildschirm dieses Computers verbergen, solange ein Gerät ihn zeigt</translation>
+    </message>
+    <message>
+        <source>Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it.</source>
+        <translation>Seine Bildschirme werden für Personen in der Nähe schwarz; das Gerät zeigt den Schreibtisch weiterhin. Ein Gerät kann es auch selbst verlangen.</translation>
     </message>
 </context>
 </TS>

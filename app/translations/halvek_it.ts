@@ -180,6 +180,22 @@
         <translation>Halvek è già in esecuzione altrove (per esempio in un terminale). Prima fermalo.</translation>
     </message>
     <message>
+        <source>Port %@ is in use by another program, so devices cannot reach Halvek. Quit that program, or start Halvek with another port, for example: PORT=%@ halvek</source>
+        <translation>La porta %@ è usata da un altro programma, quindi i dispositivi non raggiungono Halvek. Chiudi quel programma, o avvia Halvek con un&apos;altra porta, per esempio: PORT=%@ halvek</translation>
+    </message>
+    <message>
+        <source>Port %@ is in use by another program, so devices cannot reach Halvek. Quit that program, or start Halvek with another port, for example: PORT=%@ ./scripts/run</source>
+        <translation>La porta %@ è usata da un altro programma, quindi i dispositivi non raggiungono Halvek. Chiudi quel programma, o avvia Halvek con un&apos;altra porta, per esempio: PORT=%@ ./scripts/run</translation>
+    </message>
+    <message>
+        <source>Open the camera on your phone or tablet.</source>
+        <translation>Apri la fotocamera sul tuo telefono o tablet.</translation>
+    </message>
+    <message>
+        <source>Point it at the code under **In a Browser** and open the link it shows: Halvek opens in the browser and links. Or type the address shown there into the browser, then the code.</source>
+        <translation>Inquadra il codice sotto **In un browser** e apri il link che mostra: Halvek si apre nel browser e si collega. Oppure digita nel browser l&apos;indirizzo mostrato lì, poi il codice.</translation>
+    </message>
+    <message>
         <source>Needs attention</source>
         <translation>Richiede attenzione</translation>
     </message>
@@ -1078,6 +1094,22 @@
     <message>
         <source>The PIN is fixed in the server's configuration.</source>
         <translation>Il PIN è fissato nella configurazione del server.</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>Privacy</translation>
+    </message>
+    <message>
+        <source>Hide the Mac's screen while a device shows it</source>
+        <translation>Nascondi lo schermo del Mac mentre un dispositivo lo mostra</translation>
+    </message>
+    <message>
+        <source>Hide this computer's screen while a device shows it</source>
+        <translation>Nascondi lo schermo di questo computer mentre un dispositivo lo mostra</translation>
+    </message>
+    <message>
+        <source>Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it.</source>
+        <translation>I suoi schermi diventano neri per chi è vicino; il dispositivo continua a mostrare la scrivania. Anche un dispositivo può chiederlo.</translation>
     </message>
 </context>
 </TS>

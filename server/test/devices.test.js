@@ -337,7 +337,7 @@ test('malformed and unknown device messages are dropped and counted, never passe
     { dx: 1 },
     { t: 'shell', cmd: 'rm -rf /' },
     { t: 'stream', on: true },
-    { t: 'curtain', on: true },
+    { t: 'curtain', on: 'yes' },
     { t: 'move', dx: '5', dy: 1 },
     { t: 'move', dx: 1 },
     { t: 'move', dx: 1, dy: 1, extra: true },
@@ -486,6 +486,20 @@ test('the web application is served, and nothing outside its folder', async (t) 
   assert.match(await page.text(), /<script type="module" src="\/app\/main.js">/);
   const script = await fetch(`http://127.0.0.1:${port}/app/main.js`);
   assert.match(script.headers.get('content-type'), /javascript/);
+  // The web-app manifest: the page can be added to a home screen, with icons that are there.
+  const manifest = await fetch(`http://127.0.0.1:${port}/manifest.webmanifest`);
+  assert.match(manifest.headers.get('content-type'), /application\/manifest\+json/);
+  const about = await manifest.json();
+  assert.equal(about.start_url, '/');
+  assert.equal(about.display, 'standalone');
+  assert.ok(about.icons.some((i) => i.sizes === '512x512' && i.purpose === 'any') && about.icons.some((i) => i.sizes === '192x192'));
+  for (const { src, sizes } of [...about.icons, { src: '/app/apple-touch-icon.png', sizes: '180x180' }]) {
+    const icon = await fetch(`http://127.0.0.1:${port}${src}`);
+    assert.equal(icon.status, 200, src);
+    const bytes = Buffer.from(await icon.arrayBuffer());
+    // A PNG's width and height sit in its header: they must be the sizes named.
+    if (src.endsWith('.png')) assert.equal(`${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`, sizes, src);
+  }
   for (const bad of ['/app/../package.json', '/app/%2e%2e/lib/server.js', '/app/missing.js', '/app/%E0%A4%A']) {
     assert.ok([400, 404].includes((await fetch(`http://127.0.0.1:${port}${bad}`)).status), bad);
   }
@@ -550,4 +564,68 @@ test('the socket is refused to another site\'s page and to a name this computer 
     [{ Host: `attacker.example:${port}` }, 403],
   ];
   for (const [headers, status] of cases) assert.equal(await upgrade(headers), status, JSON.stringify(headers));
+});
+
+test('the curtain is up while a device that asked for it, or every device by the setting, shows the screen', async (t) => {
+  const { port, fixtureLog } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
+  const curtains = () => bridgeCommands(fixtureLog).filter((c) => c.t === 'curtain').map((c) => c.on);
+  const state = async () => (await request(port, 'state')).json;
+  const viewer = await connectDevice(t, port, { pin: PIN, name: 'Viewer', hello: { mode: 'screen', w: 1024, h: 768, dpr: 2, codec: 'h264' } });
+  const other = await connectDevice(t, port, { pin: PIN, name: 'Other', hello: { mode: 'screen', w: 844, h: 390, dpr: 3, codec: 'h264' } });
+  await waitForCommand(fixtureLog, (c) => c.t === 'stream' && c.on === true);
+  assert.deepEqual(curtains(), [], 'nothing to take down in a fresh hostbridge');
+
+  viewer.socket.send({ t: 'curtain', on: true });
+  await waitForCommand(fixtureLog, (c) => c.t === 'curtain' && c.on === true);
+  let now = await state();
+  assert.equal(now.curtain, true);
+  assert.deepEqual(now.clients.map((c) => c.curtain === true), [true, false]);
+  // Another device's mode changes leave it up; the one that asked going to the trackpad takes it down.
+  other.socket.send({ t: 'mode', mode: 'trackpad' });
+  viewer.socket.send({ t: 'mode', mode: 'trackpad' });
+  await waitForCommand(fixtureLog, (c) => c.t === 'curtain' && c.on === false);
+  viewer.socket.send({ t: 'mode', mode: 'screen', w: 1024, h: 768, dpr: 2 });
+  await waitForCommand(fixtureLog, () => curtains().length === 3);
+  // It leaves: nobody is left behind a black screen.
+  viewer.socket.ws.close();
+  await waitForCommand(fixtureLog, () => curtains().length === 4);
+  assert.deepEqual(curtains(), [true, false, true, false]);
+  assert.equal((await state()).curtain, false);
+
+  // Halvek's setting: up for any device that shows the screen, and the devices learn of it.
+  const set = await request(port, 'set', { body: { curtain: true } });
+  assert.equal(set.json.state.settings.curtain, true);
+  const told = await other.socket.waitFor('settings');
+  assert.equal(told.curtain, true);
+  assert.deepEqual(curtains(), [true, false, true, false], 'no device shows the screen');
+  other.socket.send({ t: 'mode', mode: 'screen', w: 844, h: 390, dpr: 3 });
+  await waitForCommand(fixtureLog, () => curtains().length === 5 && curtains()[4] === true);
+  assert.equal((await state()).curtain, true);
+  await request(port, 'set', { body: { curtain: false } });
+  await waitForCommand(fixtureLog, () => curtains().length === 6 && curtains()[5] === false);
+});
+
+test('the device\'s quality choice sets its stream\'s size, rate and bits; "more space" makes the extra screen in its pixels', () => {
+  const { DeviceSession } = require('../lib/devices/device_session');
+  const session = (fields) => new DeviceSession({ readyState: 1 }, { id: 'd', name: 'Tablet' }, { mode: 'screen', w: 1366, h: 1024, dpr: 2, fps: 120, ...fields }, '');
+  const cases = [
+    [{}, { w: 1280, fps: 120, bps: 0 }], // auto: no wider than shown
+    [{ quality: 'high' }, { w: 2732, fps: 120, bps: 0 }], // the device's whole width, however it is shown
+    [{ quality: 'medium' }, { w: 1280, fps: 30, bps: 6_000_000 }],
+    [{ quality: 'low' }, { w: 1280, fps: 20, bps: 1_500_000 }],
+    [{ quality: 'medium', codec: 'jpeg', fps: 60 }, { w: 1280, fps: 30, bps: 6_000_000 }],
+  ];
+  for (const [fields, want] of cases) {
+    const s = session(fields);
+    s.setShown({ w: 1280 });
+    const stream = s.streamCommand(0);
+    assert.deepEqual({ w: stream.w, fps: stream.fps, bps: s.maxBps }, want, JSON.stringify(fields));
+  }
+  const wide = session({ quality: 'medium' });
+  assert.equal(wide.streamCommand(0).w, 1920, 'medium: at most 1920 wide');
+
+  const text = session({ mode: 'extend', w: 1024, h: 1366 }).fitCommand();
+  assert.deepEqual([text.vw, text.vh, text.retina], [1024, 1366, true]);
+  const space = session({ mode: 'extend', w: 1024, h: 1366, space: 'space' }).fitCommand();
+  assert.deepEqual([space.vw, space.vh, space.retina, space.pixels], [2048, 2732, false, 2048]);
 });

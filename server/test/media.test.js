@@ -451,3 +451,16 @@ test('the stream is no wider than the device shows the picture, and small change
   const trackpad = new DeviceSession({}, { id: 't', name: 'Pad' }, { mode: 'trackpad', w: 844, h: 390, dpr: 3 }, '');
   assert.equal(trackpad.setShown({ w: 1170 }), false, 'a device not viewing changes no stream');
 });
+
+test('a device\'s quality choice caps the stream\'s bitrate while it is connected', () => {
+  const { hb, peers, relay } = relayRig();
+  const saver = fakeSession(1, { maxBps: 1_500_000 });
+  hb.emit('frame', 'V', keyPayload());
+  relay.fromDevice(saver, { t: 'rtcOpen', nonce: 'a'.repeat(22) });
+  for (const p of peers.made) p.connect();
+  hb.emit('message', { t: 'screen', bps: 8_000_000 });
+  assert.deepEqual(hb.sent.filter((c) => c.t === 'bitrate'), [{ t: 'bitrate', bps: 1_500_000 }]);
+  relay.leave(saver);
+  assert.deepEqual(hb.sent.filter((c) => c.t === 'bitrate').at(-1), { t: 'bitrate', bps: 8_000_000 });
+  relay.close();
+});

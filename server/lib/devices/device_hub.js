@@ -417,7 +417,7 @@ class DeviceHub {
       name: this.host.shownName(),
       connection: session.id,
       device: { id: device.id, name: device.name },
-      settings: { clipboard: settings.clipboard, sound: settings.sound },
+      settings: { clipboard: settings.clipboard, sound: settings.sound, curtain: settings.curtain },
       version: this.host.config.version,
       // The page names the modifier keys as this computer's keyboard does.
       platform: process.platform,
@@ -478,6 +478,8 @@ class DeviceHub {
         // The page starts a new picture with every mode: it needs a key frame either way.
         if (session.viewing) this.joinStream(session);
         else this.sync();
+        // Its quality choice may allow fewer bits a second than the stream has now.
+        this.media.adapt();
         return;
       }
       case 'view':
@@ -486,6 +488,11 @@ class DeviceHub {
         return;
       case 'sound':
         session.sound = message.on;
+        this.sync();
+        return;
+      case 'curtain':
+        session.curtain = message.on;
+        this.host.clients.update(session.id, { curtain: session.curtain });
         this.sync();
         return;
       case 'idle':
@@ -518,7 +525,7 @@ class DeviceHub {
       // Filtered by the setting, not malformed: nothing to report.
       if (clipboard !== 'both' && clipboard !== 'toMac') return;
     }
-    if (command.t === 'apps') session.wantsApps = true;
+    if (command.t === 'apps' || command.t === 'allapps') session.wantsApps = true;
     if (command.t === 'keyframe') session.needKey = true;
     this.host.hostbridge.send(command);
   }
@@ -569,7 +576,20 @@ class DeviceHub {
     if (owner && !jpeg && profile !== 'high') commands.stream.profile = profile;
     if (fitter) commands.fit = fitter.fitCommand();
     else if (this.fitted) commands.fit = { t: 'fit', aspect: 0 };
+    commands.curtain = { t: 'curtain', on: this.curtainWanted() };
     return commands;
+  }
+
+  // The curtain is up while a device shows the screen and it, or the setting, asks for it:
+  // nobody is left in front of a black computer once the last such device stops or leaves.
+  curtainWanted() {
+    const always = this.host.data.settings.curtain;
+    return [...this.sessions].some((s) => s.viewing && (always || s.curtain));
+  }
+
+  // Whether hostbridge was told to put the curtain up.
+  get curtainOn() {
+    return this.sent.curtain === JSON.stringify({ t: 'curtain', on: true });
   }
 
   // Sends the commands whose wanted form changed; gives their kinds. The stream restarts at
@@ -630,8 +650,8 @@ class DeviceHub {
 
   settingsChanged(keys) {
     const settings = this.host.data.settings;
-    if (keys.some((k) => ['clipboard', 'sound', 'name'].includes(k))) {
-      this.broadcast(JSON.stringify({ t: 'settings', clipboard: settings.clipboard, sound: settings.sound, name: this.host.shownName() }));
+    if (keys.some((k) => ['clipboard', 'sound', 'name', 'curtain'].includes(k))) {
+      this.broadcast(JSON.stringify({ t: 'settings', clipboard: settings.clipboard, sound: settings.sound, curtain: settings.curtain, name: this.host.shownName() }));
     }
     this.sync();
   }
@@ -672,7 +692,7 @@ class DeviceHub {
       if (clipboard === 'both' || clipboard === 'toTablet') this.broadcast(text());
       return;
     }
-    if (type === 'apps' || type === 'appicon') this.broadcast(text(), (s) => s.wantsApps);
+    if (type === 'apps' || type === 'allapps' || type === 'appicon') this.broadcast(text(), (s) => s.wantsApps);
     // Anything else ("probed" aside, covered above) is hostbridge's own business.
   }
 

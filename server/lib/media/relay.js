@@ -345,14 +345,17 @@ class MediaRelay {
     this.nominal = bps;
     this.bitrate = bps;
     for (const entry of this.entries.values()) entry.rule.setNominal(bps);
+    this.adapt();
   }
 
   // The stream goes at the rate the weakest connected device can take.
   adapt() {
     if (!this.nominal) return;
     let target = this.nominal;
-    for (const entry of this.entries.values()) {
+    for (const [session, entry] of this.entries) {
       if (entry.peer && !entry.failed && entry.peer.state === 'connected') target = Math.min(target, entry.rule.allowed);
+      // A device's own quality choice may ask for less than its network allows.
+      if (session.maxBps > 0) target = Math.min(target, Math.max(session.maxBps, 500_000));
     }
     const last = this.bitrate || this.nominal;
     if (target === last) return;
