@@ -60,6 +60,10 @@ enum class HostWord {
     pointerLeaves,
     controlsScreen,
     thisHost,
+    portInUse,
+    portInUseCheckout,
+    connectOpen,
+    connectScan,
     curtain,
     curtainNote,
     count

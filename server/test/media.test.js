@@ -14,35 +14,7 @@ const { OpusPacer, opusSamples } = require('../lib/media/opus_pacer');
 const { RateRule } = require('../lib/media/rate_rule');
 const { MediaRelay, DEFAULT_PROFILE } = require('../lib/media/relay');
 const { readDeviceMessage } = require('../lib/devices/device_messages');
-
-// A virtual clock with timers that fire only when it is advanced.
-function virtualTime(start = 1_000_000) {
-  let now = start;
-  let next = 1;
-  const timers = new Map();
-  return {
-    now: () => now,
-    timers: {
-      setTimeout: (fn, ms) => {
-        const id = next++;
-        timers.set(id, { at: now + Math.max(0, ms), fn });
-        return id;
-      },
-      clearTimeout: (id) => timers.delete(id),
-    },
-    advance(ms) {
-      const end = now + ms;
-      for (;;) {
-        const due = [...timers.entries()].filter(([, t]) => t.at <= end).sort((a, b) => a[1].at - b[1].at)[0];
-        if (!due) break;
-        timers.delete(due[0]);
-        now = due[1].at;
-        due[1].fn();
-      }
-      now = end;
-    },
-  };
-}
+const { virtualTime } = require('./support/virtual_time');
 
 const START = Buffer.from([0, 0, 0, 1]);
 // Parameter sets and a picture as hostbridge sends them: High profile, level 4.2.

@@ -255,3 +255,56 @@ TEST(StreamDesktop, ThePointerIsDrawnInUnlessTheStreamLeavesItOut) {
     d.bridge->send(R"({"t":"stream"})");
     EXPECT_EQ(darkNearPointer(true), 0);
 }
+
+// A screen of random black and white pixels, new ten times a second: even the coarsest
+// quantiser spends several times any common rate on it. The stream still keeps to each
+// rate asked for, giving up pictures and then pixels where it must.
+TEST(StreamDesktop, NoiseKeepsToEachRateAskedForWithFewerPicturesOrPixelsWhereItMust) {
+    XServer x{XServer::Kind::xvfb, 1280, 720};
+    if (!haveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(x.running()) << "the X server did not come up";
+    ChildProgram noise({TEST_TOOLS_DIR "/x_animate", "10", "noise"}, {{"DISPLAY", x.name()}});
+    BridgeProcess bridge({{"HOSTBRIDGE_BACKEND", "x11"}, {"DISPLAY", x.name()}, {"OSTRANE_DEBUG", std::nullopt}});
+    ASSERT_TRUE(bridge.waitFor("displays"));
+    bridge.send(R"({"t":"stream","on":true,"codec":"h264","w":1280,"fps":30})");
+    auto screen = bridge.waitFor("screen");
+    ASSERT_TRUE(screen);
+    ASSERT_EQ((*screen)["bps"], 6000000);
+
+    struct Seen {
+        double bitsPerSecond = 0, picturesPerSecond = 0;
+        int smallestWidth = 1 << 30;
+    };
+    // Settles, then measures for a few seconds.
+    auto measure = [&](double settle, double seconds) {
+        bridge.framesFor(settle);
+        auto frames = bridge.framesFor(seconds);
+        Seen seen;
+        for (const Frame& f : frames) {
+            seen.bitsPerSecond += double(f.payload.size() - 2) * 8 / seconds;
+            if (f.payload[0] & 1) {
+                VideoDecoder decoder(false); // a key frame decodes alone and tells its size
+                auto p = decoder.decode(f.payload.data() + 2, f.payload.size() - 2);
+                EXPECT_TRUE(p) << decoder.error;
+                if (p) seen.smallestWidth = std::min(seen.smallestWidth, p->width);
+            }
+        }
+        seen.picturesPerSecond = double(frames.size()) / seconds;
+        return seen;
+    };
+    struct Step {
+        const char* command;
+        double asked;
+        bool lowered; // the rate cannot be had at 1280x720 and 10 pictures/s
+    };
+    for (Step step : {Step{nullptr, 6e6, true}, Step{R"({"t":"bitrate"})", 5e5, true},
+                      Step{R"({"t":"bitrate","bps":20000000})", 2e7, false}}) {
+        if (step.command) bridge.send(step.command);
+        Seen seen = measure(5.0, 6.0);
+        EXPECT_NEAR(seen.bitsPerSecond / step.asked, 1.0, 0.15)
+            << step.asked << ": " << seen.bitsPerSecond << " bit/s, " << seen.picturesPerSecond << " pictures/s";
+        if (step.lowered)
+            EXPECT_TRUE(seen.picturesPerSecond < 9 || seen.smallestWidth < 1280)
+                << step.asked << ": " << seen.picturesPerSecond << " pictures/s, " << seen.smallestWidth << " wide";
+    }
+}

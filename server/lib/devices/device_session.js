@@ -45,6 +45,7 @@ class DeviceSession {
     this.pingSentAt = 0;
     this.limits = null; // DeviceLimits, set by the hub
     this.toldTooMuch = false;
+    this.toldDropped = false; // told that a message over its allowance was dropped
     this.onTooSlow = () => this.ws.terminate();
     this.shown = 0; // the picture's width on the device in its pixels ("shows"), 0 while unknown
     this.auth = null; // PeerAuth: signs the offers, checks the answers

@@ -13,12 +13,12 @@ const TYPES = {
 
 const SHAPES = {
   state: {
-    name: 'string!', ownName: 'string!', port: 'integer!', pin: 'string!', pinFixed: 'boolean!',
+    name: 'string!', ownName: 'string!', port: 'integer!', pin: 'string!', pinFixed: 'boolean!', pinPaused: 'boolean!',
     addresses: 'array!', remote: 'object!', permissions: 'object!', settings: 'object!', apk: 'integer!',
-    version: 'string', update: 'object', devices: 'array!', clients: 'array!', curtain: 'boolean!',
+    version: 'string', update: 'object', updates: 'boolean', devices: 'array!', clients: 'array!', curtain: 'boolean!',
   },
   remote: { on: 'boolean!', forcedOff: 'boolean!', online: 'integer!', of: 'integer!', relay: 'boolean!' },
-  permissions: { ax: 'boolean!', screen: 'boolean!' },
+  permissions: { ax: 'boolean!', screen: 'boolean!', known: 'boolean' },
   settings: {
     remote: 'boolean!', pinPairing: 'boolean!', notify: 'boolean!', clipboard: 'string!', sound: 'boolean!',
     lockOnLeave: 'string!', keepAwake: 'boolean!', stayReachable: 'boolean!', wakeOnConnect: 'boolean!', curtain: 'boolean!', name: 'string!',

@@ -286,6 +286,11 @@ function onConnectionState(name, detail) {
     else banner(state.everConnected ? t('Connection lost. Reconnecting…') : t('Cannot reach the computer. Trying again…'));
     return;
   }
+  // Refused in words the computer did not sign: the link is kept and tried again.
+  if (name === 'unconfirmed') {
+    banner(t('%@ The computer did not confirm this, so this device stays linked and tries again.', detail.reason ? fromComputer(detail.reason) : t('The computer ended the connection.')));
+    return;
+  }
   if (name === 'forgotten') {
     state.link = null;
     video.reset();
