@@ -602,6 +602,7 @@ test('the device\'s quality choice sets its stream\'s size, rate and bits; "more
   assert.deepEqual([text.vw, text.vh, text.retina], [1024, 1366, true]);
   const space = session({ mode: 'extend', w: 1024, h: 1366, space: 'space' }).fitCommand();
   assert.deepEqual([space.vw, space.vh, space.retina, space.pixels], [2048, 2732, false, 2048]);
+});
 
 test('the socket is refused to another site\'s page and to a name this computer does not answer to', async (t) => {
   const { port } = await startServer(t);
