@@ -149,6 +149,9 @@ std::optional<HostSettings> decodeSettings(const json& j) {
     r.need("keepAwake", v.keepAwake);
     r.need("stayReachable", v.stayReachable);
     r.need("wakeOnConnect", v.wakeOnConnect);
+    std::optional<bool> curtain;
+    r.maybe("curtain", curtain);
+    v.curtain = curtain.value_or(false);
     r.need("name", v.name);
     if (!r.ok()) return std::nullopt;
     return v;
@@ -206,6 +209,9 @@ std::optional<HostState> decodeState(const json& j) {
     r.need("port", v.port);
     r.need("pin", v.pin);
     r.need("pinFixed", v.pinFixed);
+    std::optional<bool> paused;
+    r.maybe("pinPaused", paused);
+    v.pinPaused = paused.value_or(false);
     r.need("addresses", v.addresses);
     decodeObject(r, "remote", true, v.remote, present, decodeRemote);
     decodeObject(r, "permissions", true, v.permissions, present, decodePermissions);

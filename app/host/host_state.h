@@ -39,6 +39,7 @@ struct HostSettings {
     bool keepAwake = true;
     bool stayReachable = false;
     bool wakeOnConnect = true;
+    bool curtain = false;  // the curtain while a device shows the screen; absent from older servers
     std::string name;  // empty: the computer's own name
     bool operator==(const HostSettings&) const = default;
 };
@@ -83,6 +84,7 @@ struct HostState {
     int64_t port = 0;
     std::string pin;
     bool pinFixed = false;
+    bool pinPaused = false; // wrong PINs were tried: PIN linking waits for a new PIN
     std::vector<std::string> addresses;
     HostRemote remote;
     HostPermissions permissions;

@@ -67,6 +67,8 @@ constexpr Entry macWords[] = {
     {HostWord::portInUseCheckout, "Halvek is already running somewhere else (for example in a terminal). Stop that one first."},
     {HostWord::connectOpen, "Open **Halvek** on your phone or tablet."},
     {HostWord::connectScan, "Tap **Scan QR Code** and point it at this code, or type the code in the field below it."},
+    {HostWord::curtain, "Hide the Mac's screen while a device shows it"},
+    {HostWord::curtainNote, "Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it."},
 };
 
 // Linux: this computer, its panel, the desktop's settings. An X11 desktop asks no
@@ -127,6 +129,8 @@ constexpr Entry linuxWords[] = {
     // A phone links here in its browser, reached through its camera.
     {HostWord::connectOpen, "Open the camera on your phone or tablet."},
     {HostWord::connectScan, "Point it at the code under **In a Browser** and open the link it shows: Halvek opens in the browser and links. Or type the address shown there into the browser, then the code."},
+    {HostWord::curtain, "Hide this computer's screen while a device shows it"},
+    {HostWord::curtainNote, "Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it."},
 };
 
 static_assert(std::size(macWords) == size_t(HostWord::count));

@@ -64,6 +64,8 @@ enum class HostWord {
     portInUseCheckout,
     connectOpen,
     connectScan,
+    curtain,
+    curtainNote,
     count
 };
 

@@ -9,6 +9,7 @@
 #include "platform/scheduler.h"
 #include "platform/workspace.h"
 #include "shell/control_access.h"
+#include "shell/private_folders.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -125,8 +126,7 @@ std::function<void()> App::weakly(std::function<void(App&)> action) {
 void App::openLog() {
     const std::string& path = places_.logFile;
     if (path.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    makePrivateFolders(std::filesystem::path(path).parent_path().string());
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return;
     bool private_ = ::fchmod(fd, 0600) == 0;
@@ -138,8 +138,8 @@ void App::openLog() {
 void App::prepareDataFolder() {
     if (!config_ || !config_->standalone) return;
     std::string folder = places_.installation.data();
+    makePrivateFolders(folder);
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
 }
 

@@ -1,5 +1,7 @@
 #include "app_fixture.h"
 
+#include <sys/stat.h>
+
 using namespace halvek;
 using namespace halvek::test;
 
@@ -303,13 +305,17 @@ TEST_F(AppSupervision, theLogAndTheDataFolderAreForTheUserAlone) {
     EXPECT_EQ(server().spec.environment.at("OSTRANE_DATA"), dir / "share/Halvek");
     EXPECT_EQ(fs::status(dir / "state/Ostrane.log").permissions() & fs::perms::all, fs::perms(0600));
     EXPECT_EQ(fs::status(dir / "share/Halvek").permissions() & fs::perms::all, fs::perms(0700));
-    // Also when neither exists yet.
+    // Also when neither exists yet, with a umask that lets everyone in: every folder made is the user's alone.
     fs::remove_all(dir / "state");
     fs::remove_all(dir / "share");
+    mode_t previous = ::umask(0);
     make();
     app->launch(true);
+    ::umask(previous);
     EXPECT_EQ(fs::status(dir / "state/Ostrane.log").permissions() & fs::perms::all, fs::perms(0600));
-    EXPECT_EQ(fs::status(dir / "share/Halvek").permissions() & fs::perms::all, fs::perms(0700));
+    for (const char* folder : {"state", "share", "share/Halvek"}) {
+        EXPECT_EQ(fs::status(dir / folder).permissions() & fs::perms::all, fs::perms(0700)) << folder;
+    }
 }
 
 TEST_F(AppSupervision, aReplacedServersOutputIsLoggedButNotRead) {

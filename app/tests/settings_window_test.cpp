@@ -441,6 +441,25 @@ TEST_F(SettingsWindowTest, screenPaneListsExtraScreensAndMovesThem) {
     EXPECT_EQ(pane->findChild<Arrangement*>()->drawnSide(), "right");
 }
 
+TEST_F(SettingsWindowTest, screenPaneSwitchesTheCurtainForEveryDevice) {
+    running();
+    open(Pane::screen);
+    json doc = stateDoc();
+    serve(doc);
+    QWidget* pane = view().pane(Pane::screen);
+    auto* curtain = pane->findChild<Toggle*>("curtain");
+    ASSERT_NE(curtain, nullptr);
+    EXPECT_FALSE(curtain->isChecked()) << "absent from the state: off";
+    EXPECT_TRUE(texts(pane).contains(QString::fromStdString(hostText(HostWord::curtain))));
+    curtain->click();
+    settle();
+    EXPECT_EQ(requests("/host/set").back(), R"({"curtain":true})");
+    doc["settings"]["curtain"] = true;
+    host.refresh();
+    serve(doc);
+    EXPECT_TRUE(curtain->isChecked());
+}
+
 TEST_F(SettingsWindowTest, connectPaneCountsDownOnTheClockAndEnablesItsButtons) {
     open(Pane::connect);
     serve(stateDoc());

@@ -96,6 +96,14 @@
         <translation>Schließen</translation>
     </message>
     <message>
+        <source>Linking with the PIN is paused</source>
+        <translation>Verbinden mit der PIN pausiert</translation>
+    </message>
+    <message>
+        <source>Wrong PINs were tried on this computer. Linking with a link code or the QR code still works. Renew the PIN to link with the PIN again.</source>
+        <translation>Auf diesem Computer wurden falsche PINs versucht. Verbinden mit einem Verbindungscode oder dem QR-Code geht weiterhin. Erneuere die PIN, um wieder mit der PIN zu verbinden.</translation>
+    </message>
+    <message>
         <source>Device connected</source>
         <translation>Gerät verbunden</translation>
     </message>
@@ -1086,6 +1094,22 @@
     <message>
         <source>The PIN is fixed in the server's configuration.</source>
         <translation>Die PIN ist in der Konfiguration des Servers fest eingestellt.</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>Privatsphäre</translation>
+    </message>
+    <message>
+        <source>Hide the Mac's screen while a device shows it</source>
+        <translation>Bildschirm des Mac verbergen, solange ein Gerät ihn zeigt</translation>
+    </message>
+    <message>
+        <source>Hide this computer's screen while a device shows it</source>
+        <translation>Bildschirm dieses Computers verbergen, solange ein Gerät ihn zeigt</translation>
+    </message>
+    <message>
+        <source>Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it.</source>
+        <translation>Seine Bildschirme werden für Personen in der Nähe schwarz; das Gerät zeigt den Schreibtisch weiterhin. Ein Gerät kann es auch selbst verlangen.</translation>
     </message>
 </context>
 </TS>

@@ -96,6 +96,14 @@
         <translation>Cerrar</translation>
     </message>
     <message>
+        <source>Linking with the PIN is paused</source>
+        <translation>Vinculación con el PIN en pausa</translation>
+    </message>
+    <message>
+        <source>Wrong PINs were tried on this computer. Linking with a link code or the QR code still works. Renew the PIN to link with the PIN again.</source>
+        <translation>Se probaron PIN incorrectos en este ordenador. La vinculación con un código de vinculación o el código QR sigue funcionando. Renueva el PIN para volver a vincular con el PIN.</translation>
+    </message>
+    <message>
         <source>Device connected</source>
         <translation>Dispositivo conectado</translation>
     </message>
@@ -1086,6 +1094,22 @@
     <message>
         <source>The PIN is fixed in the server's configuration.</source>
         <translation>El PIN está fijado en la configuración del servidor.</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>Privacidad</translation>
+    </message>
+    <message>
+        <source>Hide the Mac's screen while a device shows it</source>
+        <translation>Ocultar la pantalla del Mac mientras un dispositivo la muestra</translation>
+    </message>
+    <message>
+        <source>Hide this computer's screen while a device shows it</source>
+        <translation>Ocultar la pantalla de este ordenador mientras un dispositivo la muestra</translation>
+    </message>
+    <message>
+        <source>Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it.</source>
+        <translation>Sus pantallas se ponen negras para quien esté cerca; el dispositivo sigue mostrando el escritorio. Un dispositivo también puede pedirlo.</translation>
     </message>
 </context>
 </TS>

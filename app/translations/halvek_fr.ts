@@ -96,6 +96,14 @@
         <translation>Fermer</translation>
     </message>
     <message>
+        <source>Linking with the PIN is paused</source>
+        <translation>Association par PIN suspendue</translation>
+    </message>
+    <message>
+        <source>Wrong PINs were tried on this computer. Linking with a link code or the QR code still works. Renew the PIN to link with the PIN again.</source>
+        <translation>Des PIN erronés ont été essayés sur cet ordinateur. L’association avec un code d’association ou le code QR fonctionne toujours. Renouvelle le PIN pour associer de nouveau avec le PIN.</translation>
+    </message>
+    <message>
         <source>Device connected</source>
         <translation>Appareil connecté</translation>
     </message>
@@ -1086,6 +1094,22 @@
     <message>
         <source>The PIN is fixed in the server's configuration.</source>
         <translation>Le PIN est fixé dans la configuration du serveur.</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>Confidentialité</translation>
+    </message>
+    <message>
+        <source>Hide the Mac's screen while a device shows it</source>
+        <translation>Masquer l’écran du Mac pendant qu’un appareil l’affiche</translation>
+    </message>
+    <message>
+        <source>Hide this computer's screen while a device shows it</source>
+        <translation>Masquer l’écran de cet ordinateur pendant qu’un appareil l’affiche</translation>
+    </message>
+    <message>
+        <source>Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it.</source>
+        <translation>Ses écrans deviennent noirs pour les personnes à proximité ; l’appareil affiche toujours le bureau. Un appareil peut aussi le demander.</translation>
     </message>
 </context>
 </TS>

@@ -96,6 +96,14 @@
         <translation>Chiudi</translation>
     </message>
     <message>
+        <source>Linking with the PIN is paused</source>
+        <translation>Collegamento con il PIN sospeso</translation>
+    </message>
+    <message>
+        <source>Wrong PINs were tried on this computer. Linking with a link code or the QR code still works. Renew the PIN to link with the PIN again.</source>
+        <translation>Su questo computer sono stati provati PIN sbagliati. Il collegamento con un codice di collegamento o il codice QR funziona ancora. Rinnova il PIN per collegare di nuovo con il PIN.</translation>
+    </message>
+    <message>
         <source>Device connected</source>
         <translation>Dispositivo connesso</translation>
     </message>
@@ -1086,6 +1094,22 @@
     <message>
         <source>The PIN is fixed in the server's configuration.</source>
         <translation>Il PIN è fissato nella configurazione del server.</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>Privacy</translation>
+    </message>
+    <message>
+        <source>Hide the Mac's screen while a device shows it</source>
+        <translation>Nascondi lo schermo del Mac mentre un dispositivo lo mostra</translation>
+    </message>
+    <message>
+        <source>Hide this computer's screen while a device shows it</source>
+        <translation>Nascondi lo schermo di questo computer mentre un dispositivo lo mostra</translation>
+    </message>
+    <message>
+        <source>Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it.</source>
+        <translation>I suoi schermi diventano neri per chi è vicino; il dispositivo continua a mostrare la scrivania. Anche un dispositivo può chiederlo.</translation>
     </message>
 </context>
 </TS>

@@ -96,6 +96,14 @@
         <translation>閉じる</translation>
     </message>
     <message>
+        <source>Linking with the PIN is paused</source>
+        <translation>PIN によるリンクは一時停止中です</translation>
+    </message>
+    <message>
+        <source>Wrong PINs were tried on this computer. Linking with a link code or the QR code still works. Renew the PIN to link with the PIN again.</source>
+        <translation>このコンピュータで間違った PIN が試されました。リンクコードや QR コードでのリンクは引き続き使えます。PIN でもう一度リンクするには PIN を新しくしてください。</translation>
+    </message>
+    <message>
         <source>Device connected</source>
         <translation>デバイスが接続されました</translation>
     </message>
@@ -1086,6 +1094,22 @@
     <message>
         <source>The PIN is fixed in the server's configuration.</source>
         <translation>PIN はサーバの設定で固定されています。</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>プライバシー</translation>
+    </message>
+    <message>
+        <source>Hide the Mac's screen while a device shows it</source>
+        <translation>デバイスが表示している間、Mac の画面を隠す</translation>
+    </message>
+    <message>
+        <source>Hide this computer's screen while a device shows it</source>
+        <translation>デバイスが表示している間、このコンピュータの画面を隠す</translation>
+    </message>
+    <message>
+        <source>Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it.</source>
+        <translation>近くの人にはディスプレイが黒く見えますが、デバイスにはデスクトップが表示されます。デバイスから求めることもできます。</translation>
     </message>
 </context>
 </TS>

@@ -96,6 +96,14 @@
         <translation>Sluit</translation>
     </message>
     <message>
+        <source>Linking with the PIN is paused</source>
+        <translation>Koppelen met de pincode gepauzeerd</translation>
+    </message>
+    <message>
+        <source>Wrong PINs were tried on this computer. Linking with a link code or the QR code still works. Renew the PIN to link with the PIN again.</source>
+        <translation>Op deze computer zijn verkeerde pincodes geprobeerd. Koppelen met een koppelcode of de QR-code werkt nog steeds. Vernieuw de pincode om weer met de pincode te koppelen.</translation>
+    </message>
+    <message>
         <source>Device connected</source>
         <translation>Apparaat verbonden</translation>
     </message>
@@ -1086,6 +1094,22 @@
     <message>
         <source>The PIN is fixed in the server's configuration.</source>
         <translation>De pincode ligt vast in de configuratie van de server.</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>Privacy</translation>
+    </message>
+    <message>
+        <source>Hide the Mac's screen while a device shows it</source>
+        <translation>Scherm van de Mac verbergen zolang een apparaat het toont</translation>
+    </message>
+    <message>
+        <source>Hide this computer's screen while a device shows it</source>
+        <translation>Scherm van deze computer verbergen zolang een apparaat het toont</translation>
+    </message>
+    <message>
+        <source>Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it.</source>
+        <translation>Zijn beeldschermen worden zwart voor mensen in de buurt; het apparaat toont het bureaublad nog steeds. Een apparaat kan er ook zelf om vragen.</translation>
     </message>
 </context>
 </TS>

@@ -64,7 +64,7 @@ class Server {
     this.channelFrames = null;
     this.computerKeys = null;
     this.presence = presence || new Presence({ settings: () => this.data.settings, output, env: helperEnv });
-    this.devices = new DeviceHub(this, { presence: this.presence, now, timers });
+    this.devices = new DeviceHub(this, { presence: this.presence, now, timers, hostNames: () => config.hostNames || [] });
   }
 
   // Called by the control interface after settings changed.
@@ -97,6 +97,7 @@ class Server {
       version: this.config.version,
       update: this.updates.update,
       updates: Boolean(this.config.updateFeed),
+      curtain: Boolean(this.devices && this.devices.curtainOn),
     });
   }
 

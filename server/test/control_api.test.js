@@ -88,8 +88,9 @@ test('the state document is complete and describes the server', async (t) => {
   assert.deepEqual(json.clients, []);
   assert.deepEqual(json.settings, {
     remote: true, pinPairing: true, notify: false, clipboard: 'both', sound: true,
-    lockOnLeave: 'never', keepAwake: true, stayReachable: false, wakeOnConnect: true, name: '',
+    lockOnLeave: 'never', keepAwake: true, stayReachable: false, wakeOnConnect: true, curtain: false, name: '',
   });
+  assert.equal(json.curtain, false);
   // The lines the application reads, with the real port.
   const head = lines.all.filter((l) => /^(Computer name|Address|Open on|PIN|Halvek is running)/.test(l));
   assert.deepEqual(head, [

@@ -103,6 +103,7 @@ async function startServer(t, {
     OSTRANE_DATA: data,
     OSTRANE_HELPER: FIXTURE_BRIDGE,
     OSTRANE_VERSION: '1.0.0',
+    OSTRANE_HOST_NAMES: 'halvek.test',
     ...env,
   });
   const lines = new Lines();
@@ -135,7 +136,8 @@ async function startServer(t, {
 function spawnServer(t, env) {
   const child = childProcess.spawn(process.execPath, [path.join(SERVER_DIR, 'mac', 'server.js')], {
     cwd: SERVER_DIR,
-    env: { ...process.env, PORT: '0', OSTRANE_CONTROL: KEY, ...env },
+    // The browser tests open the page as halvek.test, as a phone would by the computer's name.
+    env: { ...process.env, PORT: '0', OSTRANE_CONTROL: KEY, OSTRANE_HOST_NAMES: 'halvek.test', ...env },
     stdio: ['pipe', 'pipe', 'pipe'],
   });
   const lines = new Lines();
