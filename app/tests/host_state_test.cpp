@@ -26,6 +26,10 @@ TEST(HostState, decodesAFullDocumentWithOptionalKeysAbsent) {
     EXPECT_EQ(state->clients[0].device, "d1");
     EXPECT_FALSE(state->clients[0].rtt);
     EXPECT_FALSE(state->clients[0].side);
+    EXPECT_TRUE(state->permissions.known) << "absent: known";
+    json unknown = stateDoc();
+    unknown["permissions"]["known"] = false;
+    EXPECT_FALSE(HostState::decode(unknown.dump())->permissions.known);
 }
 
 TEST(HostState, readsOptionalKeysAndIgnoresUnknownOnes) {
