@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hostbridge's GNOME back-end against a headless mutter that each test starts, with a
 // Wayland witness client that prints the input it receives.
 #include "support/bridge_process.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hostbridge on a headless sway: the wlroots back-end against a real compositor, with
 // outside witnesses (a Wayland client, swaymsg, wl-copy and wl-paste).
 #include "platform/wlroots/wlroots_display_facilities.h"
