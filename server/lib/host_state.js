@@ -30,7 +30,8 @@ function clientEntry(client) {
 }
 
 // parts: data (HostData), clients (Clients), permissions, ownName, port, addresses, version, update,
-// updates (whether it looks for updates at all: a feed is configured), curtain (whether the curtain is up now).
+// updates (whether it looks for updates at all: a feed is configured), curtain (whether
+// the curtain is up now).
 function hostState({ data, clients, permissions, ownName, port, addresses, version, update, updates, curtain = false }) {
   const settings = data.settings;
   const live = clients.list();
