@@ -292,6 +292,9 @@ void App::line(const std::string& raw) {
         desktopDown_ = true;
         problem_ = text;
         host_.refresh();
+    } else if (startsWith(text, "Linking with the PIN is paused")) {
+        // The state says so, and the notice follows from it.
+        host_.refresh();
     } else if (startsWith(text, "Desktop available again")) {
         if (desktopDown_) problem_ = blocked_ ? blockedMessage : "";
         desktopDown_ = false;

@@ -305,8 +305,10 @@ class DeviceHub {
           closed: () => {
             if (!current()) return;
             session.control = null;
-            // Nothing reaches the device any more: it connects again and sets up a new one.
-            if (session.channel) this.endSession(session, CLOSE.channel);
+            // Nothing reaches the device any more, or a channel that failed while coming up
+            // never will: it connects again at once and sets up a new one (rather than waiting
+            // for the channel's deadline).
+            this.endSession(session, CLOSE.channel);
           },
         }),
       });
