@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
@@ -53,7 +54,6 @@ public:
 
 private:
     double perPicture() const { return double(rate_) * interval_; }
-    double skipLevel() const { return bufferBits() * 0.25; }
     double cost(double complexity, double share, int qp) const;
     void drain(double time);
     void chooseSize(double time);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The host state document that the application reads: every required key, always.
 
@@ -30,7 +31,8 @@ function clientEntry(client) {
 }
 
 // parts: data (HostData), clients (Clients), permissions, ownName, port, addresses, version, update,
-// updates (whether it looks for updates at all: a feed is configured), curtain (whether the curtain is up now).
+// updates (whether it looks for updates at all: a feed is configured), curtain (whether
+// the curtain is up now).
 function hostState({ data, clients, permissions, ownName, port, addresses, version, update, updates, curtain = false }) {
   const settings = data.settings;
   const live = clients.list();

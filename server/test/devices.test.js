@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The device side of the server: linking, the WebSocket per device, what reaches
 // hostbridge and what reaches the devices.
@@ -540,32 +541,6 @@ test('device messages on the WebSocket are dropped; an answer whose signature do
   assert.ok(!tampered.messages.some((m) => m.via === 'channel'), 'nothing came on a channel');
 });
 
-test('the socket is refused to another site\'s page and to a name this computer does not answer to', async (t) => {
-  const { port } = await startServer(t);
-  // The answer to an upgrade: 101 with the challenge, or the status it was refused with.
-  const upgrade = (headers) => new Promise((resolve, reject) => {
-    const req = http.request({
-      host: '127.0.0.1', port, path: '/api/ws',
-      headers: { Connection: 'Upgrade', Upgrade: 'websocket', 'Sec-WebSocket-Version': '13', 'Sec-WebSocket-Key': 'dGhlIHNhbXBsZSBub25jZQ==', ...headers },
-    });
-    req.on('upgrade', (res, socket) => { socket.destroy(); resolve(res.statusCode); });
-    req.on('response', (res) => { res.resume(); resolve(res.statusCode); });
-    req.on('error', reject);
-    req.end();
-  });
-  const cases = [
-    [{}, 101],
-    [{ Origin: `http://127.0.0.1:${port}` }, 101],
-    [{ Host: `halvek.test:${port}`, Origin: `http://halvek.test:${port}` }, 101],
-    [{ Host: `localhost:${port}`, Origin: `http://localhost:${port}` }, 101],
-    [{ Origin: 'http://attacker.example' }, 403],
-    [{ Origin: `http://127.0.0.1:${port + 1}` }, 403],
-    [{ Host: `attacker.example:${port}`, Origin: `http://attacker.example:${port}` }, 403],
-    [{ Host: `attacker.example:${port}` }, 403],
-  ];
-  for (const [headers, status] of cases) assert.equal(await upgrade(headers), status, JSON.stringify(headers));
-});
-
 test('the curtain is up while a device that asked for it, or every device by the setting, shows the screen', async (t) => {
   const { port, fixtureLog } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
   const curtains = () => bridgeCommands(fixtureLog).filter((c) => c.t === 'curtain').map((c) => c.on);
@@ -628,4 +603,30 @@ test('the device\'s quality choice sets its stream\'s size, rate and bits; "more
   assert.deepEqual([text.vw, text.vh, text.retina], [1024, 1366, true]);
   const space = session({ mode: 'extend', w: 1024, h: 1366, space: 'space' }).fitCommand();
   assert.deepEqual([space.vw, space.vh, space.retina, space.pixels], [2048, 2732, false, 2048]);
+});
+
+test('the socket is refused to another site\'s page and to a name this computer does not answer to', async (t) => {
+  const { port } = await startServer(t);
+  // The answer to an upgrade: 101 with the challenge, or the status it was refused with.
+  const upgrade = (headers) => new Promise((resolve, reject) => {
+    const req = http.request({
+      host: '127.0.0.1', port, path: '/api/ws',
+      headers: { Connection: 'Upgrade', Upgrade: 'websocket', 'Sec-WebSocket-Version': '13', 'Sec-WebSocket-Key': 'dGhlIHNhbXBsZSBub25jZQ==', ...headers },
+    });
+    req.on('upgrade', (res, socket) => { socket.destroy(); resolve(res.statusCode); });
+    req.on('response', (res) => { res.resume(); resolve(res.statusCode); });
+    req.on('error', reject);
+    req.end();
+  });
+  const cases = [
+    [{}, 101],
+    [{ Origin: `http://127.0.0.1:${port}` }, 101],
+    [{ Host: `halvek.test:${port}`, Origin: `http://halvek.test:${port}` }, 101],
+    [{ Host: `localhost:${port}`, Origin: `http://localhost:${port}` }, 101],
+    [{ Origin: 'http://attacker.example' }, 403],
+    [{ Origin: `http://127.0.0.1:${port + 1}` }, 403],
+    [{ Host: `attacker.example:${port}`, Origin: `http://attacker.example:${port}` }, 403],
+    [{ Host: `attacker.example:${port}` }, 403],
+  ];
+  for (const [headers, status] of cases) assert.equal(await upgrade(headers), status, JSON.stringify(headers));
 });

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The connected devices: one WebSocket each, on which the device proves itself by
 // signing a fresh challenge with the key it made when it linked, and then sets up its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Pictures and sound to devices over WebRTC. One hostbridge stream is fanned out to
 // every device with a peer connection: its "V" pictures (as they are, after the two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // A device as the tests play it: linking over HTTP, a WebSocket for the hello and the
 // signalling, and a real peer connection (node-datachannel) whose data channel carries

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Halvek on a device: link once, then use the computer as a trackpad, view and
 // control its screen, or extend it with this device's screen.
 
@@ -591,7 +592,10 @@ function notePageShare(ms) {
 }
 
 function forgetFigures() {
-  Object.assign(figures, { page: [], fps: undefined, kbps: undefined, bytes: 0, frames: 0, at: 0, jpegArrived: 0, video: null, decodeMs: undefined, bufferMs: undefined });
+  Object.assign(figures, {
+    page: [], fps: undefined, kbps: undefined, bytes: 0, frames: 0, at: 0, jpegArrived: 0,
+    video: null, decodeMs: undefined, bufferMs: undefined, processingMs: undefined,
+  });
 }
 
 function median(list) {
@@ -635,13 +639,20 @@ setInterval(() => { sampleFigures(); }, 1000);
 function noteVideoFigures(inbound) {
   const last = figures.video;
   figures.video = inbound;
-  figures.decodeMs = undefined;
-  figures.bufferMs = undefined;
-  if (!inbound || !last) return;
-  const decoded = (inbound.framesDecoded || 0) - (last.framesDecoded || 0);
-  if (decoded > 0) figures.decodeMs = (((inbound.totalDecodeTime || 0) - (last.totalDecodeTime || 0)) * 1000) / decoded;
+  if (!inbound) {
+    figures.decodeMs = undefined;
+    figures.bufferMs = undefined;
+    figures.processingMs = undefined;
+    return;
+  }
+  // Without a new picture since the last sample (a still screen) the last figures stand.
+  const decoded = last ? (inbound.framesDecoded || 0) - (last.framesDecoded || 0) : 0;
+  if (decoded <= 0) return;
+  const mean = (key, count) => ((((inbound[key] || 0) - (last[key] || 0)) * 1000) / count);
+  figures.decodeMs = mean('totalDecodeTime', decoded);
+  if (inbound.totalProcessingDelay !== undefined) figures.processingMs = mean('totalProcessingDelay', decoded);
   const emitted = (inbound.jitterBufferEmittedCount || 0) - (last.jitterBufferEmittedCount || 0);
-  if (emitted > 0) figures.bufferMs = (((inbound.jitterBufferDelay || 0) - (last.jitterBufferDelay || 0)) * 1000) / emitted;
+  if (emitted > 0) figures.bufferMs = mean('jitterBufferDelay', emitted);
 }
 
 const PATHS = { lan: t('Local network'), internet: t('Internet'), relay: t('Relay server'), websocket: t('WebSocket (still pictures)') };
@@ -666,13 +677,24 @@ function paintStats(inbound, path) {
   stats.shown = Object.fromEntries(rows);
 }
 
+// A change's way to this screen: the computer's share from the change to the encoded
+// picture, the capture's wait included (the probe); half the network's round trip; and
+// this page's share from the picture's arrival to the screen, as the pictures' own times
+// say (last packet to the expected display), or the peer connection's processing time
+// (first packet to decoded picture: jitter buffer and decoder) where that is longer.
+function delayFigure() {
+  if (state.latency === undefined || state.rtt === null) return undefined;
+  const drawn = figures.page.length ? median(figures.page) : 0;
+  const received = Math.max(drawn, figures.processingMs || 0);
+  stats.delay = { out: state.latency, network: state.rtt / 2, drawn, processing: figures.processingMs, received };
+  return state.latency + state.rtt / 2 + received;
+}
+
 function paintLatency() {
   if (state.probing) return;
   const parts = [];
-  if (state.latency !== undefined && state.rtt !== null) {
-    const page = figures.page.length ? median(figures.page) : 0;
-    parts.push(t('Delay %d ms', Math.round(state.latency + state.rtt / 2 + page)));
-  }
+  const delay = delayFigure();
+  if (delay !== undefined) parts.push(t('Delay %d ms', Math.round(delay)));
   if (figures.fps !== undefined) parts.push(t('%d fps', Math.round(figures.fps)));
   if (figures.kbps !== undefined) parts.push(t('%@ Mbit/s', (figures.kbps / 1000).toFixed(1)));
   if (state.rtt !== null) parts.push(t('Network %d ms', state.rtt));

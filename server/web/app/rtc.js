@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures and sound over a WebRTC peer connection, which browsers offer on plain
 // http too. The computer offers a send-only H.264 video and Opus sound; this side
 // answers, plays the video in a <video> element and the sound in an <audio> element.

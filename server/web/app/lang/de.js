@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device page in German: each English text and its translation.
 
 export default {
@@ -155,12 +156,6 @@ export default {
   "Delay %d ms": "Verzögerung %d ms",
   "%d fps": "%d B/s",
   "%@ Mbit/s": "%@ Mbit/s",
-  "The computer could not handle a message from this device. It connects again.": "Der Computer konnte eine Nachricht dieses Geräts nicht verarbeiten. Es verbindet sich neu.",
-  "Too many connections from this address are starting at once.": "Von dieser Adresse werden zu viele Verbindungen gleichzeitig aufgebaut.",
-  "Too much at once: a message from this device was dropped. Send it again in a moment.": "Zu viel auf einmal: Eine Nachricht dieses Geräts wurde verworfen. Sende sie gleich noch einmal.",
-  "Linking with the PIN is paused on the computer because wrong PINs were tried. Link with a link code or the QR code, or renew the PIN on the computer.": "Das Verbinden mit der PIN ist auf dem Computer pausiert, weil falsche PINs versucht wurden. Verbinde mit einem Verbindungscode oder dem QR-Code, oder erneuere die PIN auf dem Computer.",
-  "The PIN was renewed on the computer meanwhile. Start again with the new PIN.": "Die PIN wurde auf dem Computer inzwischen erneuert. Beginne noch einmal mit der neuen PIN.",
-  "%@ The computer did not confirm this, so this device stays linked and tries again.": "%@ Der Computer hat das nicht bestätigt, daher bleibt dieses Gerät verbunden und versucht es erneut.",
   "Key combinations": "Tastenkombinationen",
   "More keys": "Weitere Tasten",
   "OK": "OK",
@@ -197,4 +192,10 @@ export default {
   "Search applications": "Programme suchen",
   "Which applications": "Welche Programme",
   "No application matches.": "Kein Programm passt.",
+  "The computer could not handle a message from this device. It connects again.": "Der Computer konnte eine Nachricht dieses Geräts nicht verarbeiten. Es verbindet sich neu.",
+  "Too many connections from this address are starting at once.": "Von dieser Adresse werden zu viele Verbindungen gleichzeitig aufgebaut.",
+  "Too much at once: a message from this device was dropped. Send it again in a moment.": "Zu viel auf einmal: Eine Nachricht dieses Geräts wurde verworfen. Sende sie gleich noch einmal.",
+  "Linking with the PIN is paused on the computer because wrong PINs were tried. Link with a link code or the QR code, or renew the PIN on the computer.": "Das Verbinden mit der PIN ist auf dem Computer pausiert, weil falsche PINs versucht wurden. Verbinde mit einem Verbindungscode oder dem QR-Code, oder erneuere die PIN auf dem Computer.",
+  "The PIN was renewed on the computer meanwhile. Start again with the new PIN.": "Die PIN wurde auf dem Computer inzwischen erneuert. Beginne noch einmal mit der neuen PIN.",
+  "%@ The computer did not confirm this, so this device stays linked and tries again.": "%@ Der Computer hat das nicht bestätigt, daher bleibt dieses Gerät verbunden und versucht es erneut.",
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device page in Spanish: each English text and its translation.
 
 export default {
@@ -155,12 +156,6 @@ export default {
   "Delay %d ms": "Retardo %d ms",
   "%d fps": "%d fps",
   "%@ Mbit/s": "%@ Mbit/s",
-  "The computer could not handle a message from this device. It connects again.": "El ordenador no pudo procesar un mensaje de este dispositivo. Se vuelve a conectar.",
-  "Too many connections from this address are starting at once.": "Se están iniciando demasiadas conexiones a la vez desde esta dirección.",
-  "Too much at once: a message from this device was dropped. Send it again in a moment.": "Demasiado a la vez: se descartó un mensaje de este dispositivo. Vuelve a enviarlo en un momento.",
-  "Linking with the PIN is paused on the computer because wrong PINs were tried. Link with a link code or the QR code, or renew the PIN on the computer.": "La vinculación con el PIN está en pausa en el ordenador porque se probaron PIN incorrectos. Vincula con un código de vinculación o el código QR, o renueva el PIN en el ordenador.",
-  "The PIN was renewed on the computer meanwhile. Start again with the new PIN.": "Mientras tanto se renovó el PIN en el ordenador. Vuelve a empezar con el PIN nuevo.",
-  "%@ The computer did not confirm this, so this device stays linked and tries again.": "%@ El ordenador no lo confirmó, así que este dispositivo sigue vinculado y lo vuelve a intentar.",
   "Key combinations": "Combinaciones de teclas",
   "More keys": "Más teclas",
   "OK": "Aceptar",
@@ -197,4 +192,10 @@ export default {
   "Search applications": "Buscar aplicaciones",
   "Which applications": "Qué aplicaciones",
   "No application matches.": "Ninguna aplicación coincide.",
+  "The computer could not handle a message from this device. It connects again.": "El ordenador no pudo procesar un mensaje de este dispositivo. Se vuelve a conectar.",
+  "Too many connections from this address are starting at once.": "Se están iniciando demasiadas conexiones a la vez desde esta dirección.",
+  "Too much at once: a message from this device was dropped. Send it again in a moment.": "Demasiado a la vez: se descartó un mensaje de este dispositivo. Vuelve a enviarlo en un momento.",
+  "Linking with the PIN is paused on the computer because wrong PINs were tried. Link with a link code or the QR code, or renew the PIN on the computer.": "La vinculación con el PIN está en pausa en el ordenador porque se probaron PIN incorrectos. Vincula con un código de vinculación o el código QR, o renueva el PIN en el ordenador.",
+  "The PIN was renewed on the computer meanwhile. Start again with the new PIN.": "Mientras tanto se renovó el PIN en el ordenador. Vuelve a empezar con el PIN nuevo.",
+  "%@ The computer did not confirm this, so this device stays linked and tries again.": "%@ El ordenador no lo confirmó, así que este dispositivo sigue vinculado y lo vuelve a intentar.",
 };

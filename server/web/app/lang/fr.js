@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device page in French: each English text and its translation.
 
 export default {
@@ -155,12 +156,6 @@ export default {
   "Delay %d ms": "Délai %d ms",
   "%d fps": "%d i/s",
   "%@ Mbit/s": "%@ Mbit/s",
-  "The computer could not handle a message from this device. It connects again.": "L’ordinateur n’a pas pu traiter un message de cet appareil. Il se reconnecte.",
-  "Too many connections from this address are starting at once.": "Trop de connexions démarrent en même temps depuis cette adresse.",
-  "Too much at once: a message from this device was dropped. Send it again in a moment.": "Trop à la fois : un message de cet appareil a été abandonné. Renvoie-le dans un instant.",
-  "Linking with the PIN is paused on the computer because wrong PINs were tried. Link with a link code or the QR code, or renew the PIN on the computer.": "L’association par PIN est suspendue sur l’ordinateur, car des PIN erronés ont été essayés. Associe avec un code d’association ou le code QR, ou renouvelle le PIN sur l’ordinateur.",
-  "The PIN was renewed on the computer meanwhile. Start again with the new PIN.": "Le PIN a été renouvelé sur l’ordinateur entre-temps. Recommence avec le nouveau PIN.",
-  "%@ The computer did not confirm this, so this device stays linked and tries again.": "%@ L’ordinateur ne l’a pas confirmé : cet appareil reste associé et réessaie.",
   "Key combinations": "Combinaisons de touches",
   "More keys": "Plus de touches",
   "OK": "OK",
@@ -197,4 +192,10 @@ export default {
   "Search applications": "Rechercher des applications",
   "Which applications": "Quelles applications",
   "No application matches.": "Aucune application ne correspond.",
+  "The computer could not handle a message from this device. It connects again.": "L’ordinateur n’a pas pu traiter un message de cet appareil. Il se reconnecte.",
+  "Too many connections from this address are starting at once.": "Trop de connexions démarrent en même temps depuis cette adresse.",
+  "Too much at once: a message from this device was dropped. Send it again in a moment.": "Trop à la fois : un message de cet appareil a été abandonné. Renvoie-le dans un instant.",
+  "Linking with the PIN is paused on the computer because wrong PINs were tried. Link with a link code or the QR code, or renew the PIN on the computer.": "L’association par PIN est suspendue sur l’ordinateur, car des PIN erronés ont été essayés. Associe avec un code d’association ou le code QR, ou renouvelle le PIN sur l’ordinateur.",
+  "The PIN was renewed on the computer meanwhile. Start again with the new PIN.": "Le PIN a été renouvelé sur l’ordinateur entre-temps. Recommence avec le nouveau PIN.",
+  "%@ The computer did not confirm this, so this device stays linked and tries again.": "%@ L’ordinateur ne l’a pas confirmé : cet appareil reste associé et réessaie.",
 };

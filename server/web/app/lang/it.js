@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device page in Italian: each English text and its translation.
 
 export default {
@@ -155,12 +156,6 @@ export default {
   "Delay %d ms": "Ritardo %d ms",
   "%d fps": "%d fps",
   "%@ Mbit/s": "%@ Mbit/s",
-  "The computer could not handle a message from this device. It connects again.": "Il computer non è riuscito a gestire un messaggio di questo dispositivo. Si ricollega.",
-  "Too many connections from this address are starting at once.": "Troppe connessioni da questo indirizzo si stanno avviando insieme.",
-  "Too much at once: a message from this device was dropped. Send it again in a moment.": "Troppo in una volta: un messaggio di questo dispositivo è stato scartato. Invialo di nuovo tra poco.",
-  "Linking with the PIN is paused on the computer because wrong PINs were tried. Link with a link code or the QR code, or renew the PIN on the computer.": "Il collegamento con il PIN è sospeso sul computer perché sono stati provati PIN sbagliati. Collega con un codice di collegamento o il codice QR, oppure rinnova il PIN sul computer.",
-  "The PIN was renewed on the computer meanwhile. Start again with the new PIN.": "Nel frattempo il PIN è stato rinnovato sul computer. Ricomincia con il nuovo PIN.",
-  "%@ The computer did not confirm this, so this device stays linked and tries again.": "%@ Il computer non l’ha confermato, quindi questo dispositivo resta collegato e riprova.",
   "Key combinations": "Combinazioni di tasti",
   "More keys": "Altri tasti",
   "OK": "OK",
@@ -197,4 +192,10 @@ export default {
   "Search applications": "Cerca applicazioni",
   "Which applications": "Quali applicazioni",
   "No application matches.": "Nessuna applicazione corrisponde.",
+  "The computer could not handle a message from this device. It connects again.": "Il computer non è riuscito a gestire un messaggio di questo dispositivo. Si ricollega.",
+  "Too many connections from this address are starting at once.": "Troppe connessioni da questo indirizzo si stanno avviando insieme.",
+  "Too much at once: a message from this device was dropped. Send it again in a moment.": "Troppo in una volta: un messaggio di questo dispositivo è stato scartato. Invialo di nuovo tra poco.",
+  "Linking with the PIN is paused on the computer because wrong PINs were tried. Link with a link code or the QR code, or renew the PIN on the computer.": "Il collegamento con il PIN è sospeso sul computer perché sono stati provati PIN sbagliati. Collega con un codice di collegamento o il codice QR, oppure rinnova il PIN sul computer.",
+  "The PIN was renewed on the computer meanwhile. Start again with the new PIN.": "Nel frattempo il PIN è stato rinnovato sul computer. Ricomincia con il nuovo PIN.",
+  "%@ The computer did not confirm this, so this device stays linked and tries again.": "%@ Il computer non l’ha confermato, quindi questo dispositivo resta collegato e riprova.",
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device page in Japanese: each English text and its translation.
 
 export default {
@@ -155,12 +156,6 @@ export default {
   "Delay %d ms": "遅延 %d ms",
   "%d fps": "%d fps",
   "%@ Mbit/s": "%@ Mbit/s",
-  "The computer could not handle a message from this device. It connects again.": "コンピュータはこのデバイスからのメッセージを処理できませんでした。再接続します。",
-  "Too many connections from this address are starting at once.": "このアドレスから同時に開始している接続が多すぎます。",
-  "Too much at once: a message from this device was dropped. Send it again in a moment.": "一度に多すぎます：このデバイスからのメッセージが破棄されました。少ししてからもう一度送ってください。",
-  "Linking with the PIN is paused on the computer because wrong PINs were tried. Link with a link code or the QR code, or renew the PIN on the computer.": "間違った PIN が試されたため、コンピュータで PIN によるリンクが一時停止しています。リンクコードか QR コードでリンクするか、コンピュータで PIN を新しくしてください。",
-  "The PIN was renewed on the computer meanwhile. Start again with the new PIN.": "その間にコンピュータで PIN が新しくなりました。新しい PIN でやり直してください。",
-  "%@ The computer did not confirm this, so this device stays linked and tries again.": "%@ コンピュータが確認しなかったため、このデバイスはリンクされたままで再試行します。",
   "Key combinations": "キーの組み合わせ",
   "More keys": "ほかのキー",
   "OK": "OK",
@@ -197,4 +192,10 @@ export default {
   "Search applications": "アプリケーションを検索",
   "Which applications": "表示するアプリケーション",
   "No application matches.": "一致するアプリケーションはありません。",
+  "The computer could not handle a message from this device. It connects again.": "コンピュータはこのデバイスからのメッセージを処理できませんでした。再接続します。",
+  "Too many connections from this address are starting at once.": "このアドレスから同時に開始している接続が多すぎます。",
+  "Too much at once: a message from this device was dropped. Send it again in a moment.": "一度に多すぎます：このデバイスからのメッセージが破棄されました。少ししてからもう一度送ってください。",
+  "Linking with the PIN is paused on the computer because wrong PINs were tried. Link with a link code or the QR code, or renew the PIN on the computer.": "間違った PIN が試されたため、コンピュータで PIN によるリンクが一時停止しています。リンクコードか QR コードでリンクするか、コンピュータで PIN を新しくしてください。",
+  "The PIN was renewed on the computer meanwhile. Start again with the new PIN.": "その間にコンピュータで PIN が新しくなりました。新しい PIN でやり直してください。",
+  "%@ The computer did not confirm this, so this device stays linked and tries again.": "%@ コンピュータが確認しなかったため、このデバイスはリンクされたままで再試行します。",
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device page in Dutch: each English text and its translation.
 
 export default {
@@ -155,12 +156,6 @@ export default {
   "Delay %d ms": "Vertraging %d ms",
   "%d fps": "%d fps",
   "%@ Mbit/s": "%@ Mbit/s",
-  "The computer could not handle a message from this device. It connects again.": "De computer kon een bericht van dit apparaat niet verwerken. Het maakt opnieuw verbinding.",
-  "Too many connections from this address are starting at once.": "Er starten te veel verbindingen tegelijk vanaf dit adres.",
-  "Too much at once: a message from this device was dropped. Send it again in a moment.": "Te veel tegelijk: een bericht van dit apparaat is weggegooid. Stuur het zo opnieuw.",
-  "Linking with the PIN is paused on the computer because wrong PINs were tried. Link with a link code or the QR code, or renew the PIN on the computer.": "Koppelen met de pincode is op de computer gepauzeerd omdat er verkeerde pincodes zijn geprobeerd. Koppel met een koppelcode of de QR-code, of vernieuw de pincode op de computer.",
-  "The PIN was renewed on the computer meanwhile. Start again with the new PIN.": "De pincode is op de computer intussen vernieuwd. Begin opnieuw met de nieuwe pincode.",
-  "%@ The computer did not confirm this, so this device stays linked and tries again.": "%@ De computer heeft dit niet bevestigd, dus dit apparaat blijft gekoppeld en probeert het opnieuw.",
   "Key combinations": "Toetscombinaties",
   "More keys": "Meer toetsen",
   "OK": "OK",
@@ -197,4 +192,10 @@ export default {
   "Search applications": "Programma’s zoeken",
   "Which applications": "Welke programma’s",
   "No application matches.": "Geen programma komt overeen.",
+  "The computer could not handle a message from this device. It connects again.": "De computer kon een bericht van dit apparaat niet verwerken. Het maakt opnieuw verbinding.",
+  "Too many connections from this address are starting at once.": "Er starten te veel verbindingen tegelijk vanaf dit adres.",
+  "Too much at once: a message from this device was dropped. Send it again in a moment.": "Te veel tegelijk: een bericht van dit apparaat is weggegooid. Stuur het zo opnieuw.",
+  "Linking with the PIN is paused on the computer because wrong PINs were tried. Link with a link code or the QR code, or renew the PIN on the computer.": "Koppelen met de pincode is op de computer gepauzeerd omdat er verkeerde pincodes zijn geprobeerd. Koppel met een koppelcode of de QR-code, of vernieuw de pincode op de computer.",
+  "The PIN was renewed on the computer meanwhile. Start again with the new PIN.": "De pincode is op de computer intussen vernieuwd. Begin opnieuw met de nieuwe pincode.",
+  "%@ The computer did not confirm this, so this device stays linked and tries again.": "%@ De computer heeft dit niet bevestigd, dus dit apparaat blijft gekoppeld en probeert het opnieuw.",
 };
