@@ -28,6 +28,7 @@ const CLOSE = {
   slow: [4005, 'The connection could not keep up. It starts again.'],
   channel: [4006, 'The encrypted connection to the computer did not come up or ended. It starts again.'],
   stopping: [1001, 'Halvek is stopping on the computer.'],
+  version: [4007, 'This page and Halvek on the computer speak different versions. Update Halvek on the computer, then load this page again.'],
 };
 
 // Frames a viewing device gets; the rest go by their own rules below.
@@ -69,6 +70,7 @@ class DeviceHub {
     this.media = new MediaRelay({
       hostbridge: host.hostbridge, soundAllowed: () => this.host.data.settings.sound, changed: () => this.sync(), now, timers,
       nextId: () => this.nextPc++,
+      connected: (session) => this.notePath(session),
     });
   }
 
@@ -84,7 +86,7 @@ class DeviceHub {
         socket.destroy();
         return;
       }
-      this.wss.handleUpgrade(req, socket, head, (ws) => this.accept(ws, req));
+      this.wss.handleUpgrade(req, socket, head, (ws) => this.accept(ws, { address: req.socket.remoteAddress || '', from: 'lan' }));
     });
     const hb = this.host.hostbridge;
     hb.on('message', (message) => this.fromHostbridge(message));
@@ -101,9 +103,10 @@ class DeviceHub {
     this.media.attach();
   }
 
-  // A new socket: it gets a fresh challenge and must answer it in its hello.
-  accept(ws, req) {
-    const address = req.socket.remoteAddress || '';
+  // A new socket: it gets a fresh challenge and must answer it in its hello. origin: where
+  // it comes from ({ address, from: "lan" or "internet" }); devices that come through the
+  // rendezvous are sockets of lib/remote/forwarded_socket.js, served exactly the same.
+  accept(ws, origin) {
     let session = null;
     const challenge = crypto.randomBytes(32);
     ws.send(JSON.stringify({ t: 'challenge', nonce: challenge.toString('base64url') }));
@@ -126,7 +129,7 @@ class DeviceHub {
           close(ws, CLOSE.protocol);
           return;
         }
-        session = this.welcome(ws, read.message, address, challenge);
+        session = this.welcome(ws, read.message, origin, challenge);
         return;
       }
       if (read.error) {
@@ -139,7 +142,14 @@ class DeviceHub {
     });
     ws.on('close', () => {
       this.timers.clearTimeout(helloTimer);
-      if (session) this.leave(session);
+      if (!session) return;
+      // Over the internet the WebSocket runs through the rendezvous, the channel does not:
+      // a rendezvous that goes away leaves the session going on its channel.
+      if (session.from === 'internet' && session.channel && this.sessions.has(session)) {
+        session.wsGone = true;
+        return;
+      }
+      this.leave(session);
     });
   }
 
@@ -188,6 +198,11 @@ class DeviceHub {
       this.drop(session, 'pictures asked for before the channel');
       return;
     }
+    if (message.t === 'rtcOpen' && session.from === 'internet' && this.host.remote) {
+      // Asked again while it had one: that one lost its way, the next one takes the relay.
+      if (this.media.carriesVideo(session)) this.host.remote.troubleWith(session.device);
+      session.ice = this.host.remote.iceFor(session.device);
+    }
     const why = this.media.fromDevice(session, message);
     if (why) this.drop(session, why);
   }
@@ -201,6 +216,7 @@ class DeviceHub {
     try {
       control.channel = this.makeChannel({
         id: this.nextPc++,
+        ice: session.ice,
         events: {
           signal: (offer) => {
             if (!current()) return;
@@ -211,6 +227,7 @@ class DeviceHub {
             if (!current()) return;
             this.timers.clearTimeout(session.channelTimer);
             session.channelOpened(control.channel);
+            this.notePath(session);
           },
           message: (data) => {
             if (current()) this.fromChannel(session, data);
@@ -265,7 +282,7 @@ class DeviceHub {
     this.leave(session);
   }
 
-  welcome(ws, hello, address, challenge) {
+  welcome(ws, hello, origin, challenge) {
     const { data, clients, output } = this.host;
     const L = this.host.linkCrypto;
     const device = data.device(hello.device);
@@ -278,10 +295,21 @@ class DeviceHub {
       close(ws, CLOSE.unknown);
       return null;
     }
-    for (const other of this.sessions) {
-      if (other.device === device.id) close(other.ws, CLOSE.replaced);
+    // A page and a computer of different versions say so rather than guess at each other.
+    if (hello.protocol !== undefined && hello.protocol !== L.PROTOCOL) {
+      close(ws, CLOSE.version);
+      return null;
     }
-    const session = new DeviceSession(ws, device, hello, address);
+    const remote = origin.from === 'internet' ? this.host.remote : null;
+    for (const other of this.sessions) {
+      if (other.device !== device.id) continue;
+      // Back over the internet while the last connection still stood: that one had lost its way.
+      if (remote && other.from === 'internet') remote.troubleWith(device.id);
+      close(other.ws, CLOSE.replaced);
+    }
+    const session = new DeviceSession(ws, device, hello, origin.address);
+    session.from = origin.from;
+    session.ice = remote ? remote.iceFor(device.id) : null;
     const frames = this.host.channelFrames;
     session.split = frames.splitMessage;
     session.joiner = new frames.Joiner(MAX_MESSAGE);
@@ -325,6 +353,7 @@ class DeviceHub {
       device: { id: device.id, name: device.name },
       settings: { clipboard: settings.clipboard, sound: settings.sound },
       version: this.host.config.version,
+      protocol: L.PROTOCOL,
       // The page names the modifier keys as this computer's keyboard does.
       platform: process.platform,
       // The computer answers the device's nonce in turn, with the key the device learnt when it linked.
@@ -338,6 +367,8 @@ class DeviceHub {
 
   leave(session) {
     if (!this.sessions.delete(session)) return;
+    // Over the internet without ever getting its channel: the next try takes the relay.
+    if (session.from === 'internet' && !session.channel && this.host.remote) this.host.remote.troubleWith(session.device);
     this.timers.clearTimeout(session.channelTimer);
     this.closeChannel(session);
     this.order = this.order.filter((s) => s !== session);
@@ -350,6 +381,15 @@ class DeviceHub {
     } catch { /* removed meanwhile, or the disk refused: nothing to keep */ }
     this.sync();
     if (this.presence) this.presence.left(this.sessions.size);
+  }
+
+  // Whether an internet device's connections go through a relay, read from its peer connections.
+  notePath(session) {
+    if (session.from !== 'internet' || !this.sessions.has(session)) return;
+    const relay = Boolean((session.channel && session.channel.usesRelay()) || this.media.usesRelay(session));
+    if (relay === session.relay) return;
+    session.relay = relay;
+    this.host.clients.update(session.id, { relay });
   }
 
   drop(session, why) {
@@ -593,6 +633,12 @@ class DeviceHub {
 
   pingAll() {
     for (const s of this.sessions) {
+      this.notePath(s);
+      if (s.wsGone) {
+        // No WebSocket to ping: the page hears the computer on its channel instead.
+        s.sendJSON({ t: 'rtt', ms: Math.round(s.rtt || 0) });
+        continue;
+      }
       if (s.pingSentAt && this.now() - s.pingSentAt > 3 * this.pingIntervalMs) {
         s.ws.terminate();
         continue;

@@ -32,6 +32,7 @@ function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
       name: host.shownName(),
       pinPairing: host.data.settings.pinPairing,
       version: host.config.version,
+      protocol: crypto().PROTOCOL,
     });
   });
 
@@ -70,6 +71,10 @@ function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
     if (!exchanges.roomFor(address)) {
       res.setHeader('Retry-After', '5');
       throw new HttpError(429, 'Too many links are being made at once. Try again in a few seconds.');
+    }
+    // The PIN is for the same network: over the internet it would be one guess among a million.
+    if (body.via === 'pin' && req.viaRendezvous) {
+      throw new HttpError(403, 'Over the internet a device links with a link code. Ask the computer for one.');
     }
     if (body.via === 'pin' && !host.data.settings.pinPairing) {
       throw new HttpError(403, 'Linking with the PIN is switched off on the computer. Use a link code instead.');

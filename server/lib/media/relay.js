@@ -27,12 +27,13 @@ class MediaRelay {
   // hostbridge: the Hostbridge (its 'frame', 'message' and 'start' events are read here);
   // soundAllowed(): the "sound" setting; changed(): what hostbridge should do may have changed.
   constructor({
-    hostbridge, soundAllowed = () => true, changed = () => {}, makePeer = null, nextId = null,
+    hostbridge, soundAllowed = () => true, changed = () => {}, connected = () => {}, makePeer = null, nextId = null,
     now = () => Date.now(), monotonic = () => performance.now(), timers = { setTimeout, clearTimeout }, keyIntervalMs = 500,
   }) {
     this.hostbridge = hostbridge;
     this.soundAllowed = soundAllowed;
     this.changed = changed;
+    this.connected = connected;
     this.makePeer = makePeer || ((options) => new (require('./peer').DevicePeer)(options));
     this.now = now;
     this.timers = timers;
@@ -83,6 +84,12 @@ class MediaRelay {
   // The H.264 profile that every device with a peer connection takes.
   profileFor() {
     return leastOf([...this.entries].filter(([, e]) => !e.failed).map(([s]) => s.h264Profile || 'high'));
+  }
+
+  // Whether the device's media connection goes through a TURN relay.
+  usesRelay(session) {
+    const entry = this.entries.get(session);
+    return Boolean(entry && entry.peer && !entry.failed && entry.peer.usesRelay && entry.peer.usesRelay());
   }
 
   carriesSound(session) {
@@ -166,6 +173,7 @@ class MediaRelay {
         id,
         deviceNonce: entry.deviceNonce,
         profileLevelId: profile,
+        ice: session.ice,
         events: {
           signal: (message) => {
             this.counts.offers += 1;
@@ -174,6 +182,7 @@ class MediaRelay {
           },
           state: (state) => {
             if (entry.peer === peer && (state === 'failed' || state === 'closed')) this.fail(session, entry);
+            else if (entry.peer === peer && state === 'connected') this.connected(session);
           },
           open: (kind) => {
             if (kind === 'video' && entry.peer === peer) this.gate.request();

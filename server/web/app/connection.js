@@ -8,10 +8,19 @@ import * as L from './link_crypto.mjs';
 import { t } from './i18n.js';
 import { ChannelLink, PeerSigner } from './rtc.js';
 
-const STORE = 'halvek.link';
+// Served by a rendezvous, the page lives at /c/HOSTID/ of an origin that all computers
+// share: its requests go below that address, and what it keeps is kept per computer.
+const BASE = (/^\/c\/[0-9a-f]{32}\//.exec(location.pathname) || ['/'])[0];
+export const THROUGH_RENDEZVOUS = BASE !== '/';
+const STORE = THROUGH_RENDEZVOUS ? `halvek.link.${BASE.split('/')[2]}` : 'halvek.link';
 // Codes after which trying again is pointless: the computer said why.
 const FINAL = new Set([4000, 4001, 4003, 4004]);
 const FORGOTTEN = new Set([4001, 4003]);
+// The rendezvous: the computer is not connected to it, or has all the devices it takes.
+const AWAY = new Set([4010, 4011]);
+const AWAY_PAUSE_MS = 10_000;
+// Page and computer speak different versions of the protocol.
+const VERSION_MISMATCH = 4007;
 // The computer pings every 2 seconds and reports each round trip: silence longer than
 // this means the connection is gone, whatever the socket still claims.
 const SILENCE_MS = 3200;
@@ -37,7 +46,7 @@ export function forgetLink() {
 }
 
 export async function hello() {
-  const reply = await fetch('/api/hello', { cache: 'no-store' });
+  const reply = await fetch(`${BASE}api/hello`, { cache: 'no-store' });
   if (!reply.ok) throw new Error(`The computer answered ${reply.status}.`);
   return reply.json();
 }
@@ -45,7 +54,7 @@ export async function hello() {
 async function post(route, body) {
   let reply;
   try {
-    reply = await fetch(route, {
+    reply = await fetch(`${BASE}${route.slice(1)}`, {
       method: 'POST',
       headers: { 'Content-Type': 'application/json' },
       body: JSON.stringify(body),
@@ -151,7 +160,7 @@ export class Connection {
     clearTimeout(this.retryTimer);
     this.drop();
     const scheme = location.protocol === 'https:' ? 'wss' : 'ws';
-    const ws = new WebSocket(`${scheme}://${location.host}/api/ws`);
+    const ws = new WebSocket(`${scheme}://${location.host}${BASE}api/ws`);
     ws.binaryType = 'arraybuffer';
     this.ws = ws;
     this.openedAt = performance.now();
@@ -177,7 +186,9 @@ export class Connection {
           nonce = L.randomBytes(32);
           const { secretKey, device } = this.credentials;
           const proof = L.signHello('device', secretKey, device, nonce, challenge);
-          ws.send(JSON.stringify({ t: 'hello', device, nonce: L.toBase64url(nonce), proof: L.toBase64url(proof), ...this.helloFields() }));
+          ws.send(JSON.stringify({
+            t: 'hello', device, nonce: L.toBase64url(nonce), proof: L.toBase64url(proof), protocol: L.PROTOCOL, ...this.helloFields(),
+          }));
           return;
         }
         if (message.t === 'welcome') {
@@ -189,6 +200,10 @@ export class Connection {
             ws.close();
             this.ws = null;
             this.handlers.state('ended', { code: 0, reason: t('This is not the computer this device linked with.') });
+            return;
+          }
+          if (message.protocol !== L.PROTOCOL) {
+            this.mismatch(message.protocol);
             return;
           }
           this.openChannel(ws, message, nonce, challenge);
@@ -209,8 +224,20 @@ export class Connection {
     };
     ws.onclose = (event) => {
       if (this.ws !== ws) return;
-      this.live = false;
       this.ws = null;
+      // Through a rendezvous that went away, the encrypted channel still reaches the
+      // computer: the session goes on while it does.
+      if (this.live && this.channel && THROUGH_RENDEZVOUS && !FINAL.has(event.code) && event.code !== VERSION_MISMATCH) return;
+      this.live = false;
+      if (event.code === VERSION_MISMATCH) {
+        this.handlers.state('ended', { code: event.code, reason: event.reason });
+        return;
+      }
+      if (AWAY.has(event.code)) {
+        this.handlers.state('away', { reason: event.reason });
+        this.retrySoon(AWAY_PAUSE_MS);
+        return;
+      }
       if (FINAL.has(event.code)) {
         if (FORGOTTEN.has(event.code)) forgetLink();
         this.handlers.state(FORGOTTEN.has(event.code) ? 'forgotten' : 'ended', { code: event.code, reason: event.reason });
@@ -218,6 +245,15 @@ export class Connection {
       }
       this.retrySoon();
     };
+  }
+
+  // A computer of another protocol version: said, never guessed at.
+  mismatch(theirs) {
+    this.stop();
+    this.handlers.state('ended', {
+      code: VERSION_MISMATCH,
+      reason: t('This page and Halvek on the computer speak different versions (%@ and %@). Update Halvek on the computer, then load this page again.', String(L.PROTOCOL), String(theirs ?? '?')),
+    });
   }
 
   // The welcome checked: set up the encrypted channel; the page starts once it is open.
@@ -235,6 +271,7 @@ export class Connection {
       onOpen: () => {},
       onMessage: (m) => {
         if (this.channel !== channel) return;
+        this.heardAt = performance.now();
         // The computer's side is open too: what it held back follows.
         if (m.t === 'ready') {
           if (this.live) return;
@@ -277,9 +314,10 @@ export class Connection {
 
   // Signalling on the WebSocket, everything else on the channel.
   send(message) {
-    if (!this.ws || this.ws.readyState !== 1 || !this.live) return;
-    if (message.t.startsWith('rtc')) this.ws.send(JSON.stringify(message));
-    else if (this.channel) this.channel.send(message);
+    if (!this.live) return;
+    if (message.t.startsWith('rtc')) {
+      if (this.ws && this.ws.readyState === 1) this.ws.send(JSON.stringify(message));
+    } else if (this.channel) this.channel.send(message);
   }
 
   stop() {

@@ -23,6 +23,9 @@ const ORDER = p256.CURVE.n;
 const M = Point.fromHex('02886e2f97ace46e55ba9dd7242579f2993b64e16ef3dcab95afd497333d8fa12f');
 const N = Point.fromHex('03d8bbd6c639c62937b04d997f38c3770719c629d7014d49a24b4f98baa1292b49');
 
+// The device protocol's version: page and computer tell it at the hello and refuse another.
+export const PROTOCOL = 1;
+
 export const DEVICE_ID = 'halvek device';
 export const COMPUTER_ID = 'halvek computer';
 
@@ -180,6 +183,30 @@ export function checkRtc(side, publicKey, fields, signature) {
   } catch {
     return false;
   }
+}
+
+// A computer's proof to a rendezvous service: its signature of the service's fresh
+// challenge and of the service's own name, so a challenge cannot be carried to another one.
+function rendezvousText(service, challenge) {
+  return concatBytes(utf8ToBytes(`halvek rendezvous v1\n${service}\n`), challenge);
+}
+
+export function signRendezvous(secretKey, service, challenge) {
+  return ed25519.sign(rendezvousText(service, challenge), secretKey);
+}
+
+export function checkRendezvous(publicKey, service, challenge, signature) {
+  try {
+    return ed25519.verify(signature, rendezvousText(service, challenge), publicKey);
+  } catch {
+    return false;
+  }
+}
+
+// The computer's name at a rendezvous: derived from its public key, so only the holder of
+// the key can take it. 16 bytes of SHA-256, in lower-case hex.
+export function hostIdOf(publicKey) {
+  return bytesToHex(sha256(concatBytes(utf8ToBytes('halvek host id v1\n'), publicKey)).slice(0, 16));
 }
 
 export { randomBytes };

@@ -243,6 +243,10 @@ function onConnectionState(name, detail) {
     banner(t('No encrypted connection to the computer: %@. Trying again…', fromComputer(detail.reason)));
     return;
   }
+  if (name === 'away') {
+    banner(t('The computer is not reachable through the internet right now. Trying again…'));
+    return;
+  }
   if (name === 'stalled') {
     banner(t('Nothing arrives from the computer. Reconnecting…'));
     return;

@@ -49,6 +49,37 @@ export class PeerSigner {
   }
 }
 
+// The STUN and TURN servers an offer names (over the internet, from the rendezvous): only
+// well-formed entries, so a bad one cannot stop the peer connection from being made.
+export function iceServersOf(offer) {
+  const list = [];
+  for (const server of Array.isArray(offer.ice) ? offer.ice : []) {
+    const urls = (Array.isArray(server && server.urls) ? server.urls : []).filter((u) => typeof u === 'string' && /^(stun|turns?):/.test(u));
+    if (!urls.length) continue;
+    const entry = { urls };
+    if (typeof server.username === 'string' && typeof server.credential === 'string') {
+      entry.username = server.username;
+      entry.credential = server.credential;
+    }
+    list.push(entry);
+  }
+  return list;
+}
+
+// A connection that has lost its path (a relay gone, a NAT's mapping changed) says
+// "disconnected" long before "failed": after this long it counts as failed.
+const DISCONNECTED_MS = 4000;
+
+// Calls fail(why) when pc stays disconnected, or fails.
+function watchPath(pc, fail, why) {
+  let timer = 0;
+  return () => {
+    clearTimeout(timer);
+    if (pc.connectionState === 'failed') fail(why);
+    else if (pc.connectionState === 'disconnected') timer = setTimeout(() => { if (pc.connectionState === 'disconnected') fail(why); }, DISCONNECTED_MS);
+  };
+}
+
 // Why a peer connection was refused, as the page says it.
 export const REFUSED = {
   offer: 'the computer’s offer was not signed by the computer this device linked with (someone may be in between)',
@@ -78,7 +109,7 @@ export class ChannelLink {
       return;
     }
     this.id = message.pc;
-    const pc = new RTCPeerConnection({ iceServers: [] });
+    const pc = new RTCPeerConnection({ iceServers: iceServersOf(message) });
     this.pc = pc;
     pc.ondatachannel = (event) => this.attach(event.channel);
     pc.onicecandidate = (event) => {
@@ -86,9 +117,7 @@ export class ChannelLink {
         this.signal({ t: 'rtcCandidate', pc: message.pc, c: event.candidate.candidate, mid: event.candidate.sdpMid || '' });
       }
     };
-    pc.onconnectionstatechange = () => {
-      if (pc.connectionState === 'failed') this.fail('the encrypted connection to the computer failed');
-    };
+    pc.onconnectionstatechange = watchPath(pc, (why) => this.fail(why), 'the encrypted connection to the computer failed');
     try {
       await pc.setRemoteDescription({ type: 'offer', sdp: message.sdp });
       await pc.setLocalDescription(await pc.createAnswer());
@@ -197,6 +226,7 @@ export class RtcLink {
     this.timer = 0;
     this.size = { w: 0, h: 0 };
     this.nonce = null;
+    this.hadPath = false; // the current connection was up once
     this.watchPictures();
   }
 
@@ -244,6 +274,13 @@ export class RtcLink {
 
   fail(why) {
     if (!this.wanted) return;
+    // A connection that worked and lost its path is made once more (over the internet the
+    // computer then takes the relay) before the pictures fall back to the channel.
+    if (this.hadPath) {
+      this.hadPath = false;
+      this.open();
+      return;
+    }
     this.close(true);
     this.setState('failed', why);
   }
@@ -259,7 +296,7 @@ export class RtcLink {
     }
     if (this.pc) this.pc.close();
     this.id = message.pc;
-    const pc = new RTCPeerConnection({ iceServers: [] });
+    const pc = new RTCPeerConnection({ iceServers: iceServersOf(message) });
     this.pc = pc;
     pc.ontrack = (event) => this.track(event);
     pc.onicecandidate = (event) => {
@@ -267,14 +304,15 @@ export class RtcLink {
         this.send({ t: 'rtcCandidate', pc: message.pc, c: event.candidate.candidate, mid: event.candidate.sdpMid || '' });
       }
     };
+    const path = watchPath(pc, (why) => { if (this.pc === pc) this.fail(why); }, 'the direct connection to the computer failed');
     pc.onconnectionstatechange = () => {
       if (this.pc !== pc) return;
       if (pc.connectionState === 'connected') {
         clearTimeout(this.timer);
+        this.hadPath = true;
         this.setState('connected');
-      } else if (pc.connectionState === 'failed') {
-        this.fail('the direct connection to the computer failed');
       }
+      path();
     };
     try {
       await pc.setRemoteDescription({ type: 'offer', sdp: message.sdp });
