@@ -64,7 +64,8 @@ class RedisBus {
   async stop() {
     for (const client of [this.sub, this.pub]) {
       if (!client) continue;
-      try { await client.quit(); } catch { /* gone already */ }
+      // At once, not after a goodbye: a Redis that went first would be waited for without end.
+      try { await client.disconnect(); } catch { /* gone already */ }
     }
   }
 }
