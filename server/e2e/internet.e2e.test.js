@@ -43,6 +43,20 @@ test('through a rendezvous the page is served over https, links by its code and 
   assert.equal(await page.evaluate(() => location.hash), '', 'the code leaves the address bar');
   const client = (await request(port, 'state')).json.clients[0];
   assert.equal(client.from, 'internet');
+  // On this secure page the key is WebCrypto's, not readable bytes: kept in IndexedDB, nothing in localStorage.
+  const kept = await page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('halvek');
+    open.onsuccess = () => {
+      const all = open.result.transaction('links').objectStore('links').getAll();
+      all.onsuccess = () => resolve(all.result.map((r) => ({ type: r.privateKey.type, extractable: r.privateKey.extractable, algorithm: r.privateKey.algorithm.name, key: r.key })));
+    };
+  }));
+  assert.deepEqual(kept, [{ type: 'private', extractable: false, algorithm: 'Ed25519', key: undefined }]);
+  assert.deepEqual(await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('halvek.link'))), []);
+
+  // Loaded again, the page connects with the kept key.
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById('status-dot').classList.contains('live'), null, { timeout: 30_000 });
 
   await page.click('[data-mode="screen"]');
   const s = await waitUntil(async () => {

@@ -360,7 +360,7 @@ class DeviceHub {
       proof: L.toBase64url(L.signHello('computer', this.host.computerKey().secretKey, device.id, deviceNonce, challenge)),
     });
     for (const key of ['problem', 'status', 'displays']) if (this.cache[key]) session.sendText(this.cache[key]);
-    if (this.presence) this.presence.connected(this.sessions.size);
+    if (this.presence) this.presence.connected(this.sessions.size, session.from === 'internet');
     this.joinStream(session);
     return session;
   }

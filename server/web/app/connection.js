@@ -7,6 +7,7 @@
 import * as L from './link_crypto.mjs';
 import { t } from './i18n.js';
 import { ChannelLink, PeerSigner } from './rtc.js';
+import { newDeviceKey, loadLink, forgetKept } from './device_key.js';
 
 // Served by a rendezvous, the page lives at /c/HOSTID/ of an origin that all computers
 // share: its requests go below that address, and what it keeps is kept per computer.
@@ -28,21 +29,13 @@ const SILENCE_MS = 3200;
 const MAX_PAUSE_MS = 2000;
 const CLOSE_GRACE_MS = 1000;
 
+// The link kept for this computer ({ device, name, computer, computerKey, sign }), or null.
 export function storedLink() {
-  try {
-    const link = JSON.parse(localStorage.getItem(STORE) || 'null');
-    if (!link || typeof link.device !== 'string') return null;
-    const secretKey = L.fromBase64url(link.key);
-    const computerKey = L.fromBase64url(link.computer);
-    if (!secretKey || secretKey.length !== 32 || !computerKey || computerKey.length !== 32) return null;
-    return { ...link, secretKey, computerKey };
-  } catch {
-    return null;
-  }
+  return loadLink(STORE);
 }
 
 export function forgetLink() {
-  localStorage.removeItem(STORE);
+  return forgetKept(STORE);
 }
 
 export async function hello() {
@@ -78,7 +71,7 @@ async function post(route, body) {
 // Error whose message is the computer's reason.
 export async function link({ pin, code, ...about }) {
   const via = pin !== undefined ? 'pin' : 'code';
-  const key = L.newSigningKey();
+  const key = await newDeviceKey(STORE);
   const state = L.spakeStart('A', L.passwordScalar(pin !== undefined ? pin : code));
   const started = await post('/api/link/start', {
     via, share: L.toBase64url(state.share), key: L.toBase64url(key.publicKey), ...about,
@@ -93,9 +86,9 @@ export async function link({ pin, code, ...about }) {
   if (!L.sameBytes(L.fromBase64url(finished.confirm), keys.confirmB) || typeof finished.device !== 'string') {
     throw new Error(t('The answer did not come from the computer that shows this PIN. Check that this page comes from your computer.'));
   }
-  const stored = { device: finished.device, name: finished.name, key: L.toBase64url(key.secretKey), computer: started.computer };
-  localStorage.setItem(STORE, JSON.stringify(stored));
-  return { ...stored, secretKey: key.secretKey, computerKey };
+  const stored = { device: finished.device, name: finished.name, computer: started.computer };
+  await key.keep(stored);
+  return { ...stored, computerKey, sign: key.sign };
 }
 
 export class Connection {
@@ -174,7 +167,7 @@ export class Connection {
     this.handlers.state(this.retries ? 'retrying' : 'connecting');
     let nonce = null;
     let challenge = null;
-    ws.onmessage = (event) => {
+    ws.onmessage = async (event) => {
       this.heardAt = performance.now();
       if (typeof event.data === 'string') {
         let message;
@@ -184,8 +177,9 @@ export class Connection {
           challenge = L.fromBase64url(message.nonce);
           if (!challenge || challenge.length !== 32) return;
           nonce = L.randomBytes(32);
-          const { secretKey, device } = this.credentials;
-          const proof = L.signHello('device', secretKey, device, nonce, challenge);
+          const { sign, device } = this.credentials;
+          const proof = await sign(L.helloText('device', device, nonce, challenge));
+          if (this.ws !== ws) return;
           ws.send(JSON.stringify({
             t: 'hello', device, nonce: L.toBase64url(nonce), proof: L.toBase64url(proof), protocol: L.PROTOCOL, ...this.helloFields(),
           }));
@@ -263,8 +257,8 @@ export class Connection {
       this.handlers.state('ended', { code: 0, reason: t('This browser has no WebRTC, which Halvek needs to keep what you type and copy unreadable on the network. Use a current browser.') });
       return;
     }
-    const { secretKey, computerKey, device } = this.credentials;
-    this.auth = new PeerSigner({ device, secretKey, computerKey, deviceNonce: nonce, challenge });
+    const { sign, computerKey, device } = this.credentials;
+    this.auth = new PeerSigner({ device, sign, computerKey, deviceNonce: nonce, challenge });
     const channel = new ChannelLink({
       auth: this.auth,
       signal: (m) => { if (this.ws === ws && ws.readyState === 1) ws.send(JSON.stringify(m)); },

@@ -136,13 +136,18 @@ export function newSigningKey() {
   return { secretKey, publicKey: ed25519.getPublicKey(secretKey) };
 }
 
+// A signature of any text above, for a device whose key is bytes (a key kept by WebCrypto signs itself).
+export function signBytes(secretKey, bytes) {
+  return ed25519.sign(bytes, secretKey);
+}
+
 export function publicKeyOf(secretKey) {
   return ed25519.getPublicKey(secretKey);
 }
 
 // What each side signs when a connection starts: both fresh nonces, the device and
 // the side, so a signature answers this one connection only.
-function helloText(side, deviceId, deviceNonce, computerNonce) {
+export function helloText(side, deviceId, deviceNonce, computerNonce) {
   return concatBytes(utf8ToBytes(`halvek ${side} v1\n${deviceId}\n`), deviceNonce, computerNonce);
 }
 
@@ -163,7 +168,7 @@ export function checkHello(side, publicKey, deviceId, deviceNonce, computerNonce
 // middle of the signalling cannot put his own certificate in either description.
 // fields: { device, pc, open, offer, answer, challenge, deviceNonce, computerPrint, devicePrint }
 // (the prints as fingerprintOf gives them; the answer's and the device's print only in the answer).
-function rtcText(side, f) {
+export function rtcText(side, f) {
   const print = (p) => (p ? `${p.algorithm} ${p.value}` : '');
   return concatBytes(
     utf8ToBytes(`halvek ${side} rtc v1\n${f.device}\n${f.pc}\n${f.open}\n${f.offer}\n${f.answer || ''}\n`

@@ -27,7 +27,7 @@ const figures = { page: [], fps: undefined, kbps: undefined, bytes: 0, frames: 0
 window.halvekStats = stats;
 
 const state = {
-  link: storedLink(),
+  link: null, // read from storage by boot()
   mode: ['trackpad', 'screen', 'extend'].includes(localStorage.getItem(MODE_KEY)) ? localStorage.getItem(MODE_KEY) : 'trackpad',
   sound: localStorage.getItem(SOUND_KEY) === 'on',
   // H.264 over WebRTC (plain http too), else JPEG pictures over the WebSocket.
@@ -969,6 +969,7 @@ function codeFromAddress() {
 
 async function boot() {
   const code = codeFromAddress();
+  state.link = await storedLink();
   try {
     const about = await hello();
     state.computer = about.name;

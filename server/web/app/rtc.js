@@ -28,9 +28,10 @@ export function fingerprintOf(sdp) {
 // The signatures of one connection's peer exchanges, with the keys of linking and the
 // nonces of the WebSocket's hello.
 export class PeerSigner {
-  constructor({ device, secretKey, computerKey, deviceNonce, challenge }) {
+  // sign(bytes): the device's signature, as device_key.js keeps the key.
+  constructor({ device, sign, computerKey, deviceNonce, challenge }) {
     this.base = { device, deviceNonce, challenge };
-    this.secretKey = secretKey;
+    this.sign = sign;
     this.computerKey = computerKey;
   }
 
@@ -44,8 +45,8 @@ export class PeerSigner {
     return Boolean(proof) && L.checkRtc('computer', this.computerKey, this.fields(offer, open), proof);
   }
 
-  answerProof(offer, open, sdp, nonce) {
-    return L.toBase64url(L.signRtc('device', this.secretKey, this.fields(offer, open, { answer: nonce, devicePrint: fingerprintOf(sdp) })));
+  async answerProof(offer, open, sdp, nonce) {
+    return L.toBase64url(await this.sign(L.rtcText('device', this.fields(offer, open, { answer: nonce, devicePrint: fingerprintOf(sdp) }))));
   }
 }
 
@@ -124,7 +125,9 @@ export class ChannelLink {
       if (this.ended) return;
       const sdp = pc.localDescription.sdp;
       const answerNonce = nonce();
-      this.signal({ t: 'rtcAnswer', pc: message.pc, sdp, nonce: answerNonce, proof: this.auth.answerProof(message, this.nonce, sdp, answerNonce) });
+      const proof = await this.auth.answerProof(message, this.nonce, sdp, answerNonce);
+      if (this.ended) return;
+      this.signal({ t: 'rtcAnswer', pc: message.pc, sdp, nonce: answerNonce, proof });
     } catch (err) {
       this.fail(`the computer's offer could not be taken (${err.message})`);
     }
@@ -322,7 +325,9 @@ export class RtcLink {
       if (this.pc !== pc) return;
       const sdp = pc.localDescription.sdp;
       const answerNonce = nonce();
-      this.send({ t: 'rtcAnswer', pc: message.pc, sdp, nonce: answerNonce, proof: auth.answerProof(message, this.nonce, sdp, answerNonce) });
+      const proof = await auth.answerProof(message, this.nonce, sdp, answerNonce);
+      if (this.pc !== pc) return;
+      this.send({ t: 'rtcAnswer', pc: message.pc, sdp, nonce: answerNonce, proof });
     } catch (err) {
       if (this.pc === pc) this.fail(`the computer's offer could not be taken (${err.message})`);
     }
