@@ -147,6 +147,10 @@ std::optional<HostSettings> decodeSettings(const json& j) {
     r.need("stayReachable", v.stayReachable);
     r.need("wakeOnConnect", v.wakeOnConnect);
     r.need("name", v.name);
+    // Absent from servers that know no rendezvous.
+    std::optional<std::string> rendezvous;
+    r.maybe("rendezvous", rendezvous);
+    v.rendezvous = rendezvous.value_or("");
     if (!r.ok()) return std::nullopt;
     return v;
 }
@@ -214,6 +218,7 @@ std::optional<HostState> decodeState(const json& j) {
     if (present) v.update = update;
     decodeList(r, "devices", v.devices, decodeDevice);
     decodeList(r, "clients", v.clients, decodeClient);
+    r.maybe("page", v.page);
     if (!r.ok()) return std::nullopt;
     return v;
 }

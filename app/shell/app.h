@@ -68,6 +68,7 @@ public:
     void willTerminate();
     void reopen();
     void stateChanged(const std::optional<HostState>& old, const HostState& now);
+    void showRemotePage();
 
     // Status item and menu.
     void updateIcon();

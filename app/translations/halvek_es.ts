@@ -1071,5 +1071,13 @@
         <source>The PIN is fixed in the server's configuration.</source>
         <translation>El PIN está fijado en la configuración del servidor.</translation>
     </message>
+    <message>
+        <source>Rendezvous address</source>
+        <translation>Dirección del punto de encuentro</translation>
+    </message>
+    <message>
+        <source>The service that connects devices over the internet, such as https://rendezvous.example.org. Empty: none.</source>
+        <translation>El servicio que conecta los dispositivos por internet, como https://rendezvous.example.org. Vacío: ninguno.</translation>
+    </message>
 </context>
 </TS>

@@ -1071,5 +1071,13 @@
         <source>The PIN is fixed in the server's configuration.</source>
         <translation>Il PIN è fissato nella configurazione del server.</translation>
     </message>
+    <message>
+        <source>Rendezvous address</source>
+        <translation>Indirizzo del punto d’incontro</translation>
+    </message>
+    <message>
+        <source>The service that connects devices over the internet, such as https://rendezvous.example.org. Empty: none.</source>
+        <translation>Il servizio che collega i dispositivi via internet, come https://rendezvous.example.org. Vuoto: nessuno.</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,5 @@
-// The device's signing key and what it learnt when it linked, kept per computer. On a
-// secure page (served by a rendezvous) whose browser offers Ed25519 in WebCrypto, the key
+// The device's signing key and what it learnt when it linked, kept per computer. On an
+// https page (served by a rendezvous) whose browser offers Ed25519 in WebCrypto, the key
 // is a CryptoKey made non-extractable, kept in IndexedDB: no script, not even this page's
 // own, can read it out. Elsewhere (plain http on the same network) its bytes sit in
 // localStorage, as they always did. Either way it signs through `sign(bytes)`.
@@ -39,7 +39,7 @@ function webCryptoSigner(privateKey) {
 
 // A new key pair: { publicKey (bytes), sign, keep(record) }, keep storing it with the link's record.
 export async function newDeviceKey(store) {
-  if (window.isSecureContext && window.crypto && crypto.subtle && window.indexedDB) {
+  if (location.protocol === 'https:' && window.crypto && crypto.subtle && window.indexedDB) {
     try {
       const pair = await crypto.subtle.generateKey({ name: 'Ed25519' }, false, ['sign', 'verify']);
       const publicKey = new Uint8Array(await crypto.subtle.exportKey('raw', pair.publicKey));
