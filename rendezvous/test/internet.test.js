@@ -76,7 +76,7 @@ test('the rendezvous stopped mid-session: the session goes on, and the computer 
   // Its channel still carries what it does, and the computer still hears from it.
   socket.send({ t: 'key', k: 'a' });
   await waitForCommand(server.fixtureLog, (c) => c.t === 'key' && c.k === 'a');
-  await socket.waitFor('rtt', (m) => m.via === 'channel', 10_000);
+  await socket.waitFor('alive', (m) => m.via === 'channel', 10_000);
 
   await startRendezvous(t, ca, { port: rv.port });
   await until(async () => (await request(server.port, 'state')).json.remote.online === 1, 'remote.online back', 20_000);

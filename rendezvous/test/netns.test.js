@@ -24,7 +24,7 @@ async function scene(t, nat) {
   const ca = makeTestCa(t, { names: ['halvek.test'], addresses: [ADDRESS.inet] });
   const rendezvousUrl = `https://${ADDRESS.inet}:8443`;
 
-  const turn = net.spawn('inet', 'turnserver', [
+  const turnArgs = [
     '-n', '--listening-ip', ADDRESS.inet, '--listening-port', '3478', '--relay-ip', ADDRESS.inet,
     '--use-auth-secret', '--static-auth-secret', TURN_SECRET, '--realm', 'halvek.test',
     '--no-tls', '--no-dtls', '--no-cli', '--fingerprint', '--log-file', 'stdout', '--simple-log',
@@ -33,7 +33,9 @@ async function scene(t, nat) {
     // As a production relay must: nothing to private ranges.
     '--denied-peer-ip', '10.0.0.0-10.255.255.255', '--denied-peer-ip', '192.168.0.0-192.168.255.255',
     '--denied-peer-ip', '172.16.0.0-172.31.255.255', '--denied-peer-ip', '127.0.0.0-127.255.255.255',
-  ]);
+  ];
+  const startTurn = () => net.spawn('inet', 'turnserver', turnArgs);
+  const turn = startTurn();
   const config = path.join(net.dir, 'rendezvous.json');
   fs.writeFileSync(config, JSON.stringify({
     publicUrl: rendezvousUrl, port: 8443, tls: { cert: ca.cert, key: ca.key },
@@ -71,7 +73,7 @@ async function scene(t, nat) {
     executable: net.wrapper('phone', '/usr/bin/chromium'),
     args: [`--ignore-certificate-errors-spki-list=${ca.spki}`],
   });
-  return { net, x, control, page, browser, server, turn };
+  return { net, x, control, page, browser, server, turn, startTurn };
 }
 
 async function linkAndView(s) {
@@ -118,3 +120,50 @@ for (const c of CASES) {
     assert.equal(state.remote.online, 1);
   });
 }
+
+const decoded = (s) => s.browser.evaluate(() => window.halvekStats.decoded);
+
+// Pictures stop (checked a second in), then keep coming again within `withinMs` of `since`.
+async function pictureComesBack(s, since, withinMs, what) {
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const stopped = await decoded(s);
+  await until(async () => (await decoded(s)) >= stopped + 10, `${what}: the picture back`, withinMs + 5000);
+  const took = Date.now() - since;
+  assert.ok(took <= withinMs, `${what}: the picture came back after ${took} ms`);
+  return took;
+}
+
+test('behind two symmetric NATs the picture comes back by itself after coturn restarts and after the home NAT forgets its mappings', { skip: missing || false, timeout: 300_000 }, async (t) => {
+  const s = await scene(t, { home: 'symmetric', phone: 'symmetric' });
+  await linkAndView(s);
+
+  const restartAt = Date.now();
+  s.turn.child.kill('SIGKILL');
+  await new Promise((resolve) => s.turn.child.once('exit', resolve));
+  const again = s.startTurn();
+  await until(() => /listener opened on/.test(again.out) || /Total General servers/.test(again.out), 'coturn again');
+  const afterTurn = await pictureComesBack(s, restartAt, 10_000, 'coturn restarted');
+  t.diagnostic(`coturn restarted: picture back after ${afterTurn} ms`);
+
+  const flushAt = Date.now();
+  s.net.exec('nat1', 'conntrack', ['-F']);
+  const afterFlush = await pictureComesBack(s, flushAt, 10_000, 'home NAT flushed');
+  t.diagnostic(`home NAT flushed: picture back after ${afterFlush} ms`);
+});
+
+test('behind two symmetric NATs with TURN, twenty connections in a row all connect', { skip: missing || false, timeout: 400_000 }, async (t) => {
+  const s = await scene(t, { home: 'symmetric', phone: 'symmetric' });
+  await linkAndView(s);
+  const times = [];
+  for (let run = 1; run <= 20; run += 1) {
+    const started = Date.now();
+    await s.browser.reload();
+    await until(async () => {
+      const now = await s.browser.evaluate(() => ({ ...window.halvekStats }));
+      return now.rtc === 'connected' && now.decoded >= 10;
+    }, `connection ${run} of 20 with pictures`, 30_000);
+    times.push(Date.now() - started);
+  }
+  t.diagnostic(`twenty connections: ${times.join(' ')} ms to ten pictures`);
+  assert.equal(times.length, 20);
+});

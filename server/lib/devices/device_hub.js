@@ -634,11 +634,11 @@ class DeviceHub {
   pingAll() {
     for (const s of this.sessions) {
       this.notePath(s);
-      if (s.wsGone) {
-        // No WebSocket to ping: the page hears the computer on its channel instead.
-        s.sendJSON({ t: 'rtt', ms: Math.round(s.rtt || 0) });
-        continue;
-      }
+      // A heartbeat on the channel: a page that stops hearing it knows its path is gone (a relay
+      // restarted, a NAT forgot its mapping) well before its browser says so.
+      if (s.channel) s.sendJSON({ t: 'alive' });
+      // Without a WebSocket (the rendezvous went away) the heartbeat is all there is.
+      if (s.wsGone) continue;
       if (s.pingSentAt && this.now() - s.pingSentAt > 3 * this.pingIntervalMs) {
         s.ws.terminate();
         continue;

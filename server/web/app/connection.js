@@ -120,6 +120,12 @@ export class Connection {
   watch() {
     clearInterval(this.watchdog);
     this.watchdog = setInterval(() => {
+      // The computer's heartbeat on the channel stopped: its path is gone, whatever the
+      // browser still claims. A new connection finds another one.
+      if (this.live && this.channel && performance.now() - this.channel.heardAt > SILENCE_MS) {
+        this.channel.fail('the encrypted connection to the computer went silent', true);
+        return;
+      }
       if (!this.live || performance.now() - this.heardAt < SILENCE_MS) return;
       // Dead: drop the socket without waiting for its close, and start over.
       this.live = false;
@@ -280,18 +286,19 @@ export class Connection {
       onBinary: (type, bytes) => {
         if (this.channel === channel && this.live) this.handlers.binary(type, bytes);
       },
-      onFail: (why) => {
+      onFail: (why, lost) => {
         if (this.channel !== channel) return;
         this.live = false;
         this.channel = null;
         // A computer that ends the connection closes the channel too, and that close may
-        // come first: give the WebSocket a moment to say why before starting over.
+        // come first: give the WebSocket a moment to say why before starting over. A lost
+        // path has nothing to wait for.
         setTimeout(() => {
           if (this.ws !== ws) return;
           this.drop();
           this.retrySoon();
           this.handlers.state('insecure', { reason: why });
-        }, CLOSE_GRACE_MS);
+        }, lost ? 0 : CLOSE_GRACE_MS);
       },
     });
     this.channel = channel;

@@ -455,6 +455,7 @@ const rtc = new RtcLink({
   audio: $('sound-out'),
   send,
   auth: () => connection.auth,
+  live: () => state.connected,
   onSize: (w, h) => {
     stats.width = w;
     stats.height = h;

@@ -69,15 +69,16 @@ export function iceServersOf(offer) {
 
 // A connection that has lost its path (a relay gone, a NAT's mapping changed) says
 // "disconnected" long before "failed": after this long it counts as failed.
-const DISCONNECTED_MS = 4000;
+const DISCONNECTED_MS = 2000;
 
-// Calls fail(why) when pc stays disconnected, or fails.
+// Calls fail(why, true) when pc stays disconnected, or fails: its path is gone, nothing
+// else is about to say why.
 function watchPath(pc, fail, why) {
   let timer = 0;
   return () => {
     clearTimeout(timer);
-    if (pc.connectionState === 'failed') fail(why);
-    else if (pc.connectionState === 'disconnected') timer = setTimeout(() => { if (pc.connectionState === 'disconnected') fail(why); }, DISCONNECTED_MS);
+    if (pc.connectionState === 'failed') fail(why, true);
+    else if (pc.connectionState === 'disconnected') timer = setTimeout(() => { if (pc.connectionState === 'disconnected') fail(why, true); }, DISCONNECTED_MS);
   };
 }
 
@@ -99,6 +100,7 @@ export class ChannelLink {
     this.nonce = nonce();
     this.ended = false;
     this.joiner = new Joiner(MAX_INCOMING);
+    this.heardAt = performance.now(); // the last message on the channel
     this.timer = setTimeout(() => this.fail('no encrypted connection to the computer came up'), CONNECT_MS);
     this.signal({ t: 'rtcOpen', nonce: this.nonce, kind: 'control' });
   }
@@ -118,7 +120,7 @@ export class ChannelLink {
         this.signal({ t: 'rtcCandidate', pc: message.pc, c: event.candidate.candidate, mid: event.candidate.sdpMid || '' });
       }
     };
-    pc.onconnectionstatechange = watchPath(pc, (why) => this.fail(why), 'the encrypted connection to the computer failed');
+    pc.onconnectionstatechange = watchPath(pc, (why, lost) => this.fail(why, lost), 'the encrypted connection to the computer failed');
     try {
       await pc.setRemoteDescription({ type: 'offer', sdp: message.sdp });
       await pc.setLocalDescription(await pc.createAnswer());
@@ -138,12 +140,14 @@ export class ChannelLink {
     dc.binaryType = 'arraybuffer';
     dc.onopen = () => {
       if (this.ended) return;
+      this.heardAt = performance.now();
       clearTimeout(this.timer);
       this.dc = dc;
       this.onOpen();
     };
     dc.onclose = () => this.fail('the encrypted connection to the computer ended');
     dc.onmessage = (event) => {
+      this.heardAt = performance.now();
       const whole = this.joiner.take(event.data);
       if (!whole || whole.error) return;
       if (whole.text === undefined) {
@@ -152,6 +156,8 @@ export class ChannelLink {
       }
       let message;
       try { message = JSON.parse(whole.text); } catch { return; }
+      // The computer's heartbeat: only its absence says something.
+      if (message.t === 'alive') return;
       this.onMessage(message);
     };
   }
@@ -171,10 +177,11 @@ export class ChannelLink {
     return this.dc ? this.dc.bufferedAmount : 0;
   }
 
-  fail(why) {
+  // lost: the path went away (rather than the computer closing the channel).
+  fail(why, lost = false) {
     if (this.ended) return;
     this.close();
-    this.onFail(why);
+    this.onFail(why, lost);
   }
 
   close() {
@@ -214,8 +221,10 @@ export class RtcLink {
   // video, audio: the elements. send(message): to the server. auth(): the connection's PeerSigner.
   // onState(name, why): 'connecting', 'connected', 'failed' (why: a sentence), 'closed'.
   // onPicture(w, h): a picture was shown (its size); onSize(w, h): the size changed.
-  constructor({ video, audio, send, auth, onState = () => {}, onPicture = () => {}, onSize = () => {} }) {
+  // live(): the connection to the computer is up (a media connection can be asked for).
+  constructor({ video, audio, send, auth, live = () => true, onState = () => {}, onPicture = () => {}, onSize = () => {} }) {
     this.auth = auth;
+    this.live = live;
     this.video = video;
     this.audio = audio;
     this.send = send;
@@ -275,11 +284,17 @@ export class RtcLink {
     this.onState(state, why);
   }
 
-  fail(why) {
+  fail(why, lost = false) {
     if (!this.wanted) return;
+    // While the connection to the computer is down, nothing is concluded: the page asks
+    // again once it is back.
+    if (!this.live()) {
+      this.close(true);
+      return;
+    }
     // A connection that worked and lost its path is made once more (over the internet the
     // computer then takes the relay) before the pictures fall back to the channel.
-    if (this.hadPath) {
+    if (this.hadPath || lost) {
       this.hadPath = false;
       this.open();
       return;
@@ -307,7 +322,7 @@ export class RtcLink {
         this.send({ t: 'rtcCandidate', pc: message.pc, c: event.candidate.candidate, mid: event.candidate.sdpMid || '' });
       }
     };
-    const path = watchPath(pc, (why) => { if (this.pc === pc) this.fail(why); }, 'the direct connection to the computer failed');
+    const path = watchPath(pc, (why, lost) => { if (this.pc === pc) this.fail(why, lost && this.hadPath); }, 'the direct connection to the computer failed');
     pc.onconnectionstatechange = () => {
       if (this.pc !== pc) return;
       if (pc.connectionState === 'connected') {
