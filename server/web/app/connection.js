@@ -120,9 +120,11 @@ export class Connection {
   watch() {
     clearInterval(this.watchdog);
     this.watchdog = setInterval(() => {
-      // The computer's heartbeat on the channel stopped: its path is gone, whatever the
-      // browser still claims. A new connection finds another one.
-      if (this.live && this.channel && performance.now() - this.channel.heardAt > SILENCE_MS) {
+      // Over the internet: the computer's heartbeat on the channel stopped, its path is gone
+      // (a relay restarted, a NAT forgot its mapping), whatever the browser still claims. A
+      // new connection finds another one. (On the same network the WebSocket and the channel
+      // share their path, and the WebSocket's silence says it.)
+      if (THROUGH_RENDEZVOUS && this.live && this.channel && performance.now() - this.channel.heardAt > SILENCE_MS) {
         this.channel.fail('the encrypted connection to the computer went silent', true);
         return;
       }
