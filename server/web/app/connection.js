@@ -273,7 +273,9 @@ export class Connection {
       onOpen: () => {},
       onMessage: (m) => {
         if (this.channel !== channel) return;
+        // Anything on the channel, its heartbeat ("alive") too, says the computer is there.
         this.heardAt = performance.now();
+        if (m.t === 'alive') return;
         // The computer's side is open too: what it held back follows.
         if (m.t === 'ready') {
           if (this.live) return;

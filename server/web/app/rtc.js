@@ -156,8 +156,6 @@ export class ChannelLink {
       }
       let message;
       try { message = JSON.parse(whole.text); } catch { return; }
-      // The computer's heartbeat: only its absence says something.
-      if (message.t === 'alive') return;
       this.onMessage(message);
     };
   }
