@@ -1,12 +1,15 @@
 // Halvek: the tray application that starts and supervises the server.
 
 #include "notify/language.h"
+#include "platform/linux/display_check.h"
+#include "platform/linux/session_lock.h"
 #include "platform/qt/dbus_notification_center.h"
 #include "platform/qt/qt_app_shell.h"
 #include "platform/qt/qt_http_client.h"
 #include "platform/qt/qt_preferences.h"
 #include "platform/qt/qt_process_launcher.h"
 #include "platform/qt/qt_scheduler.h"
+#include "platform/qt/qt_session_listener.h"
 #include "platform/qt/qt_translations.h"
 #include "platform/qt/qt_workspace.h"
 #include "platform/qt/unix_signals.h"
@@ -33,6 +36,25 @@ int main(int argc, char** argv) {
         return 64;
     case CommandLine::Action::run: break;
     }
+    for (const auto& note : commandLine.notes) std::fprintf(stderr, "halvek: %s\n", note.c_str());
+
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    Environment environment = currentEnvironment();
+    // One Halvek per session: a later start hands its arguments to the running one and ends
+    // before it touches the log, the server or the display.
+    auto runtimeDir = environment.find("XDG_RUNTIME_DIR");
+    SessionLock session(sessionFolder(runtimeDir == environment.end() ? std::nullopt : std::optional(runtimeDir->second),
+                                      stateHome(environment)));
+    std::string sessionError;
+    switch (session.claim(arguments, 10, sessionError)) {
+    case SessionLock::Outcome::handedOver: return 0;
+    case SessionLock::Outcome::failed: std::fprintf(stderr, "halvek: %s\n", sessionError.c_str()); return 1;
+    case SessionLock::Outcome::first: break;
+    }
+    if (std::string problem = displayProblem(environment, arguments, xDisplayAnswers); !problem.empty()) {
+        std::fprintf(stderr, "halvek: %s\n", problem.c_str());
+        return 69;
+    }
 
     QApplication application(argc, argv);
     QApplication::setApplicationName("Halvek");
@@ -47,7 +69,6 @@ int main(int argc, char** argv) {
     installTranslations(interfaceLanguage(preferences, systemLanguages));
 
     bool loginLaunch = QApplication::arguments().contains("--login");
-    Environment environment = currentEnvironment();
     std::string executable = QApplication::applicationFilePath().toStdString();
 
     QtScheduler scheduler;
@@ -64,6 +85,10 @@ int main(int argc, char** argv) {
     shell.attach({[&] { return app.statusMenu(); }, [&](MenuCommand c) { app.perform(c); }, [&] { app.reopen(); }});
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&] { app.willTerminate(); });
     UnixSignals quitOnSignal([] { QCoreApplication::quit(); });
+    QtSessionListener laterStarts(session.socketPath(), [&](std::vector<std::string> handed) { app.openedAgain(handed); });
+    if (!laterStarts.listening())
+        std::fprintf(stderr, "halvek: later starts cannot reach this one (%s): %s\n", session.socketPath().c_str(),
+                     laterStarts.error().c_str());
 
     app.launch(loginLaunch);
     // Without a tray there is nothing else to reach Halvek by: show the window.

@@ -21,6 +21,7 @@ bool HostSettings::*flagField(const std::string& key) {
     if (key == "keepAwake") return &HostSettings::keepAwake;
     if (key == "stayReachable") return &HostSettings::stayReachable;
     if (key == "wakeOnConnect") return &HostSettings::wakeOnConnect;
+    if (key == "curtain") return &HostSettings::curtain;
     return nullptr;
 }
 

@@ -130,6 +130,9 @@ std::optional<HostPermissions> decodePermissions(const json& j) {
     HostPermissions v;
     r.need("ax", v.ax);
     r.need("screen", v.screen);
+    std::optional<bool> known;
+    r.maybe("known", known);
+    v.known = known.value_or(true);
     if (!r.ok()) return std::nullopt;
     return v;
 }
@@ -146,6 +149,9 @@ std::optional<HostSettings> decodeSettings(const json& j) {
     r.need("keepAwake", v.keepAwake);
     r.need("stayReachable", v.stayReachable);
     r.need("wakeOnConnect", v.wakeOnConnect);
+    std::optional<bool> curtain;
+    r.maybe("curtain", curtain);
+    v.curtain = curtain.value_or(false);
     r.need("name", v.name);
     // Absent from servers that know no rendezvous.
     std::optional<std::string> rendezvous;
@@ -207,6 +213,9 @@ std::optional<HostState> decodeState(const json& j) {
     r.need("port", v.port);
     r.need("pin", v.pin);
     r.need("pinFixed", v.pinFixed);
+    std::optional<bool> paused;
+    r.maybe("pinPaused", paused);
+    v.pinPaused = paused.value_or(false);
     r.need("addresses", v.addresses);
     decodeObject(r, "remote", true, v.remote, present, decodeRemote);
     decodeObject(r, "permissions", true, v.permissions, present, decodePermissions);
@@ -216,6 +225,7 @@ std::optional<HostState> decodeState(const json& j) {
     HostUpdate update;
     decodeObject(r, "update", false, update, present, decodeUpdate);
     if (present) v.update = update;
+    r.maybe("updates", v.updates);
     decodeList(r, "devices", v.devices, decodeDevice);
     decodeList(r, "clients", v.clients, decodeClient);
     r.maybe("page", v.page);

@@ -22,6 +22,9 @@ struct HostRemote {
 struct HostPermissions {
     bool ax = false;
     bool screen = false;
+    // False while the server has not heard from its helper yet (key "known", present only
+    // then): both read as not allowed, but nothing is to be decided on them.
+    bool known = true;
     bool operator==(const HostPermissions&) const = default;
 };
 
@@ -36,6 +39,7 @@ struct HostSettings {
     bool keepAwake = true;
     bool stayReachable = false;
     bool wakeOnConnect = true;
+    bool curtain = false;  // the curtain while a device shows the screen; absent from older servers
     std::string name;  // empty: the computer's own name
     std::string rendezvous;  // the service for reach over the internet ("https://…"); empty: none
     bool operator==(const HostSettings&) const = default;
@@ -81,6 +85,7 @@ struct HostState {
     int64_t port = 0;
     std::string pin;
     bool pinFixed = false;
+    bool pinPaused = false; // wrong PINs were tried: PIN linking waits for a new PIN
     std::vector<std::string> addresses;
     HostRemote remote;
     HostPermissions permissions;
@@ -88,6 +93,8 @@ struct HostState {
     int64_t apk = 0;
     std::optional<std::string> version;
     std::optional<HostUpdate> update;
+    // Whether the server looks for updates (a feed is configured); absent from older servers.
+    std::optional<bool> updates;
     std::vector<HostDevice> devices;
     std::vector<HostClient> clients;
     // The device page at the rendezvous, while the computer is online there.

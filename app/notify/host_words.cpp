@@ -63,6 +63,12 @@ constexpr Entry macWords[] = {
     {HostWord::pointerLeaves, "The pointer leaves the Mac's screen on that side to reach the device. The device remembers it."},
     {HostWord::controlsScreen, "Shows and controls the Mac's screen"},
     {HostWord::thisHost, "this Mac"},
+    {HostWord::portInUse, "Another copy of Halvek, or another program, is using the network port Halvek needs. Quit that one, then choose Restart Server."},
+    {HostWord::portInUseCheckout, "Halvek is already running somewhere else (for example in a terminal). Stop that one first."},
+    {HostWord::connectOpen, "Open **Halvek** on your phone or tablet."},
+    {HostWord::connectScan, "Tap **Scan QR Code** and point it at this code, or type the code in the field below it."},
+    {HostWord::curtain, "Hide the Mac's screen while a device shows it"},
+    {HostWord::curtainNote, "Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it."},
 };
 
 // Linux: this computer, its panel, the desktop's settings. An X11 desktop asks no
@@ -117,6 +123,14 @@ constexpr Entry linuxWords[] = {
     {HostWord::pointerLeaves, "The pointer leaves this computer's screen on that side to reach the device. The device remembers it."},
     {HostWord::controlsScreen, "Shows and controls this computer's screen"},
     {HostWord::thisHost, "this computer"},
+    // One Halvek runs per session, so the port's holder is another program; %@ the port, then another.
+    {HostWord::portInUse, "Port %@ is in use by another program, so devices cannot reach Halvek. Quit that program, or start Halvek with another port, for example: PORT=%@ halvek"},
+    {HostWord::portInUseCheckout, "Port %@ is in use by another program, so devices cannot reach Halvek. Quit that program, or start Halvek with another port, for example: PORT=%@ ./scripts/run"},
+    // A phone links here in its browser, reached through its camera.
+    {HostWord::connectOpen, "Open the camera on your phone or tablet."},
+    {HostWord::connectScan, "Point it at the code under **In a Browser** and open the link it shows: Halvek opens in the browser and links. Or type the address shown there into the browser, then the code."},
+    {HostWord::curtain, "Hide this computer's screen while a device shows it"},
+    {HostWord::curtainNote, "Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it."},
 };
 
 static_assert(std::size(macWords) == size_t(HostWord::count));

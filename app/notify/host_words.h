@@ -60,6 +60,12 @@ enum class HostWord {
     pointerLeaves,
     controlsScreen,
     thisHost,
+    portInUse,
+    portInUseCheckout,
+    connectOpen,
+    connectScan,
+    curtain,
+    curtainNote,
     count
 };
 

@@ -27,6 +27,15 @@ void Notices::stateChanged(const std::optional<HostState>& old, const HostState&
         }
     }
 
+    // Told whatever the notify setting says: someone may be trying to link.
+    if (now.pinPaused && !(old && old->pinPaused)) {
+        std::weak_ptr<bool> alive = alive_;
+        Notifier::ask(center_, [this, alive](bool granted) {
+            auto a = alive.lock();
+            if (a && *a && granted) Notifier::pinLinkingPaused(center_);
+        });
+    }
+
     if (!now.settings.notify || !old) return;
     std::set<int64_t> known;
     for (auto& client : old->clients) known.insert(client.id);

@@ -48,5 +48,14 @@ void updateAvailable(NotificationCenter& center, const HostUpdate& update) {
     center.post(n);
 }
 
+void pinLinkingPaused(NotificationCenter& center) {
+    Notification n;
+    n.identifier = "pin-paused";
+    n.title = L("Linking with the PIN is paused");
+    n.body =
+        L("Wrong PINs were tried on this computer. Linking with a link code or the QR code still works. Renew the PIN to link with the PIN again.");
+    center.post(n);
+}
+
 } // namespace Notifier
 } // namespace halvek

@@ -13,6 +13,7 @@ namespace Notifier {
 void ask(NotificationCenter& center, std::function<void(bool granted)> answer);
 void tabletConnected(NotificationCenter& center, const HostClient& client);
 void updateAvailable(NotificationCenter& center, const HostUpdate& update);
+void pinLinkingPaused(NotificationCenter& center);
 } // namespace Notifier
 
 // A random (version 4) UUID in its text form.

@@ -1,4 +1,5 @@
 #include "settings/connect_pane.h"
+#include "notify/host_words.h"
 
 #include "notify/text.h"
 #include "pairing/pairing_model.h"
@@ -172,9 +173,8 @@ ConnectPane::ConnectPane(SettingsContext& context, std::function<void()> newCode
     linkedText_->setPalette(greenText);
     linkedLayout->addWidget(linkedText_, 1);
     stepsLayout->addWidget(linked_);
-    stepsLayout->addWidget(numberedStep(1, "Open **Halvek** on your phone or tablet."));
-    stepsLayout->addWidget(numberedStep(
-        2, "Tap **Scan QR Code** and point it at this code, or type the code in the field below it."));
+    stepsLayout->addWidget(numberedStep(1, hostText(HostWord::connectOpen)));
+    stepsLayout->addWidget(numberedStep(2, hostText(HostWord::connectScan)));
     stepsLayout->addWidget(numberedStep(
         3, "Done. The device stays linked: on this Wi-Fi it connects directly, elsewhere over the internet."));
     stepsLayout->addWidget(makeLabel(qs(L("The code works once and changes every 5 minutes.")), TextRole::callout,

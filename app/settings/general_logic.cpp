@@ -17,6 +17,8 @@ std::string versionNote(const HostState& state) {
     if (state.update)
         return H(HostWord::updateOut,
                  state.update->version);
+    // Only a server that has a feed to look in looks at all.
+    if (!state.updates.value_or(true)) return {};
     return L("Halvek looks for a newer version twice a day and tells you when there is one.");
 }
 

@@ -82,6 +82,9 @@ void Arrangement::paintEvent(QPaintEvent*) {
 
 ScreenPane::ScreenPane(SettingsContext& context, QWidget* parent) : PaneWidget(context, parent) {
     screens_ = addSection(qs(L("Extra Screen")));
+    auto* privacy = addSection(qs(L("Privacy")));
+    curtain_ = std::make_unique<FlagRow>(ctx_.host, "curtain", qs(H(HostWord::curtain)), qs(H(HostWord::curtainNote)));
+    privacy->addRow(curtain_->row());
     auto* sleep = addSection(qs(L("Sleep")));
     keepAwake_ = std::make_unique<FlagRow>(ctx_.host, "keepAwake", qs(H(HostWord::keepAwake)),
                                            qs(L("And its display on while a device shows the screen.")));
@@ -101,6 +104,7 @@ void ScreenPane::refresh() {
     keepAwake_->refresh();
     stayReachable_->refresh();
     wakeOnConnect_->refresh();
+    curtain_->refresh();
 }
 
 void ScreenPane::rebuildScreens() {

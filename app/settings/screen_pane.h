@@ -42,6 +42,7 @@ private:
     std::unique_ptr<FlagRow> keepAwake_;
     std::unique_ptr<FlagRow> stayReachable_;
     std::unique_ptr<FlagRow> wakeOnConnect_;
+    std::unique_ptr<FlagRow> curtain_;
 };
 
 }  // namespace halvek

@@ -1,5 +1,7 @@
 #include "settings/settings_window.h"
 
+#include <algorithm>
+
 #include "host/host_model.h"
 #include "notify/language.h"
 #include "notify/text.h"
@@ -151,6 +153,20 @@ void SettingsWindow::show(std::optional<Pane> pane) {
     timer_ = parts_.scheduler.every(1.5, [this, alive] {
         if (alive.lock()) parts_.host.refresh();
     });
+}
+
+void SettingsWindow::showFor(const std::vector<std::string>& arguments) {
+    NavStart asked = navStartFromArguments(arguments);
+    bool named = std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+        return argument.rfind("--pane=", 0) == 0 && paneFromId(argument.substr(7));
+    });
+    if (asked.setup == true) {
+        start_.fresh = asked.fresh;
+        nav_.setSetup(true);
+        // The setup view learns whether it is fresh when it is made.
+        if (window_) makeView();
+    }
+    show(named ? std::optional<Pane>(asked.pane) : std::nullopt);
 }
 
 void SettingsWindow::makeView() {

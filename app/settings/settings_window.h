@@ -34,6 +34,7 @@ public:
     ~SettingsWindow() override;
 
     void show(std::optional<Pane> pane) override;
+    void showFor(const std::vector<std::string>& arguments) override;
     void syncPairing() override;
     // Called when the window closes.
     void windowWillClose();

@@ -31,7 +31,9 @@ bool SetupLogic::tick(bool appAX, bool appScreen, const std::optional<HostState>
         restartedFor_.clear();
         return false;
     }
-    if (key == restartedFor_ || !state) return false;
+    // Until the server has heard from its helper, its permissions say nothing, and a restart
+    // would only start that wait again.
+    if (key == restartedFor_ || !state || !state->permissions.known) return false;
     restartedFor_ = key;
     return true;
 }

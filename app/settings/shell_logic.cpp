@@ -16,7 +16,8 @@ StatusLine statusLine(const std::string& problem, bool running, const std::optio
 }
 
 std::optional<bool> decidedSetup(const std::optional<bool>& setup, const std::optional<HostState>& state) {
-    if (setup || !state) return setup;
+    // Permissions the server does not know yet decide nothing: they read as missing.
+    if (setup || !state || !state->permissions.known) return setup;
     return !(state->permissions.ax && state->permissions.screen);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/scheduler.h"
 #include "platform/workspace.h"
 #include "shell/control_access.h"
+#include "shell/private_folders.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -125,8 +126,7 @@ std::function<void()> App::weakly(std::function<void(App&)> action) {
 void App::openLog() {
     const std::string& path = places_.logFile;
     if (path.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    makePrivateFolders(std::filesystem::path(path).parent_path().string());
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return;
     bool private_ = ::fchmod(fd, 0600) == 0;
@@ -138,8 +138,8 @@ void App::openLog() {
 void App::prepareDataFolder() {
     if (!config_ || !config_->standalone) return;
     std::string folder = places_.installation.data();
+    makePrivateFolders(folder);
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
 }
 
@@ -296,20 +296,22 @@ void App::line(const std::string& raw) {
         desktopDown_ = false;
         host_.refresh();
     } else if (text.find("EADDRINUSE") != std::string::npos) {
-        problem_ = config_ && config_->standalone
-                       ? "Another copy of Halvek, or another program, is using the network port Halvek needs. "
-                         "Quit that one, then choose Restart Server."
-                       : "Halvek is already running somewhere else (for example in a terminal). Stop that one first.";
+        // Formatted here (the port is in it), so shown as it stands.
+        long port = std::stol(host_.port());
+        problem_ = H(config_ && config_->standalone ? HostWord::portInUse : HostWord::portInUseCheckout, host_.port(),
+                     std::to_string(port < 65535 ? port + 1 : 8765));
     } else if (startsWith(text, "Could not listen")) {
         if (problem_.empty() || problem_ == blockedMessage) problem_ = text;
-    } else if (text.find("Accessibility permission missing") != std::string::npos) {
+    } else if (text.find("Accessibility permission missing") != std::string::npos ||
+               startsWith(text, "Pointer and keyboard control is not allowed")) {
         blocked_ = true;
         problem_ = blockedMessage;
-    } else if (startsWith(text, "Accessibility is allowed")) {
+    } else if (startsWith(text, "Accessibility is allowed") || startsWith(text, "Pointer and keyboard control is allowed")) {
         blocked_ = false;
         if (problem_ == blockedMessage) problem_.clear();
         host_.refresh();
-    } else if (startsWith(text, "Screen Recording is allowed") || startsWith(text, "Update available:")) {
+    } else if (startsWith(text, "Screen Recording is allowed") || startsWith(text, "Screen capture is allowed") ||
+               startsWith(text, "Update available:")) {
         host_.refresh();
     }
 }
@@ -377,6 +379,11 @@ void App::willTerminate() {
 
 void App::reopen() {
     if (auto* window = settings()) window->show(std::nullopt);
+}
+
+void App::openedAgain(const std::vector<std::string>& arguments) {
+    if (std::find(arguments.begin(), arguments.end(), "--login") != arguments.end()) return;
+    if (auto* window = settings()) window->showFor(arguments);
 }
 
 void App::stateChanged(const std::optional<HostState>& old, const HostState& now) {

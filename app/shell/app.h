@@ -67,6 +67,9 @@ public:
     void restartServer();
     void willTerminate();
     void reopen();
+    // Another start of Halvek in this session handed over its arguments: the window comes
+    // up as they ask, unless that start was a login item's.
+    void openedAgain(const std::vector<std::string>& arguments);
     void stateChanged(const std::optional<HostState>& old, const HostState& now);
     void showRemotePage();
 

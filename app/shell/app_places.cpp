@@ -17,16 +17,19 @@ std::string xdgFolder(const Environment& environment, const char* variable, cons
 
 AppPlaces appPlaces(const std::string& executable, const Environment& environment) {
     AppPlaces places;
-    places.installation.bundle = Installation::bundleOf(executable);
-    places.installation.dataHome = xdgFolder(environment, "XDG_DATA_HOME", ".local/share");
+    places.installation = Installation::of(executable, xdgFolder(environment, "XDG_DATA_HOME", ".local/share"));
     places.executable = executable;
-    places.logFile = xdgFolder(environment, "XDG_STATE_HOME", ".local/state") + "/Ostrane.log";
+    places.logFile = stateHome(environment) + "/Ostrane.log";
     places.environment = environment;
     return places;
 }
 
 std::string configHome(const Environment& environment) {
     return xdgFolder(environment, "XDG_CONFIG_HOME", ".config");
+}
+
+std::string stateHome(const Environment& environment) {
+    return xdgFolder(environment, "XDG_STATE_HOME", ".local/state");
 }
 
 } // namespace halvek

@@ -11,5 +11,7 @@ AppPlaces appPlaces(const std::string& executable, const Environment& environmen
 
 // $XDG_CONFIG_HOME, else ~/.config.
 std::string configHome(const Environment& environment);
+// $XDG_STATE_HOME, else ~/.local/state: where the log lies.
+std::string stateHome(const Environment& environment);
 
 } // namespace halvek

@@ -42,8 +42,9 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
         }
         if (argument == "--login" || argument.rfind("--setup", 0) == 0) continue;
         if (argument.rfind("--pane=", 0) == 0) {
+            // As the window reads it: a word that names no pane is passed over, and a later one may.
             std::string id = argument.substr(7);
-            if (!paneFromId(id)) return mistake("unknown pane \"" + id + "\" (panes: " + paneIds() + ")");
+            if (!paneFromId(id)) line.notes.push_back("unknown pane \"" + id + "\" ignored (panes: " + paneIds() + ")");
             continue;
         }
         if (argument.size() < 2 || argument[0] != '-') return mistake("unexpected argument \"" + argument + "\"");

@@ -11,6 +11,7 @@ struct CommandLine {
     enum class Action { run, help, version, mistake };
     Action action = Action::run;
     std::string mistake;  // with Action::mistake: one line saying what was wrong
+    std::vector<std::string> notes;  // with Action::run: lines about arguments passed over
 };
 
 // `arguments` without the program's name. Besides Halvek's own options it lets Qt's

@@ -63,6 +63,11 @@ std::string Installation::bundleOf(const std::string& executable) {
     return folder.string();
 }
 
+Installation Installation::of(const std::string& executable, std::string dataHome) {
+    std::string folder = bundleOf(executable);
+    return {folder, std::move(dataHome), folder == fs::path(executable).parent_path().string()};
+}
+
 std::optional<Config> readConfig(const Installation& installation) {
     auto j = readJson(installation.configFile());
     if (!j || !j->is_object()) return std::nullopt;

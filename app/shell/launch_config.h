@@ -15,23 +15,33 @@ struct Config {
     bool operator==(const Config&) const = default;
 };
 
-// Where this installation lies. The bundle folder holds Contents/MacOS (Halvek,
-// hostbridge, node) and Contents/Resources (config.json, server/).
+// Where this installation lies. A bundle (the macOS layout) holds Contents/MacOS (Halvek,
+// hostbridge, node), Contents/Resources (config.json, server/) and Contents/Info.json; an
+// installed package (`flat`, /usr/lib/halvek) keeps them side by side: halvek, hostbridge,
+// node, config.json, info.json and server/.
 struct Installation {
-    std::string bundle;
+    std::string bundle;    // the bundle folder, or the installation's folder when flat
     std::string dataHome;  // the user's data folder ($XDG_DATA_HOME or ~/.local/share)
+    bool flat = false;
 
-    std::string configFile() const { return bundle + "/Contents/Resources/config.json"; }
-    std::string infoFile() const { return bundle + "/Contents/Info.json"; }
-    std::string bundledNode() const { return bundle + "/Contents/MacOS/node"; }
-    std::string helper() const { return bundle + "/Contents/MacOS/hostbridge"; }
-    std::string bundledRoot() const { return bundle + "/Contents/Resources/server"; }
+    std::string configFile() const { return place("Contents/Resources/config.json", "config.json"); }
+    std::string infoFile() const { return place("Contents/Info.json", "info.json"); }
+    std::string bundledNode() const { return place("Contents/MacOS/node", "node"); }
+    std::string helper() const { return place("Contents/MacOS/hostbridge", "hostbridge"); }
+    std::string bundledRoot() const { return place("Contents/Resources/server", "server"); }
     std::string data() const { return dataHome + "/Halvek"; }
     // The bundle's version: Info.json's "version" when it is a text.
     std::optional<std::string> version() const;
 
     // The bundle that holds `executable` (…/Contents/MacOS/Halvek), else the executable's folder.
     static std::string bundleOf(const std::string& executable);
+    // The installation around `executable`: its bundle, else its folder laid out flat.
+    static Installation of(const std::string& executable, std::string dataHome);
+
+private:
+    std::string place(const char* inBundle, const char* inFolder) const {
+        return bundle + "/" + (flat ? inFolder : inBundle);
+    }
 };
 
 // Reads and decodes config.json; nothing when it is missing, unreadable or a key has the

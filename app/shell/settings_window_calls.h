@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace halvek {
 
@@ -24,6 +26,10 @@ public:
     // Shows the window, on `pane` when one is given (else the current selection), brings it
     // to the front, starts or ends link codes, and keeps the host state fresh while open.
     virtual void show(std::optional<Pane> pane) = 0;
+    // Shows the window as a start of Halvek with these arguments would have ("--pane=",
+    // "--setup", "--setup-fresh"): another start in this session handed them over. A pane
+    // is chosen only when one is named.
+    virtual void showFor(const std::vector<std::string>& arguments) = 0;
     // Begins link codes when the window is visible on the Connect pane outside the setup,
     // else ends them.
     virtual void syncPairing() = 0;

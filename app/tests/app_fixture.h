@@ -21,6 +21,7 @@ struct AppFixture : ::testing::Test {
     FakeWorkspace workspace;
     FakeShell shell;
     std::vector<std::optional<Pane>> shown;
+    std::vector<std::vector<std::string>> handedOver;  // arguments of later starts, as the window got them
     std::unique_ptr<App> app;
 
     void SetUp() override {
@@ -35,7 +36,7 @@ struct AppFixture : ::testing::Test {
         AppPlaces places{Installation{dir / "Halvek.app", dir / "share"}, dir / "Halvek.app/Contents/MacOS/Halvek",
                          dir / "state/Ostrane.log", Environment{{"HOME", dir.path()}}};
         app = std::make_unique<App>(services, places, [this](SettingsWindowParts) {
-            return std::make_unique<FakeWindow>(shown);
+            return std::make_unique<FakeWindow>(shown, handedOver);
         });
     }
     FakeChild& server() { return processes.last(); }

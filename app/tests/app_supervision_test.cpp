@@ -1,5 +1,7 @@
 #include "app_fixture.h"
 
+#include <sys/stat.h>
+
 using namespace halvek;
 using namespace halvek::test;
 
@@ -118,12 +120,17 @@ TEST_F(AppSupervision, problemLinesFollowTheirRules) {
         bool blocked;
     };
     std::string blocked = App::blockedMessage;
-    std::string inUse = "Halvek is already running somewhere else (for example in a terminal). Stop that one first.";
+    // One Halvek per session: the port's holder is another program, and the text says which port.
+    std::string inUse = "Port 8765 is in use by another program, so devices cannot reach Halvek. Quit that program, or "
+                        "start Halvek with another port, for example: PORT=8766 ./scripts/run";
     const Case cases[] = {
         {"port in use, then could not listen", {"Error: listen EADDRINUSE: 127.0.0.1:8765", "Could not listen on 8765"}, inUse, false},
         {"could not listen alone", {"  Could not listen on 8765: EACCES  "}, "Could not listen on 8765: EACCES", false},
         {"blocked survives running", {"hostbridge: Accessibility permission missing", "Halvek is running"}, blocked, true},
         {"allowed clears blocked", {"Accessibility permission missing", "Accessibility is allowed"}, "", false},
+        {"the Linux lines: blocked", {"Pointer and keyboard control is not allowed: x", "Halvek is running"}, blocked, true},
+        {"the Linux lines: allowed", {"Pointer and keyboard control is not allowed: x", "Pointer and keyboard control is allowed."},
+         "", false},
         {"could not listen replaces blocked", {"Accessibility permission missing", "Could not listen x"}, "Could not listen x", true},
         {"running clears a listen problem", {"Could not listen x", "Halvek is running"}, "", false},
         {"the first rule wins", {"Halvek is running; EADDRINUSE"}, "", false},
@@ -150,14 +157,14 @@ TEST_F(AppSupervision, problemLinesFollowTheirRules) {
     make();
     app->launch(true);
     print("EADDRINUSE\n");
-    EXPECT_EQ(app->problem(),
-              "Another copy of Halvek, or another program, is using the network port Halvek needs. Quit that one, "
-              "then choose Restart Server.");
+    EXPECT_EQ(app->problem(), "Port 8765 is in use by another program, so devices cannot reach Halvek. Quit that "
+                              "program, or start Halvek with another port, for example: PORT=8766 halvek");
 }
 
 TEST_F(AppSupervision, refreshingLinesAskForTheState) {
     app->launch(true);
-    for (auto line : {"Screen Recording is allowed", "Update available: 2.0", "Accessibility is allowed",
+    for (auto line : {"Screen Recording is allowed", "Screen capture is allowed.", "Pointer and keyboard control is allowed.",
+                      "Update available: 2.0", "Accessibility is allowed",
                       "Halvek is running", "Desktop not available: x", "Desktop available again."}) {
         size_t before = http.sent.size();
         print(std::string(line) + "\n");
@@ -298,13 +305,17 @@ TEST_F(AppSupervision, theLogAndTheDataFolderAreForTheUserAlone) {
     EXPECT_EQ(server().spec.environment.at("OSTRANE_DATA"), dir / "share/Halvek");
     EXPECT_EQ(fs::status(dir / "state/Ostrane.log").permissions() & fs::perms::all, fs::perms(0600));
     EXPECT_EQ(fs::status(dir / "share/Halvek").permissions() & fs::perms::all, fs::perms(0700));
-    // Also when neither exists yet.
+    // Also when neither exists yet, with a umask that lets everyone in: every folder made is the user's alone.
     fs::remove_all(dir / "state");
     fs::remove_all(dir / "share");
+    mode_t previous = ::umask(0);
     make();
     app->launch(true);
+    ::umask(previous);
     EXPECT_EQ(fs::status(dir / "state/Ostrane.log").permissions() & fs::perms::all, fs::perms(0600));
-    EXPECT_EQ(fs::status(dir / "share/Halvek").permissions() & fs::perms::all, fs::perms(0700));
+    for (const char* folder : {"state", "share", "share/Halvek"}) {
+        EXPECT_EQ(fs::status(dir / folder).permissions() & fs::perms::all, fs::perms(0700)) << folder;
+    }
 }
 
 TEST_F(AppSupervision, aReplacedServersOutputIsLoggedButNotRead) {
@@ -355,4 +366,13 @@ TEST_F(AppSupervision, aRestartReplyRestartsTheServer) {
     EXPECT_TRUE(processes.launched[0]->terminated);
     processes.launched[0]->finish();
     EXPECT_EQ(processes.launched.size(), 2u);
+}
+
+TEST_F(AppSupervision, aLaterStartInTheSessionBringsUpTheWindowUnlessItIsALoginStart) {
+    app->launch(true);
+    app->openedAgain({"--pane=connect"});
+    app->openedAgain({"--login"});
+    app->openedAgain({});
+    EXPECT_EQ(handedOver, (std::vector<std::vector<std::string>>{{"--pane=connect"}, {}}));
+    EXPECT_EQ(processes.launched.size(), 1u);
 }

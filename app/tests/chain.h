@@ -234,6 +234,12 @@ public:
                               "XDG_STATE_HOME=" + (dir / "state"), "XDG_DATA_HOME=" + (dir / "data"),
                               "XDG_CONFIG_HOME=" + (dir / "config"), "XDG_RUNTIME_DIR=" + (dir / "run")})
             env.push_back(s);
+        // A test's own variables replace those above ("QT_QPA_PLATFORM=" drops it).
+        for (const std::string& own : environment) {
+            std::string name = own.substr(0, own.find('=') + 1);
+            std::erase_if(env, [&](const std::string& s) { return s.rfind(name, 0) == 0; });
+            if (own.size() > name.size()) env.push_back(own);
+        }
         std::filesystem::create_directories(dir / "run");
         std::filesystem::permissions(dir / "run", std::filesystem::perms::owner_all);
         std::vector<char*> envp;
@@ -280,6 +286,7 @@ public:
 
     TempFolder dir;
     std::string program;
+    std::vector<std::string> environment;  // NAME=VALUE for Halvek, set before start
     std::string log;
     pid_t halvek = 0;
     std::vector<pid_t> started;

@@ -35,8 +35,7 @@ TEST(CommandLine, knowsItsOwnOptionsAndQtsAndRefusesTheRest) {
         {{"--"}, Action::mistake, "unknown option \"--\""},
         {{"settings"}, Action::mistake, "unexpected argument \"settings\""},
         {{"-platform"}, Action::mistake, "the option \"-platform\" needs a value"},
-        {{"--pane=nowhere"}, Action::mistake,
-         "unknown pane \"nowhere\" (panes: overview, connect, tablets, access, screen, permissions, general)"},
+        {{"--pane=nowhere", "--pane=connect"}, Action::run, ""},
     };
     for (const auto& c : cases) {
         auto line = readCommandLine(c.arguments);
@@ -45,6 +44,11 @@ TEST(CommandLine, knowsItsOwnOptionsAndQtsAndRefusesTheRest) {
         EXPECT_EQ(line.action, c.action) << shown;
         EXPECT_EQ(line.mistake, c.mistake) << shown;
     }
+    // An unknown pane is passed over with a note, as the window passes it over.
+    auto line = readCommandLine({"--pane=nowhere", "--pane=connect"});
+    EXPECT_EQ(line.notes, std::vector<std::string>{
+                              "unknown pane \"nowhere\" ignored (panes: overview, connect, tablets, access, screen, "
+                              "permissions, general)"});
 }
 
 struct Run {
@@ -54,10 +58,10 @@ struct Run {
 
 // The built Halvek with no display and no Qt platform named: had it started the
 // application, Qt would have failed to find a display.
-Run runHalvek(const TempFolder& dir, const std::string& arguments) {
+Run runHalvek(const TempFolder& dir, const std::string& arguments, const std::string& variables = "") {
     std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_STATE_HOME='" + dir.path() +
-                          "/state' timeout 20 '" HALVEK_PATH "' " + arguments + " >'" + (dir / "out") + "' 2>'" +
-                          (dir / "err") + "'";
+                          "/state' XDG_RUNTIME_DIR='" + dir.path() + "/run' " + variables + " timeout 20 '" HALVEK_PATH
+                          "' " + arguments + " >'" + (dir / "out") + "' 2>'" + (dir / "err") + "'";
     Run run;
     int status = std::system(command.c_str());
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -84,6 +88,25 @@ TEST(CommandLine, helpVersionAndMistakesAnswerWithoutStartingTheApplication) {
 
     // Nothing ran: no log was started.
     EXPECT_FALSE(std::filesystem::exists(dir / "state"));
+}
+
+// A display that is named but gone, or none at all: one line that says which and how to
+// name one, a failing status, and nothing started (no log).
+TEST(CommandLine, aDisplayThatCannotBeReachedIsOneLineAndAFailingStatus) {
+    TempFolder dir;
+    int unused = 600;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(unused))) ++unused;
+    std::string display = ":" + std::to_string(unused);
+    auto dead = runHalvek(dir, "--pane=connect", "DISPLAY=" + display);
+    EXPECT_EQ(dead.status, 69);
+    EXPECT_EQ(dead.err, "halvek: cannot reach the X display \"" + display +
+                            "\": name a running one with DISPLAY (for example DISPLAY=:0) or -display NAME, or "
+                            "QT_QPA_PLATFORM=offscreen to run without one\n");
+    auto none = runHalvek(dir, "");
+    EXPECT_EQ(none.status, 69);
+    EXPECT_EQ(none.err.rfind("halvek: no X display is named: set DISPLAY", 0), 0u) << none.err;
+    EXPECT_EQ(std::count(none.err.begin(), none.err.end(), '\n'), 1) << none.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "state/Ostrane.log"));
 }
 
 }  // namespace

@@ -249,12 +249,15 @@ public:
 
 class FakeWindow final : public SettingsWindowCalls {
 public:
-    explicit FakeWindow(std::vector<std::optional<Pane>>& shown) : shown_(shown) {}
+    FakeWindow(std::vector<std::optional<Pane>>& shown, std::vector<std::vector<std::string>>& handedOver)
+        : shown_(shown), handedOver_(handedOver) {}
     void show(std::optional<Pane> pane) override { shown_.push_back(pane); }
+    void showFor(const std::vector<std::string>& arguments) override { handedOver_.push_back(arguments); }
     void syncPairing() override {}
 
 private:
     std::vector<std::optional<Pane>>& shown_;
+    std::vector<std::vector<std::string>>& handedOver_;
 };
 
 } // namespace halvek::test

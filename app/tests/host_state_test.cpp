@@ -28,6 +28,10 @@ TEST(HostState, decodesAFullDocumentWithOptionalKeysAbsent) {
     EXPECT_FALSE(state->clients[0].side);
     EXPECT_EQ(state->settings.rendezvous, "");
     EXPECT_FALSE(state->page);
+    EXPECT_TRUE(state->permissions.known) << "absent: known";
+    json unknown = stateDoc();
+    unknown["permissions"]["known"] = false;
+    EXPECT_FALSE(HostState::decode(unknown.dump())->permissions.known);
 }
 
 TEST(HostState, readsOptionalKeysAndIgnoresUnknownOnes) {

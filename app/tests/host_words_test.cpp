@@ -32,8 +32,11 @@ TEST(HostWords, linuxTextsSpeakOfThisComputerItsPanelAndTheDesktopsSettings) {
         const std::string mac = hostText(HostWord(i), HostPlatform::macos);
         EXPECT_FALSE(std::regex_search(linux, macWords)) << linux;
         EXPECT_FALSE(linux.empty());
-        // A format keeps its placeholders, so both fill the same arguments.
-        EXPECT_EQ(linux.find("%@") == std::string::npos, mac.find("%@") == std::string::npos) << linux;
+        // A format keeps its placeholders, so both fill the same arguments; the Linux text may
+        // use arguments that the macOS one leaves out (the port words name the port).
+        if (mac.find("%@") != std::string::npos) {
+            EXPECT_NE(linux.find("%@"), std::string::npos) << linux;
+        }
     }
     EXPECT_STREQ(hostText(HostWord::inDock, HostPlatform::linux), "Show in the Taskbar");
     EXPECT_STREQ(hostText(HostWord::thisHost, HostPlatform::linux), "this computer");

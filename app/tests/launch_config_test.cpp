@@ -189,3 +189,22 @@ TEST(Installation, findsTheBundleAroundTheExecutable) {
     EXPECT_EQ(Installation::bundleOf("/opt/Halvek.app/Contents/MacOS/Halvek"), "/opt/Halvek.app");
     EXPECT_EQ(Installation::bundleOf("/work/build/app/Halvek"), "/work/build/app");
 }
+
+TEST(Installation, aBundleKeepsTheMacLayoutAnInstalledPackageLiesFlat) {
+    Installation bundle = Installation::of("/opt/Halvek.app/Contents/MacOS/Halvek", "/d");
+    EXPECT_FALSE(bundle.flat);
+    EXPECT_EQ(bundle.configFile(), "/opt/Halvek.app/Contents/Resources/config.json");
+    EXPECT_EQ(bundle.helper(), "/opt/Halvek.app/Contents/MacOS/hostbridge");
+    Installation package = Installation::of("/usr/lib/halvek/halvek", "/d");
+    EXPECT_TRUE(package.flat);
+    EXPECT_EQ(package.bundle, "/usr/lib/halvek");
+    struct Case {
+        std::string path, expected;
+    };
+    for (const auto& c : {Case{package.configFile(), "/usr/lib/halvek/config.json"},
+                          Case{package.infoFile(), "/usr/lib/halvek/info.json"},
+                          Case{package.bundledNode(), "/usr/lib/halvek/node"},
+                          Case{package.helper(), "/usr/lib/halvek/hostbridge"},
+                          Case{package.bundledRoot(), "/usr/lib/halvek/server"}, Case{package.data(), "/d/Halvek"}})
+        EXPECT_EQ(c.path, c.expected);
+}

@@ -90,6 +90,24 @@ TEST_F(NoticesTest, anUpdateIsOfferedOncePerVersionAcrossRuns) {
     EXPECT_EQ(center.posted.size(), 2u);
 }
 
+TEST_F(NoticesTest, pinLinkingPausedIsToldWhenItPausesWhateverTheNotifySetting) {
+    json doc = stateDoc();
+    doc["settings"]["notify"] = false;
+    auto running = *HostState::decode(doc.dump());
+    doc["pinPaused"] = true;
+    auto paused = *HostState::decode(doc.dump());
+    notices.stateChanged(running, paused);
+    ASSERT_EQ(center.posted.size(), 1u);
+    EXPECT_EQ(center.posted[0].title, "Linking with the PIN is paused");
+    EXPECT_NE(center.posted[0].body.find("link code or the QR code still works"), std::string::npos);
+    // Still paused: not again; paused anew after a renewal: again.
+    notices.stateChanged(paused, paused);
+    notices.stateChanged(paused, running);
+    EXPECT_EQ(center.posted.size(), 1u);
+    notices.stateChanged(running, paused);
+    EXPECT_EQ(center.posted.size(), 2u);
+}
+
 TEST_F(NoticesTest, aRefusedUpdateIsStillRecorded) {
     center.granted = false;
     json doc = stateDoc();

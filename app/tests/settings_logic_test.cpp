@@ -99,6 +99,22 @@ TEST(SettingsSetupDecision, firstStateDecidesOnce) {
     // Once decided, later states never change it.
     EXPECT_EQ(decidedSetup(false, stateWith(false, false)), false);
     EXPECT_EQ(decidedSetup(true, stateWith(true, true)), true);
+    // Permissions the server does not know yet decide nothing.
+    HostState unknown = stateWith(false, false);
+    unknown.permissions.known = false;
+    EXPECT_EQ(decidedSetup(std::nullopt, unknown), std::nullopt);
+}
+
+TEST(GeneralVersionNote, promisesUpdateChecksOnlyWhenTheServerLooks) {
+    HostState state = stateWith();
+    const std::string looks = "Halvek looks for a newer version twice a day and tells you when there is one.";
+    EXPECT_EQ(versionNote(state), looks) << "a server that does not say";
+    state.updates = true;
+    EXPECT_EQ(versionNote(state), looks);
+    state.updates = false;
+    EXPECT_EQ(versionNote(state), "");
+    state.update = HostUpdate{"2.0", "https://example.com/halvek"};
+    EXPECT_NE(versionNote(state).find("2.0"), std::string::npos);
 }
 
 TEST(SettingsPlaceholder, onlyGeneralShowsWithoutState) {

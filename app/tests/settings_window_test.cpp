@@ -76,6 +76,24 @@ TEST_F(SettingsWindowTest, argumentsChooseThePaneAndForceTheSetup) {
     EXPECT_EQ(view().currentContent(), view().setupView());
 }
 
+// What a second start of Halvek hands over: a named pane (an unknown word passed over), the
+// setup; without either the window only comes up as it was.
+TEST_F(SettingsWindowTest, argumentsHandedOverByALaterStartShowTheWindowAsTheyAsk) {
+    open(Pane::access);
+    window->window()->close();
+    settle();
+    window->showFor({"--pane=bogus", "--pane=general"});
+    settle();
+    EXPECT_TRUE(window->window()->isVisible());
+    EXPECT_EQ(window->nav().shownPane(), Pane::general);
+    window->showFor({});
+    EXPECT_EQ(window->nav().shownPane(), Pane::general);
+    window->showFor({"--setup-fresh"});
+    settle();
+    EXPECT_EQ(window->nav().setup(), true);
+    EXPECT_EQ(view().currentContent(), view().setupView());
+}
+
 TEST_F(SettingsWindowTest, withoutStateOnlyGeneralShowsAndProblemsShowThePlaceholder) {
     open();
     EXPECT_EQ(view().statusText()->text(), "Starting…");
@@ -191,6 +209,37 @@ TEST_F(SettingsWindowTest, setupRestartsTheServerOncePerMissingPermission) {
     settle();
     EXPECT_EQ(window->nav().setup(), false);
     EXPECT_EQ(calls.back(), "connectTablet");
+}
+
+// A server that has not heard from its helper yet reports both permissions missing with
+// "known": false (a loaded machine, a slow desktop). That decides no setup and restarts
+// nothing: one server for the whole first minute, whatever the window shows.
+TEST_F(SettingsWindowTest, permissionsNotKnownYetDecideNoSetupAndRestartNothing) {
+    json doc = stateDoc();
+    doc["permissions"] = {{"ax", false}, {"screen", false}, {"known", false}};
+    auto aMinute = [&] {
+        for (int second = 0; second < 60; ++second) {
+            scheduler.advance(1);
+            serve(doc);
+        }
+    };
+    running();
+    open();
+    serve(doc);
+    aMinute();
+    EXPECT_EQ(window->nav().setup(), std::nullopt);
+    // Once known and allowed, the split view stays.
+    scheduler.advance(1.5);
+    serve(stateDoc());
+    EXPECT_EQ(window->nav().setup(), false);
+
+    // The setup on screen, on a desktop with a grant per program: no restart either.
+    permissions.pages = true;
+    window.reset();
+    open(std::nullopt, {"Halvek", "--setup"});
+    aMinute();
+    EXPECT_EQ(view().currentContent(), view().setupView());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "restartServer"), 0);
 }
 
 TEST_F(SettingsWindowTest, freshSetupKeepsBothStepsOpenAndTurnsToReopenAfterTwelveSeconds) {
@@ -390,6 +439,25 @@ TEST_F(SettingsWindowTest, screenPaneListsExtraScreensAndMovesThem) {
     serve(doc);
     EXPECT_EQ(pane->findChild<QComboBox*>("side")->currentIndex(), -1);
     EXPECT_EQ(pane->findChild<Arrangement*>()->drawnSide(), "right");
+}
+
+TEST_F(SettingsWindowTest, screenPaneSwitchesTheCurtainForEveryDevice) {
+    running();
+    open(Pane::screen);
+    json doc = stateDoc();
+    serve(doc);
+    QWidget* pane = view().pane(Pane::screen);
+    auto* curtain = pane->findChild<Toggle*>("curtain");
+    ASSERT_NE(curtain, nullptr);
+    EXPECT_FALSE(curtain->isChecked()) << "absent from the state: off";
+    EXPECT_TRUE(texts(pane).contains(QString::fromStdString(hostText(HostWord::curtain))));
+    curtain->click();
+    settle();
+    EXPECT_EQ(requests("/host/set").back(), R"({"curtain":true})");
+    doc["settings"]["curtain"] = true;
+    host.refresh();
+    serve(doc);
+    EXPECT_TRUE(curtain->isChecked());
 }
 
 TEST_F(SettingsWindowTest, connectPaneCountsDownOnTheClockAndEnablesItsButtons) {

@@ -96,6 +96,14 @@
         <translation>Schließen</translation>
     </message>
     <message>
+        <source>Linking with the PIN is paused</source>
+        <translation>Verbinden mit der PIN pausiert</translation>
+    </message>
+    <message>
+        <source>Wrong PINs were tried on this computer. Linking with a link code or the QR code still works. Renew the PIN to link with the PIN again.</source>
+        <translation>Auf diesem Computer wurden falsche PINs versucht. Verbinden mit einem Verbindungscode oder dem QR-Code geht weiterhin. Erneuere die PIN, um wieder mit der PIN zu verbinden.</translation>
+    </message>
+    <message>
         <source>Device connected</source>
         <translation>Gerät verbunden</translation>
     </message>
@@ -170,6 +178,22 @@
     <message>
         <source>Halvek is already running somewhere else (for example in a terminal). Stop that one first.</source>
         <translation>Halvek läuft bereits an anderer Stelle (zum Beispiel in einem Terminal). Beende es zuerst.</translation>
+    </message>
+    <message>
+        <source>Port %@ is in use by another program, so devices cannot reach Halvek. Quit that program, or start Halvek with another port, for example: PORT=%@ halvek</source>
+        <translation>Port %@ wird von einem anderen Programm benutzt, daher erreichen Geräte Halvek nicht. Beende dieses Programm oder starte Halvek mit einem anderen Port, zum Beispiel: PORT=%@ halvek</translation>
+    </message>
+    <message>
+        <source>Port %@ is in use by another program, so devices cannot reach Halvek. Quit that program, or start Halvek with another port, for example: PORT=%@ ./scripts/run</source>
+        <translation>Port %@ wird von einem anderen Programm benutzt, daher erreichen Geräte Halvek nicht. Beende dieses Programm oder starte Halvek mit einem anderen Port, zum Beispiel: PORT=%@ ./scripts/run</translation>
+    </message>
+    <message>
+        <source>Open the camera on your phone or tablet.</source>
+        <translation>Öffne die Kamera auf deinem Telefon oder Tablet.</translation>
+    </message>
+    <message>
+        <source>Point it at the code under **In a Browser** and open the link it shows: Halvek opens in the browser and links. Or type the address shown there into the browser, then the code.</source>
+        <translation>Richte sie auf den Code unter **Im Browser** und öffne den Link, den sie zeigt: Halvek öffnet sich im Browser und koppelt sich. Oder tippe die dort gezeigte Adresse in den Browser und dann den Code.</translation>
     </message>
     <message>
         <source>Needs attention</source>
@@ -1078,6 +1102,22 @@
     <message>
         <source>The service that connects devices over the internet, such as https://rendezvous.example.org. Empty: none.</source>
         <translation>Der Dienst, der Geräte über das Internet verbindet, etwa https://rendezvous.example.org. Leer: keiner.</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>Privatsphäre</translation>
+    </message>
+    <message>
+        <source>Hide the Mac's screen while a device shows it</source>
+        <translation>Bildschirm des Mac verbergen, solange ein Gerät ihn zeigt</translation>
+    </message>
+    <message>
+        <source>Hide this computer's screen while a device shows it</source>
+        <translation>Bildschirm dieses Computers verbergen, solange ein Gerät ihn zeigt</translation>
+    </message>
+    <message>
+        <source>Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it.</source>
+        <translation>Seine Bildschirme werden für Personen in der Nähe schwarz; das Gerät zeigt den Schreibtisch weiterhin. Ein Gerät kann es auch selbst verlangen.</translation>
     </message>
 </context>
 </TS>

@@ -96,6 +96,14 @@
         <translation>Cerrar</translation>
     </message>
     <message>
+        <source>Linking with the PIN is paused</source>
+        <translation>Vinculación con el PIN en pausa</translation>
+    </message>
+    <message>
+        <source>Wrong PINs were tried on this computer. Linking with a link code or the QR code still works. Renew the PIN to link with the PIN again.</source>
+        <translation>Se probaron PIN incorrectos en este ordenador. La vinculación con un código de vinculación o el código QR sigue funcionando. Renueva el PIN para volver a vincular con el PIN.</translation>
+    </message>
+    <message>
         <source>Device connected</source>
         <translation>Dispositivo conectado</translation>
     </message>
@@ -170,6 +178,22 @@
     <message>
         <source>Halvek is already running somewhere else (for example in a terminal). Stop that one first.</source>
         <translation>Halvek ya está en marcha en otro lugar (por ejemplo, en un terminal). Detenlo primero.</translation>
+    </message>
+    <message>
+        <source>Port %@ is in use by another program, so devices cannot reach Halvek. Quit that program, or start Halvek with another port, for example: PORT=%@ halvek</source>
+        <translation>Otro programa está usando el puerto %@, así que los dispositivos no pueden llegar a Halvek. Cierra ese programa o inicia Halvek con otro puerto, por ejemplo: PORT=%@ halvek</translation>
+    </message>
+    <message>
+        <source>Port %@ is in use by another program, so devices cannot reach Halvek. Quit that program, or start Halvek with another port, for example: PORT=%@ ./scripts/run</source>
+        <translation>Otro programa está usando el puerto %@, así que los dispositivos no pueden llegar a Halvek. Cierra ese programa o inicia Halvek con otro puerto, por ejemplo: PORT=%@ ./scripts/run</translation>
+    </message>
+    <message>
+        <source>Open the camera on your phone or tablet.</source>
+        <translation>Abre la cámara en tu teléfono o tableta.</translation>
+    </message>
+    <message>
+        <source>Point it at the code under **In a Browser** and open the link it shows: Halvek opens in the browser and links. Or type the address shown there into the browser, then the code.</source>
+        <translation>Apúntala al código de **En un navegador** y abre el enlace que muestra: Halvek se abre en el navegador y se vincula. O escribe en el navegador la dirección que aparece ahí y luego el código.</translation>
     </message>
     <message>
         <source>Needs attention</source>
@@ -1078,6 +1102,22 @@
     <message>
         <source>The service that connects devices over the internet, such as https://rendezvous.example.org. Empty: none.</source>
         <translation>El servicio que conecta los dispositivos por internet, como https://rendezvous.example.org. Vacío: ninguno.</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>Privacidad</translation>
+    </message>
+    <message>
+        <source>Hide the Mac's screen while a device shows it</source>
+        <translation>Ocultar la pantalla del Mac mientras un dispositivo la muestra</translation>
+    </message>
+    <message>
+        <source>Hide this computer's screen while a device shows it</source>
+        <translation>Ocultar la pantalla de este ordenador mientras un dispositivo la muestra</translation>
+    </message>
+    <message>
+        <source>Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it.</source>
+        <translation>Sus pantallas se ponen negras para quien esté cerca; el dispositivo sigue mostrando el escritorio. Un dispositivo también puede pedirlo.</translation>
     </message>
 </context>
 </TS>

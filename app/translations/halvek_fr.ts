@@ -96,6 +96,14 @@
         <translation>Fermer</translation>
     </message>
     <message>
+        <source>Linking with the PIN is paused</source>
+        <translation>Association par PIN suspendue</translation>
+    </message>
+    <message>
+        <source>Wrong PINs were tried on this computer. Linking with a link code or the QR code still works. Renew the PIN to link with the PIN again.</source>
+        <translation>Des PIN erronés ont été essayés sur cet ordinateur. L’association avec un code d’association ou le code QR fonctionne toujours. Renouvelle le PIN pour associer de nouveau avec le PIN.</translation>
+    </message>
+    <message>
         <source>Device connected</source>
         <translation>Appareil connecté</translation>
     </message>
@@ -170,6 +178,22 @@
     <message>
         <source>Halvek is already running somewhere else (for example in a terminal). Stop that one first.</source>
         <translation>Halvek est déjà en marche ailleurs (par exemple dans un terminal). Arrêtez-le d’abord.</translation>
+    </message>
+    <message>
+        <source>Port %@ is in use by another program, so devices cannot reach Halvek. Quit that program, or start Halvek with another port, for example: PORT=%@ halvek</source>
+        <translation>Le port %@ est utilisé par un autre programme : les appareils ne peuvent pas joindre Halvek. Quittez ce programme, ou démarrez Halvek avec un autre port, par exemple : PORT=%@ halvek</translation>
+    </message>
+    <message>
+        <source>Port %@ is in use by another program, so devices cannot reach Halvek. Quit that program, or start Halvek with another port, for example: PORT=%@ ./scripts/run</source>
+        <translation>Le port %@ est utilisé par un autre programme : les appareils ne peuvent pas joindre Halvek. Quittez ce programme, ou démarrez Halvek avec un autre port, par exemple : PORT=%@ ./scripts/run</translation>
+    </message>
+    <message>
+        <source>Open the camera on your phone or tablet.</source>
+        <translation>Ouvrez l’appareil photo de votre téléphone ou de votre tablette.</translation>
+    </message>
+    <message>
+        <source>Point it at the code under **In a Browser** and open the link it shows: Halvek opens in the browser and links. Or type the address shown there into the browser, then the code.</source>
+        <translation>Pointez-le vers le code sous **Dans un navigateur** et ouvrez le lien qu’il affiche : Halvek s’ouvre dans le navigateur et se lie. Ou tapez l’adresse affichée là dans le navigateur, puis le code.</translation>
     </message>
     <message>
         <source>Needs attention</source>
@@ -1078,6 +1102,22 @@
     <message>
         <source>The service that connects devices over the internet, such as https://rendezvous.example.org. Empty: none.</source>
         <translation>Le service qui relie les appareils par internet, par exemple https://rendezvous.example.org. Vide : aucun.</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>Confidentialité</translation>
+    </message>
+    <message>
+        <source>Hide the Mac's screen while a device shows it</source>
+        <translation>Masquer l’écran du Mac pendant qu’un appareil l’affiche</translation>
+    </message>
+    <message>
+        <source>Hide this computer's screen while a device shows it</source>
+        <translation>Masquer l’écran de cet ordinateur pendant qu’un appareil l’affiche</translation>
+    </message>
+    <message>
+        <source>Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it.</source>
+        <translation>Ses écrans deviennent noirs pour les personnes à proximité ; l’appareil affiche toujours le bureau. Un appareil peut aussi le demander.</translation>
     </message>
 </context>
 </TS>

@@ -96,6 +96,14 @@
         <translation>Chiudi</translation>
     </message>
     <message>
+        <source>Linking with the PIN is paused</source>
+        <translation>Collegamento con il PIN sospeso</translation>
+    </message>
+    <message>
+        <source>Wrong PINs were tried on this computer. Linking with a link code or the QR code still works. Renew the PIN to link with the PIN again.</source>
+        <translation>Su questo computer sono stati provati PIN sbagliati. Il collegamento con un codice di collegamento o il codice QR funziona ancora. Rinnova il PIN per collegare di nuovo con il PIN.</translation>
+    </message>
+    <message>
         <source>Device connected</source>
         <translation>Dispositivo connesso</translation>
     </message>
@@ -170,6 +178,22 @@
     <message>
         <source>Halvek is already running somewhere else (for example in a terminal). Stop that one first.</source>
         <translation>Halvek è già in esecuzione altrove (per esempio in un terminale). Prima fermalo.</translation>
+    </message>
+    <message>
+        <source>Port %@ is in use by another program, so devices cannot reach Halvek. Quit that program, or start Halvek with another port, for example: PORT=%@ halvek</source>
+        <translation>La porta %@ è usata da un altro programma, quindi i dispositivi non raggiungono Halvek. Chiudi quel programma, o avvia Halvek con un&apos;altra porta, per esempio: PORT=%@ halvek</translation>
+    </message>
+    <message>
+        <source>Port %@ is in use by another program, so devices cannot reach Halvek. Quit that program, or start Halvek with another port, for example: PORT=%@ ./scripts/run</source>
+        <translation>La porta %@ è usata da un altro programma, quindi i dispositivi non raggiungono Halvek. Chiudi quel programma, o avvia Halvek con un&apos;altra porta, per esempio: PORT=%@ ./scripts/run</translation>
+    </message>
+    <message>
+        <source>Open the camera on your phone or tablet.</source>
+        <translation>Apri la fotocamera sul tuo telefono o tablet.</translation>
+    </message>
+    <message>
+        <source>Point it at the code under **In a Browser** and open the link it shows: Halvek opens in the browser and links. Or type the address shown there into the browser, then the code.</source>
+        <translation>Inquadra il codice sotto **In un browser** e apri il link che mostra: Halvek si apre nel browser e si collega. Oppure digita nel browser l&apos;indirizzo mostrato lì, poi il codice.</translation>
     </message>
     <message>
         <source>Needs attention</source>
@@ -1078,6 +1102,22 @@
     <message>
         <source>The service that connects devices over the internet, such as https://rendezvous.example.org. Empty: none.</source>
         <translation>Il servizio che collega i dispositivi via internet, come https://rendezvous.example.org. Vuoto: nessuno.</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>Privacy</translation>
+    </message>
+    <message>
+        <source>Hide the Mac's screen while a device shows it</source>
+        <translation>Nascondi lo schermo del Mac mentre un dispositivo lo mostra</translation>
+    </message>
+    <message>
+        <source>Hide this computer's screen while a device shows it</source>
+        <translation>Nascondi lo schermo di questo computer mentre un dispositivo lo mostra</translation>
+    </message>
+    <message>
+        <source>Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it.</source>
+        <translation>I suoi schermi diventano neri per chi è vicino; il dispositivo continua a mostrare la scrivania. Anche un dispositivo può chiederlo.</translation>
     </message>
 </context>
 </TS>

@@ -96,6 +96,14 @@
         <translation>閉じる</translation>
     </message>
     <message>
+        <source>Linking with the PIN is paused</source>
+        <translation>PIN によるリンクは一時停止中です</translation>
+    </message>
+    <message>
+        <source>Wrong PINs were tried on this computer. Linking with a link code or the QR code still works. Renew the PIN to link with the PIN again.</source>
+        <translation>このコンピュータで間違った PIN が試されました。リンクコードや QR コードでのリンクは引き続き使えます。PIN でもう一度リンクするには PIN を新しくしてください。</translation>
+    </message>
+    <message>
         <source>Device connected</source>
         <translation>デバイスが接続されました</translation>
     </message>
@@ -170,6 +178,22 @@
     <message>
         <source>Halvek is already running somewhere else (for example in a terminal). Stop that one first.</source>
         <translation>Halvek はすでに別の場所 (ターミナルなど) で実行中です。先にそちらを停止してください。</translation>
+    </message>
+    <message>
+        <source>Port %@ is in use by another program, so devices cannot reach Halvek. Quit that program, or start Halvek with another port, for example: PORT=%@ halvek</source>
+        <translation>ポート %@ は別のプログラムが使用しているため、デバイスから Halvek に接続できません。そのプログラムを終了するか、別のポートで Halvek を起動してください。例: PORT=%@ halvek</translation>
+    </message>
+    <message>
+        <source>Port %@ is in use by another program, so devices cannot reach Halvek. Quit that program, or start Halvek with another port, for example: PORT=%@ ./scripts/run</source>
+        <translation>ポート %@ は別のプログラムが使用しているため、デバイスから Halvek に接続できません。そのプログラムを終了するか、別のポートで Halvek を起動してください。例: PORT=%@ ./scripts/run</translation>
+    </message>
+    <message>
+        <source>Open the camera on your phone or tablet.</source>
+        <translation>電話やタブレットでカメラを開きます。</translation>
+    </message>
+    <message>
+        <source>Point it at the code under **In a Browser** and open the link it shows: Halvek opens in the browser and links. Or type the address shown there into the browser, then the code.</source>
+        <translation>**ブラウザで**の下のコードにカメラを向け、表示されたリンクを開きます。Halvek がブラウザで開いてリンクされます。または、そこに表示されたアドレスをブラウザに入力し、コードを入力します。</translation>
     </message>
     <message>
         <source>Needs attention</source>
@@ -1078,6 +1102,22 @@
     <message>
         <source>The service that connects devices over the internet, such as https://rendezvous.example.org. Empty: none.</source>
         <translation>インターネット経由でデバイスをつなぐサービス（例: https://rendezvous.example.org）。空欄: なし。</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>プライバシー</translation>
+    </message>
+    <message>
+        <source>Hide the Mac's screen while a device shows it</source>
+        <translation>デバイスが表示している間、Mac の画面を隠す</translation>
+    </message>
+    <message>
+        <source>Hide this computer's screen while a device shows it</source>
+        <translation>デバイスが表示している間、このコンピュータの画面を隠す</translation>
+    </message>
+    <message>
+        <source>Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it.</source>
+        <translation>近くの人にはディスプレイが黒く見えますが、デバイスにはデスクトップが表示されます。デバイスから求めることもできます。</translation>
     </message>
 </context>
 </TS>

@@ -96,6 +96,14 @@
         <translation>Sluit</translation>
     </message>
     <message>
+        <source>Linking with the PIN is paused</source>
+        <translation>Koppelen met de pincode gepauzeerd</translation>
+    </message>
+    <message>
+        <source>Wrong PINs were tried on this computer. Linking with a link code or the QR code still works. Renew the PIN to link with the PIN again.</source>
+        <translation>Op deze computer zijn verkeerde pincodes geprobeerd. Koppelen met een koppelcode of de QR-code werkt nog steeds. Vernieuw de pincode om weer met de pincode te koppelen.</translation>
+    </message>
+    <message>
         <source>Device connected</source>
         <translation>Apparaat verbonden</translation>
     </message>
@@ -170,6 +178,22 @@
     <message>
         <source>Halvek is already running somewhere else (for example in a terminal). Stop that one first.</source>
         <translation>Halvek draait al ergens anders (bijvoorbeeld in een terminal). Stop die eerst.</translation>
+    </message>
+    <message>
+        <source>Port %@ is in use by another program, so devices cannot reach Halvek. Quit that program, or start Halvek with another port, for example: PORT=%@ halvek</source>
+        <translation>Poort %@ wordt door een ander programma gebruikt, dus apparaten bereiken Halvek niet. Sluit dat programma, of start Halvek met een andere poort, bijvoorbeeld: PORT=%@ halvek</translation>
+    </message>
+    <message>
+        <source>Port %@ is in use by another program, so devices cannot reach Halvek. Quit that program, or start Halvek with another port, for example: PORT=%@ ./scripts/run</source>
+        <translation>Poort %@ wordt door een ander programma gebruikt, dus apparaten bereiken Halvek niet. Sluit dat programma, of start Halvek met een andere poort, bijvoorbeeld: PORT=%@ ./scripts/run</translation>
+    </message>
+    <message>
+        <source>Open the camera on your phone or tablet.</source>
+        <translation>Open de camera op je telefoon of tablet.</translation>
+    </message>
+    <message>
+        <source>Point it at the code under **In a Browser** and open the link it shows: Halvek opens in the browser and links. Or type the address shown there into the browser, then the code.</source>
+        <translation>Richt hem op de code onder **In een browser** en open de link die hij toont: Halvek opent in de browser en koppelt. Of typ het adres dat daar staat in de browser, en daarna de code.</translation>
     </message>
     <message>
         <source>Needs attention</source>
@@ -1078,6 +1102,22 @@
     <message>
         <source>The service that connects devices over the internet, such as https://rendezvous.example.org. Empty: none.</source>
         <translation>De dienst die apparaten via internet verbindt, zoals https://rendezvous.example.org. Leeg: geen.</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>Privacy</translation>
+    </message>
+    <message>
+        <source>Hide the Mac's screen while a device shows it</source>
+        <translation>Scherm van de Mac verbergen zolang een apparaat het toont</translation>
+    </message>
+    <message>
+        <source>Hide this computer's screen while a device shows it</source>
+        <translation>Scherm van deze computer verbergen zolang een apparaat het toont</translation>
+    </message>
+    <message>
+        <source>Its displays go black for people nearby; the device still shows the desktop. A device can also ask for it.</source>
+        <translation>Zijn beeldschermen worden zwart voor mensen in de buurt; het apparaat toont het bureaublad nog steeds. Een apparaat kan er ook zelf om vragen.</translation>
     </message>
 </context>
 </TS>

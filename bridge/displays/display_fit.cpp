@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace hb {
 
@@ -34,13 +35,22 @@ std::pair<int, int> devicePixels(const FitRequest& request) {
 
 // An extra screen is first tried as asked, then in the device's own pixels at 2x and at
 // 1x: a phone's size in points is below what a screen may be, its size in pixels is not.
-std::optional<ExactSize> extendSize(const FitRequest& request) {
+// Where screens have no scale, its pixels would show everything at a third of its size on
+// a phone: after its points comes the smallest screen of the device's shape that may be made.
+std::optional<ExactSize> extendSize(const FitRequest& request, bool scales) {
     auto [pw, ph] = devicePixels(request);
-    for (ExactSize size : {ExactSize{request.vw, request.vh, request.retina}, ExactSize{pw / 2, ph / 2, true},
-                           ExactSize{pw, ph, false}}) {
+    std::vector<ExactSize> sizes{{request.vw, request.vh, request.retina}};
+    if (!scales && request.vw > 0 && request.vh > 0) {
+        double grow = std::max({1.0, double(VirtualScreen::minUnscaledWidth) / request.vw,
+                                double(VirtualScreen::minUnscaledHeight) / request.vh});
+        sizes.push_back({int(std::ceil(request.vw * grow / 2) * 2), int(std::ceil(request.vh * grow / 2) * 2), false});
+    }
+    sizes.push_back({pw / 2, ph / 2, true});
+    sizes.push_back({pw, ph, false});
+    for (ExactSize size : sizes) {
         size.width = size.width / 2 * 2;
         size.height = size.height / 2 * 2;
-        if (VirtualScreen::sizeFits(size.width, size.height, size.retina)) return size;
+        if (VirtualScreen::sizeFits(size.width, size.height, size.retina, scales)) return size;
     }
     return std::nullopt;
 }
@@ -55,14 +65,17 @@ void DisplayFit::fit(const FitRequest& request) {
     ExactSize size{request.vw / 2 * 2, request.vh / 2 * 2, request.retina};
     if (request.extend) {
         // An extra screen that cannot be made changes nothing: the displays stay as they are.
-        auto fitting = extendSize(request);
+        bool scales = virtualScreen_.scales();
+        auto fitting = extendSize(request, scales);
         if (!fitting) {
             auto [pw, ph] = devicePixels(request);
             out_.emitJSON({{"t", "error"},
                            {"code", "virtual"},
                            {"msg", "This computer cannot make an extra screen for a device of " + times(pw, ph) +
                                        " pixels: an extra screen must be from " +
-                                       times(VirtualScreen::minWidth, VirtualScreen::minHeight) + " to " +
+                                       (scales ? times(VirtualScreen::minWidth, VirtualScreen::minHeight)
+                                               : times(VirtualScreen::minUnscaledWidth, VirtualScreen::minUnscaledHeight)) +
+                                       " to " +
                                        times(VirtualScreen::maxPixelsWide, VirtualScreen::maxPixelsHigh) +
                                        " pixels. The displays stay as they are."}});
             return;

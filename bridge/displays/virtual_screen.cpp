@@ -54,6 +54,9 @@ DisplayID VirtualScreen::homeDisplay() {
 }
 
 void VirtualScreen::make(int width, int height, bool retina, Done done) {
+    // Without a backing scale twice the pixels would show everything at half size: the
+    // screen is made in points, and the device scales the pictures up.
+    if (retina && !scales()) retina = false;
     DisplayID home = homeDisplay();
     std::string key = requestKey(width, height, retina, home);
     if (key == key_ && id_ != 0) {
@@ -61,7 +64,7 @@ void VirtualScreen::make(int width, int height, bool retina, Done done) {
         return;
     }
     int scale = retina ? 2 : 1;
-    if (!sizeFits(width, height, retina)) {
+    if (!sizeFits(width, height, retina, scales())) {
         done(false);
         return;
     }
@@ -120,9 +123,11 @@ void VirtualScreen::make(int width, int height, bool retina, Done done) {
     });
 }
 
-bool VirtualScreen::sizeFits(int width, int height, bool retina) {
-    int scale = retina ? 2 : 1;
-    return width >= minWidth && height >= minHeight && width * scale <= maxPixelsWide &&
+bool VirtualScreen::sizeFits(int width, int height, bool retina, bool scales) {
+    int scale = retina && scales ? 2 : 1;
+    int leastWidth = scales ? minWidth : minUnscaledWidth;
+    int leastHeight = scales ? minHeight : minUnscaledHeight;
+    return width >= leastWidth && height >= leastHeight && width * scale <= maxPixelsWide &&
            height * scale <= maxPixelsHigh;
 }
 

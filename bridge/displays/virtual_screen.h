@@ -54,10 +54,14 @@ public:
     // on the main thread, at once or after the settling steps (about 1.7 s); never when
     // a later make or remove overtakes this request.
     void make(int width, int height, bool retina, Done done);
-    // Whether make() accepts W x H points at this density: at least 640 x 400 points and
-    // at most 7680 x 4800 pixels.
-    static bool sizeFits(int width, int height, bool retina);
+    // Whether make() accepts W x H points at this density: at least 640 x 400 points (320 x
+    // 240 where screens have no scale, so that an X screen can have a phone's size in
+    // points) and at most 7680 x 4800 pixels.
+    static bool sizeFits(int width, int height, bool retina, bool scales = true);
+    // Whether a point of its screens can be several pixels (X11: no, a pixel is a point).
+    bool scales() { return platform_.factory.has(VirtualDisplays::Feature::backingScale); }
     static constexpr int minWidth = 640, minHeight = 400, maxPixelsWide = 7680, maxPixelsHigh = 4800;
+    static constexpr int minUnscaledWidth = 320, minUnscaledHeight = 240;
     // Takes the virtual display away and puts the arrangement back.
     void remove();
     // Re-establishes a mirror that the system undid; at most three times a minute.

@@ -19,6 +19,8 @@ KeyTable::KeyTable()
           {"return", 36}, {"tab", 48}, {"space", 49}, {" ", 49}, {"delete", 51}, {"escape", 53},
           {"forwarddelete", 117}, {"home", 115}, {"end", 119}, {"pageup", 116}, {"pagedown", 121},
           {"left", 123}, {"right", 124}, {"down", 125}, {"up", 126},
+          // the Command key alone (Super elsewhere): opens the desktop's overview or menu
+          {"cmd", 55}, {"super", 55},
           // function keys
           {"f1", 122}, {"f2", 120}, {"f3", 99}, {"f4", 118}, {"f5", 96}, {"f6", 97}, {"f7", 98},
           {"f8", 100}, {"f9", 101}, {"f10", 109}, {"f11", 103}, {"f12", 111},

@@ -3,6 +3,7 @@
 #include "platform/geometry.h"
 
 #include <memory>
+#include <string>
 
 namespace hb {
 
@@ -22,7 +23,10 @@ class ProbeWindows {
 public:
     virtual ~ProbeWindows() = default;
     // A new window, shown in front without taking the focus, black; dropping it removes it.
+    // Null when it cannot be made.
     virtual std::unique_ptr<ProbeWindow> make(Rect frame) = 0;
+    // Why this desktop never gives one, in words for the user; "" when it may.
+    virtual std::string unavailable() const { return ""; }
 };
 
 } // namespace hb

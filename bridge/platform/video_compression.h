@@ -39,6 +39,15 @@ struct CompressedSample {
     std::shared_ptr<const FormatDescription> format;
 };
 
+// How a session keeps to its bit rate: the quantiser of the last picture, pictures
+// passed over, and the size it codes at (smaller than asked when the content is too
+// rich for the rate; the receiver scales it up).
+struct RateLevers {
+    int qp = 0; // 0: not known
+    uint64_t taken = 0, skipped = 0; // pictures so far, and how many of them were passed over
+    int width = 0, height = 0;
+};
+
 // One low-delay compression session: no reordering, no frame delay, key frames only
 // when forced. Used on one queue at a time.
 class CompressionSession {
@@ -46,9 +55,13 @@ public:
     virtual ~CompressionSession() = default;
     using Output = std::function<void(int status, const CompressedSample* sample)>;
     // 0 when the picture was taken; the output runs once per taken picture (possibly
-    // before encode returns, on the calling thread). Otherwise a refusal code.
+    // before encode returns, on the calling thread), without a sample for a picture
+    // that the rate control passed over. Otherwise a refusal code.
     virtual int encode(const Picture& picture, double pts, bool forceKey, const Output& output) = 0;
     virtual void setBitrate(int64_t bitsPerSecond) = 0;
+    virtual RateLevers levers() const { return {}; }
+    // The last picture taken was passed over and nothing has stood in for it yet.
+    virtual bool owesPicture() const { return false; }
 };
 
 // The compression service.

@@ -72,6 +72,7 @@ public:
         initWithDescriptor, // displays can be made from a descriptor
         applySettings,      // displays accept settings
         initMode,           // modes can be made from a size and a rate
+        backingScale,       // a display's point can be several pixels (not so on X11)
     };
 
     virtual ~VirtualDisplays() = default;

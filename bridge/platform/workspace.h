@@ -48,6 +48,8 @@ public:
     virtual nlohmann::json keptApplications() = 0;
     // In the workspace's order.
     virtual std::vector<RunningApplication> runningApplications() = 0;
+    // Every application a person may start, by name; none where the workspace cannot say.
+    virtual std::vector<InstalledApplication> installedApplications() { return {}; }
     virtual bool exists(const std::string& path) = 0;
     // Where the application with this identifier is installed, if anywhere.
     virtual std::optional<std::string> applicationPath(const std::string& id) = 0;

@@ -89,11 +89,13 @@ void Commands::handle(const nlohmann::json& c) {
         ops_.stream.requestKeyframe();
     } else if (t == "bitrate") {
         ops_.stream.setBitrate(integerIn(c, "bps", 500000, 1000000000, 500000));
-    } else if (t == "apps") {
+    } else if (t == "apps" || t == "allapps") {
         int64_t px = integerIn(c, "px", 0, 100000, 0);
         int size = px < 1 ? 0 : int(std::clamp<int64_t>(px, 64, 256));
         auto have = stringList(c, "have");
-        ops_.apps.listApps(std::set<std::string>(have.begin(), have.end()), size);
+        std::set<std::string> held(have.begin(), have.end());
+        if (t == "apps") ops_.apps.listApps(held, size);
+        else ops_.apps.listInstalled(held, size);
     } else if (t == "open") {
         ops_.apps.openApp(string(c, "id", ""));
     } else if (t == "quit") {

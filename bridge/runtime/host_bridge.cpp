@@ -34,7 +34,7 @@ HostBridge::HostBridge(Runtime& runtime, const Environment& env, std::unique_ptr
                      displays_, shared_, fit_, lifecycle_, runtime.main, runtime.clock, env),
       displays_(*desktop_->displays, shared_, writer_, runtime.main),
       pointer_(*desktop_->eventSink, *desktop_->displays, runtime.clock),
-      probe_(*desktop_->probeWindows, displays_, probeClock_, runtime.main),
+      probe_(*desktop_->probeWindows, displays_, probeClock_, runtime.main, writer_),
       layout_(*desktop_->keyboardLayout),
       keyboard_(*desktop_->eventSink, layout_, runtime.main),
       probeClock_(runtime.clock, writer_),

@@ -55,6 +55,7 @@ public:
     void afterClick() override {}
     void set(bool) override {}
     void listApps(const std::set<std::string>&, int) override {}
+    void listInstalled(const std::set<std::string>&, int) override {}
     void openApp(const std::string&) override {}
     void quitApp(const std::string&) override {}
     void hideApp(const std::string&) override {}

@@ -153,6 +153,8 @@ class AppControl {
 public:
     virtual ~AppControl() = default;
     virtual void listApps(const std::set<std::string>& have, int px) = 0;
+    // Every application installed on the computer ("allapps"), with the same icons rule.
+    virtual void listInstalled(const std::set<std::string>& have, int px) = 0;
     virtual void openApp(const std::string& id) = 0;
     // Ask the running application with this identifier to end or hide; nothing when none runs.
     virtual void quitApp(const std::string& id) = 0;

@@ -139,6 +139,27 @@ void AppLauncher::listApps(const std::set<std::string>& have, int px) {
     if (!pending->empty()) sendIcon(pending, 0, px);
 }
 
+void AppLauncher::listInstalled(const std::set<std::string>& have, int px) {
+    std::set<std::string> running;
+    for (const RunningApplication& app : workspace_.runningApplications())
+        if (app.regular && app.id) running.insert(*app.id);
+    bool noIcons = have.count("*") != 0;
+    auto pending = std::make_shared<Pending>();
+    nlohmann::json list = nlohmann::json::array();
+    for (const InstalledApplication& app : workspace_.installedApplications()) {
+        nlohmann::json entry = {{"id", app.id}, {"name", app.name}, {"running", running.count(app.id) != 0}};
+        if (!noIcons && !have.count(app.id)) {
+            if (px == 0) entry["icon"] = iconPNG(app.path, inlineIconSize);
+            else pending->emplace_back(app.id, app.path);
+        }
+        list.push_back(std::move(entry));
+    }
+    nlohmann::json message = {{"t", "allapps"}, {"list", std::move(list)}};
+    if (px > 0) message["later"] = true;
+    out_.emitJSON(message);
+    if (!pending->empty()) sendIcon(pending, 0, px);
+}
+
 void AppLauncher::sendIcon(std::shared_ptr<const Pending> pending, size_t index, int px) {
     const auto& [id, path] = (*pending)[index];
     std::string icon = iconPNG(path, px);

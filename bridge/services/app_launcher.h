@@ -24,6 +24,9 @@ public:
     // `have`: identifiers whose icons the device holds ("*": no icons at all).
     // `px` 0: icons inline at 96 pixels; 64 to 256: icons follow one by one at that size.
     void listApps(const std::set<std::string>& have, int px) override;
+    // {"t": "allapps", "list": [{"id", "name", "running"}]}: every installed application,
+    // by name, with icons as listApps gives them.
+    void listInstalled(const std::set<std::string>& have, int px) override;
     void openApp(const std::string& id) override;
     void quitApp(const std::string& id) override;
     void hideApp(const std::string& id) override;

@@ -39,6 +39,10 @@ public:
     void invalidate();
 
     bool hevc() const { return hevc_; }
+    RateLevers levers() const { return session_ ? session_->levers() : RateLevers{}; }
+    // The last picture was passed over to keep to the rate: the same one again later
+    // (a refinement) brings the screen up to date.
+    bool owesPicture() const { return session_ && session_->owesPicture(); }
     bool forceKey = true; // the next picture becomes a key frame with parameter sets
 
 private:

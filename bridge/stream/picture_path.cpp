@@ -34,6 +34,7 @@ void Streamer::didOutput(CaptureStream& stream, const CaptureSample& sample) {
         timings_->add(PictureTimings::encode, done - taken);
         timings_->add(PictureTimings::delay, done - sample.pts);
         timings_->add(PictureTimings::ahead, sample.aheadSeconds);
+        if (encoder_) timings_->levers(encoder_->levers());
         timings_->picture();
     }
     int nudge = s_.state.tuneNudge; // a plain int the main thread writes; a stale read only shifts one series
@@ -86,7 +87,9 @@ void Streamer::scheduleRefine(int count, int quick) {
     refine_ = queue_->after(delay, [this, count, quick] {
         if (!encoder_ || !lastBuffer_) return;
         encode(lastBuffer_, runtime_.clock.now());
-        scheduleRefine(count - 1, quick - 1);
+        // A picture passed over to keep to the rate is offered again until it is sent.
+        bool owed = encoder_ && encoder_->owesPicture();
+        scheduleRefine(count > 1 || !owed ? count - 1 : 1, quick - 1);
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/video_compression.h"
 #include "runtime/clock.h"
 
 #include <array>
@@ -29,12 +30,15 @@ public:
         : clock_(clock), sink_(sink), period_(period), since_(clock.now()) {}
 
     void add(Stage stage, double seconds);
+    // How the encoder keeps to the rate, as of the latest picture.
+    void levers(const RateLevers& levers);
     // Counts one captured picture and writes the line when the period is over.
     void picture();
 
 private:
     // The line for the sums so far, e.g. "picture path: 300 pictures in 5.0 s, ms
-    // mean/max: grab 2.10/4.00 convert ..."; under the lock.
+    // mean/max: grab 2.10/4.00 convert ... levers: qp 51, passed over 20 of 60, size
+    // 960x540"; under the lock.
     std::string line(double now) const;
 
     struct Sum {
@@ -48,6 +52,7 @@ private:
     double since_;
     int pictures_ = 0;
     std::array<Sum, count> sums_{};
+    RateLevers levers_, leversBefore_; // the latest, and as the period began
 };
 
 } // namespace hb

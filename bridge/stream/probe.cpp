@@ -18,7 +18,15 @@ void Probe::flip(bool white) {
     if (!window_) {
         // Without a screen the square is made off to the side and left unplaced.
         window_ = windows_.make(wantedFrame().value_or(Rect{-side * 2, -side * 2, side, side}));
-        if (!window_) return;
+        if (!window_) {
+            // Nothing would ever be measured: the asker hears so now rather than never.
+            std::string why = windows_.unavailable();
+            out_.emitJSON({{"t", "error"},
+                           {"code", "probe"},
+                           {"msg", why.empty() ? "The latency probe's square could not be shown on this computer."
+                                               : "The latency probe cannot run on this computer: " + why + "."}});
+            return;
+        }
     }
     place();
     window_->setWhite(white);

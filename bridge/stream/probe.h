@@ -2,6 +2,7 @@
 
 #include "displays/display_list.h"
 #include "platform/probe_window.h"
+#include "runtime/emitter.h"
 #include "runtime/operations.h"
 #include "runtime/queue.h"
 #include "stream/probe_clock.h"
@@ -14,8 +15,9 @@ namespace hb {
 // white or black on request, taken away 3 seconds after the last flip. Main thread.
 class Probe final : public ProbeControl {
 public:
-    Probe(ProbeWindows& windows, DisplayList& displays, ProbeClock& clock, Queue& main)
-        : windows_(windows), displays_(displays), clock_(clock), main_(main) {}
+    // A flip that finds no square to show answers with a "probe" error on `out`.
+    Probe(ProbeWindows& windows, DisplayList& displays, ProbeClock& clock, Queue& main, Emitter& out)
+        : windows_(windows), displays_(displays), clock_(clock), main_(main), out_(out) {}
     ~Probe() override { forget_.cancel(); }
 
     void asked(bool white) override { clock_.asked(white); }
@@ -33,6 +35,7 @@ private:
     DisplayList& displays_;
     ProbeClock& clock_;
     Queue& main_;
+    Emitter& out_;
     std::unique_ptr<ProbeWindow> window_;
     Timer forget_;
 };

@@ -164,7 +164,7 @@ test('the keyboard row fits a phone, names the modifiers as this computer does a
 
   const expected = process.platform === 'darwin' ? ['⌃', '⌥', '⌘', '⇧'] : ['Ctrl', 'Alt', 'Super', 'Shift'];
   assert.deepEqual(await page.locator('.mod-keys .key').allTextContents(), expected);
-  const keys = await page.locator('.more-keys .key').evaluateAll((els) => els.map((e) => e.dataset.key));
+  const keys = await page.locator('.key-row [data-key]').evaluateAll((els) => els.map((e) => e.dataset.key));
   for (const k of ['escape', 'tab', 'left', 'up', 'down', 'right', 'home', 'end', 'pageup', 'pagedown', 'forwarddelete', 'f1', 'f12']) {
     assert.ok(keys.includes(k), `the row has ${k}`);
   }

@@ -52,6 +52,7 @@ test('screenshots of the three modes on a phone and a tablet', { skip: missing |
       } else {
         await page.click(`[data-mode="${mode}"]`);
       }
+      if (mode === 'extend') await page.locator('#extend-note').waitFor();
       await page.evaluate(() => { window.halvekStats.decoded = 0; });
       await waitUntil(() => page.evaluate(() => window.halvekStats.decoded >= 1), { what: `a picture in ${mode} mode` });
       await page.waitForFunction(() => document.getElementById('screen-wait').hidden);
@@ -62,7 +63,8 @@ test('screenshots of the three modes on a phone and a tablet', { skip: missing |
         await page.click('#keyboard-button');
       }
     }
-    await page.click('#extend-menu');
+    // Xvfb has no spare output: the page went back to Screen mode and says so over the picture.
+    assert.equal(await page.locator('#extend-note').isVisible(), true, 'no extra screen on Xvfb, and the page says so');
     await page.click('[data-mode="trackpad"]');
     await page.click('#apps-button');
     await page.locator('#apps-sheet').waitFor();

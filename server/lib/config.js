@@ -26,6 +26,8 @@ function readConfig(env = process.env, root = SERVER_ROOT) {
     version,
     fixedPin: env.OSTRANE_PIN || '',
     updateFeed: env.OSTRANE_UPDATE_FEED || '',
+    // Names besides its addresses and its own name by which devices reach this computer.
+    hostNames: (env.OSTRANE_HOST_NAMES || '').split(',').map((n) => n.trim()).filter(Boolean),
   };
 }
 

@@ -8,6 +8,7 @@ const { randomDigits } = require('./random');
 const { settingsFrom, DEFAULT_SETTINGS } = require('./settings');
 
 const PIN_PATTERN = /^[0-9]{6}$/;
+const WRONG_PIN_LIMIT = 10;
 
 function newPin() {
   return randomDigits(6);
@@ -30,6 +31,8 @@ class HostData {
       pin: typeof stored.pin === 'string' && PIN_PATTERN.test(stored.pin) ? stored.pin : newPin(),
       devices: devicesFrom(stored.devices),
       // The computer's signing key: devices learn its public half when they link.
+      // Wrong PINs tried since the PIN was renewed or PIN linking was switched on.
+      wrongPins: Number.isSafeInteger(stored.wrongPins) && stored.wrongPins > 0 ? stored.wrongPins : 0,
       computerKey: typeof stored.computerKey === 'string' && /^[A-Za-z0-9_-]{43}$/.test(stored.computerKey)
         ? stored.computerKey : crypto.randomBytes(32).toString('base64url'),
     };
@@ -41,6 +44,8 @@ class HostData {
   get pin() { return this.fixedPin || this.doc.pin; }
   get pinFixed() { return this.fixedPin !== ''; }
   get devices() { return this.doc.devices.map((d) => ({ ...d })); }
+  // PIN linking waits for the user after this many wrong PINs in all, from anywhere.
+  get pinPaused() { return this.doc.wrongPins >= WRONG_PIN_LIMIT; }
   get computerSecretKey() { return Buffer.from(this.doc.computerKey, 'base64url'); }
 
   device(id) {
@@ -56,19 +61,31 @@ class HostData {
     return result;
   }
 
-  // Gives the keys whose value really changed.
+  // Gives the keys whose value really changed. Switching PIN linking on (again) resumes it after wrong PINs.
   setSettings(values) {
     return this.change((doc) => {
       const changed = Object.keys(values).filter((k) => doc.settings[k] !== values[k]);
       Object.assign(doc.settings, values);
+      if (values.pinPairing === true) doc.wrongPins = 0;
       return changed;
     });
   }
 
   renewPin() {
     if (this.pinFixed) return false;
-    this.change((doc) => { doc.pin = newPin(); });
+    this.change((doc) => {
+      doc.pin = newPin();
+      doc.wrongPins = 0;
+    });
     return true;
+  }
+
+  // Counts a wrong PIN; true when this one paused PIN linking.
+  wrongPin() {
+    return this.change((doc) => {
+      doc.wrongPins += 1;
+      return doc.wrongPins === WRONG_PIN_LIMIT;
+    });
   }
 
   // For linking: fields beyond id, name, kind, paired and seen are the linking code's own.
@@ -94,4 +111,4 @@ class HostData {
   }
 }
 
-module.exports = { HostData, PIN_PATTERN, DEFAULT_SETTINGS };
+module.exports = { HostData, PIN_PATTERN, DEFAULT_SETTINGS, WRONG_PIN_LIMIT };

@@ -24,6 +24,7 @@ function clientEntry(client) {
   for (const key of ['device', 'kind', 'since', 'side']) {
     if (typeof client[key] === 'string') entry[key] = client[key];
   }
+  if (client.curtain === true) entry.curtain = true;
   if (Number.isFinite(client.rtt)) entry.rtt = Math.round(client.rtt);
   return entry;
 }
@@ -39,8 +40,9 @@ function remoteState(settings, remote, live) {
 }
 
 // parts: data (HostData), clients (Clients), permissions, ownName, port, addresses, version, update,
-// remote (the RendezvousLink, or null).
-function hostState({ data, clients, permissions, ownName, port, addresses, version, update, remote = null }) {
+// updates (whether it looks for updates at all: a feed is configured), curtain (whether
+// the curtain is up now), remote (the RendezvousLink, or null).
+function hostState({ data, clients, permissions, ownName, port, addresses, version, update, updates, curtain = false, remote = null }) {
   const settings = data.settings;
   const live = clients.list();
   const connectedDevices = new Set(live.map((c) => c.device).filter(Boolean));
@@ -50,18 +52,24 @@ function hostState({ data, clients, permissions, ownName, port, addresses, versi
     port,
     pin: data.pin,
     pinFixed: data.pinFixed,
+    // Wrong PINs were tried: PIN linking waits until the PIN is renewed or switched on again.
+    pinPaused: data.pinPaused,
     addresses: [...addresses],
     remote: remoteState(settings, remote, live),
-    permissions: { ax: permissions.ax === true, screen: permissions.screen === true },
+    // "known": false (only then present) while hostbridge has not reported: nothing is to be
+    // decided on the two values then.
+    permissions: { ax: permissions.ax === true, screen: permissions.screen === true, ...(permissions.known === false ? { known: false } : {}) },
     settings,
     apk: 0,
     version,
     devices: data.devices.map((d) => deviceEntry(d, connectedDevices.has(d.id))),
     clients: live.map(clientEntry),
+    curtain: curtain === true,
   };
   if (update) state.update = { version: update.version, url: update.url };
   // The device page at the rendezvous, while the computer is online there (the Connect pane links to it).
   if (remote && remote.online && remote.page) state.page = remote.page;
+  if (updates !== undefined) state.updates = updates;
   return state;
 }
 

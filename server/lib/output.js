@@ -7,6 +7,21 @@ function oneLine(text) {
   return String(text).replace(/[\u0000-\u001f\u007f\u2028\u2029]+/g, ' ').trim();
 }
 
+// The permission lines: macOS's own names for the two permissions there, and what they are
+// elsewhere (an X11 or Wayland desktop has no Accessibility or Screen Recording setting).
+// The application matches their beginnings.
+const PERMISSION_LINES = process.platform === 'darwin' ? {
+  axAllowed: 'Accessibility is allowed.',
+  axMissing: 'Accessibility permission missing: mouse and keyboard control is blocked.',
+  screenAllowed: 'Screen Recording is allowed.',
+  screenMissing: 'Screen Recording permission missing: the screen cannot be shown.',
+} : {
+  axAllowed: 'Pointer and keyboard control is allowed.',
+  axMissing: 'Pointer and keyboard control is not allowed: mouse and keyboard control is blocked.',
+  screenAllowed: 'Screen capture is allowed.',
+  screenMissing: 'Screen capture is not allowed: the screen cannot be shown.',
+};
+
 class Output {
   constructor(write = (line) => process.stdout.write(line + '\n')) {
     this.write = write;
@@ -23,17 +38,18 @@ class Output {
   deviceConnected(name) { this.line(`Device connected: ${name}`); }
   deviceDisconnected(name) { this.line(`Device disconnected: ${name}`); }
   pairedWithCode(name) { this.line(`Paired with the link code: ${name}`); }
-  portInUse(host, port) {
+  // The server listens on every address of the computer, so the lines name the port alone.
+  portInUse(port) {
     const other = port < 65535 ? port + 1 : 8765;
-    this.line(`Could not listen on ${host}:${port}: the port is in use (EADDRINUSE). `
-      + `Quit the program that uses it, or choose another port with PORT, for example PORT=${other}`);
+    this.line(`Could not listen on port ${port} (every address of this computer): another program uses it (EADDRINUSE). `
+      + `Quit that program, or choose another port with PORT, for example PORT=${other}`);
   }
-  couldNotListen(host, port, reason) { this.line(`Could not listen on ${host}:${port}: ${reason}`); }
-  accessibilityMissing() { this.line('Accessibility permission missing: mouse and keyboard control is blocked.'); }
-  accessibilityAllowed() { this.line('Accessibility is allowed.'); }
-  screenMissing() { this.line('Screen Recording permission missing: the screen cannot be shown.'); }
-  screenAllowed() { this.line('Screen Recording is allowed.'); }
+  couldNotListen(port, reason) { this.line(`Could not listen on port ${port} (every address of this computer): ${reason}`); }
+  accessibilityMissing() { this.line(PERMISSION_LINES.axMissing); }
+  accessibilityAllowed() { this.line(PERMISSION_LINES.axAllowed); }
+  screenMissing() { this.line(PERMISSION_LINES.screenMissing); }
+  screenAllowed() { this.line(PERMISSION_LINES.screenAllowed); }
   updateAvailable(version, url) { this.line(`Update available: ${version} (${url})`); }
 }
 
-module.exports = { Output, oneLine };
+module.exports = { Output, oneLine, PERMISSION_LINES };

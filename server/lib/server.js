@@ -67,7 +67,7 @@ class Server {
     this.channelFrames = null;
     this.computerKeys = null;
     this.presence = presence || new Presence({ settings: () => this.data.settings, output, env: helperEnv });
-    this.devices = new DeviceHub(this, { presence: this.presence, now, timers });
+    this.devices = new DeviceHub(this, { presence: this.presence, now, timers, hostNames: () => config.hostNames || [] });
     this.rendezvousTls = rendezvousTls;
     this.remote = null; // the RendezvousLink while reach over the internet is on
   }
@@ -115,13 +115,15 @@ class Server {
     return hostState({
       data: this.data,
       clients: this.clients,
-      permissions: this.permissions.state,
+      permissions: { ...this.permissions.state, known: this.permissions.known },
       ownName: this.ownName,
       port: this.port,
       addresses: this.addresses,
       version: this.config.version,
       update: this.updates.update,
       remote: this.remote,
+      updates: Boolean(this.config.updateFeed),
+      curtain: Boolean(this.devices && this.devices.curtainOn),
     });
   }
 
@@ -149,14 +151,14 @@ class Server {
     this.devices.attach(this.http.server);
 
     if (!Number.isInteger(config.port) || config.port < 0 || config.port > 65535) {
-      output.couldNotListen(HOST, config.portText, 'not a port number');
+      output.couldNotListen(config.portText, 'not a port number');
       throw new Error('bad port');
     }
     try {
       this.port = await this.http.listen(config.port);
     } catch (err) {
-      if (err.code === 'EADDRINUSE') output.portInUse(HOST, config.port);
-      else output.couldNotListen(HOST, config.port, err.code || err.message);
+      if (err.code === 'EADDRINUSE') output.portInUse(config.port);
+      else output.couldNotListen(config.port, err.code || err.message);
       throw err;
     }
     this.addresses = network.addresses(this.port, this.interfaces);

@@ -11,6 +11,8 @@ const DEFAULT_SETTINGS = Object.freeze({
   keepAwake: true,
   stayReachable: false,
   wakeOnConnect: true,
+  // Black out this computer's own displays while a device shows its screen.
+  curtain: false,
   name: '',
   // The rendezvous service for reach over the internet ("https://…"); empty: none.
   rendezvous: '',

@@ -12,6 +12,8 @@ const TYPES = {
   '.css': 'text/css; charset=utf-8',
   '.svg': 'image/svg+xml',
   '.png': 'image/png',
+  '.webm': 'video/webm',
+  '.mp4': 'video/mp4',
   '.json': 'application/manifest+json',
   '.webmanifest': 'application/manifest+json',
 };
@@ -50,6 +52,8 @@ function folderServer(root, strip = '') {
 function addStaticRoutes(http, root, prefixes) {
   const serve = folderServer(root);
   http.route('/', serve);
+  // Browsers look for the web-app manifest where the page names it, beside the page.
+  http.route('/manifest.webmanifest', serve);
   for (const prefix of prefixes) http.routePrefix(prefix, serve);
 }
 

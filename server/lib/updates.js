@@ -2,7 +2,8 @@
 // Looks for a newer version in a feed: a JSON object {"version", "url"} at an
 // address that the server's configuration names. Without a feed it never looks.
 
-const CHECK_EVERY_MS = 6 * 60 * 60 * 1000;
+// Twice a day, as the application's General pane says.
+const CHECK_EVERY_MS = 12 * 60 * 60 * 1000;
 
 // Dotted numbers compared piece by piece; text after the numbers is ignored.
 function compareVersions(a, b) {

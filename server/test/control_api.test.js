@@ -5,6 +5,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { startServer, request, KEY } = require('./support/helpers');
 const { hostStateProblems } = require('./support/host_state_shape');
+const { PERMISSION_LINES: P } = require('../lib/output');
 
 function seedDevices(dir, devices) {
   fs.writeFileSync(path.join(dir, 'server.json'), JSON.stringify({ pin: '123456', devices }));
@@ -70,7 +71,7 @@ test('the state document is complete and describes the server', async (t) => {
     tailscale0: [{ address: '100.64.0.7', family: 'IPv4', internal: false }],
   };
   const { port, lines } = await startServer(t, { interfaces, env: { FIXTURE_SCREEN: '0' } });
-  await lines.waitFor('Screen Recording permission missing');
+  await lines.waitFor(P.screenMissing);
   const { status, json } = await request(port, 'state');
   assert.equal(status, 200);
   assert.deepEqual(hostStateProblems(json), []);
@@ -87,8 +88,9 @@ test('the state document is complete and describes the server', async (t) => {
   assert.deepEqual(json.clients, []);
   assert.deepEqual(json.settings, {
     remote: true, pinPairing: true, notify: false, clipboard: 'both', sound: true,
-    lockOnLeave: 'never', keepAwake: true, stayReachable: false, wakeOnConnect: true, name: '', rendezvous: '',
+    lockOnLeave: 'never', keepAwake: true, stayReachable: false, wakeOnConnect: true, curtain: false, name: '', rendezvous: '',
   });
+  assert.equal(json.curtain, false);
   // The lines the application reads, with the real port.
   const head = lines.all.filter((l) => /^(Computer name|Address|Open on|PIN|Halvek is running)/.test(l));
   assert.deepEqual(head, [

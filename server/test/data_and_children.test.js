@@ -7,6 +7,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { spawnServer, portOf, tempDir, FIXTURE_BRIDGE, KEY } = require('./support/helpers');
 const { connectDevice } = require('./support/devices');
+const { PERMISSION_LINES: P } = require('../lib/output');
 
 const PIN = '246801';
 
@@ -53,7 +54,7 @@ test('programs the server starts never see the control key or a fixed PIN', { ti
     assert.ok(!env.includes(KEY) && !env.includes(PIN), `${name} got a secret`);
     assert.doesNotMatch(env, /^(OSTRANE_|FIXTURE_)/m, `${name} gets only what finds the session`);
   }
-  await lines.waitFor('Accessibility is allowed');
+  await lines.waitFor(P.axAllowed);
   const bridgeEnv = fs.readFileSync(log, 'utf8');
   assert.match(bridgeEnv, /^env .*"DISPLAY"/m);
   assert.ok(!bridgeEnv.includes('OSTRANE_CONTROL') && !bridgeEnv.includes('OSTRANE_PIN'), bridgeEnv);

@@ -57,7 +57,8 @@ test('while the desktop is unavailable devices are told and the state shows no p
   const error = await socket.waitFor('error');
   assert.equal(error.code, 'desktop');
   assert.match(error.msg, /not available/);
-  assert.deepEqual((await request(port, 'state')).json.permissions, { ax: false, screen: false });
+  // Not known: the application decides nothing on them.
+  assert.deepEqual((await request(port, 'state')).json.permissions, { ax: false, screen: false, known: false });
   // It keeps trying rather than giving up after three.
   const tries = () => lines.all.filter((l) => l.startsWith('Desktop not available')).length;
   for (let i = 0; i < 250 && tries() < 6; i++) await new Promise((r) => setTimeout(r, 20));
@@ -76,5 +77,5 @@ test('a hostbridge left stopped is reported to Halvek and devices, and forgets i
   await lines.waitFor('Desktop control stopped: ');
   const error = await socket.waitFor('error', (m) => m.code === 'desktop');
   assert.match(error.msg, /Restart Server/);
-  assert.deepEqual((await request(port, 'state')).json.permissions, { ax: false, screen: false });
+  assert.deepEqual((await request(port, 'state')).json.permissions, { ax: false, screen: false, known: false });
 });

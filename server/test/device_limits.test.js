@@ -29,12 +29,16 @@ test('a flood of large clipboard texts reaches hostbridge only as a fair share, 
   const { port, fixtureLog } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
   const { socket } = await connectDevice(t, port, { pin: PIN });
   const big = 'x'.repeat(100_000);
+  const started = performance.now();
   for (let i = 0; i < 200; i++) socket.send({ t: 'clip', s: `${i}${big}` });
   const state = await request(port, 'state');
   assert.equal(state.status, 200);
   const passed = await settle(fixtureLog, 'clip');
-  // 2 MB at once plus 1 MB a second while the flood arrives: far from 200.
-  assert.ok(passed >= 5 && passed <= 60, `${passed} of 200 clipboard texts reached hostbridge`);
+  // 2 MB at once plus 1 MB a second for as long as the flood took to arrive (at most this
+  // long, on however busy a machine): far from 200.
+  const seconds = (performance.now() - started) / 1000;
+  const share = Math.ceil((2 + seconds) * 1024 * 1024 / 100_000);
+  assert.ok(passed >= 5 && passed <= share, `${passed} of 200 clipboard texts reached hostbridge in ${seconds.toFixed(1)} s`);
   assert.equal(state.json.clients.length, 1, 'the device stays connected');
 });
 

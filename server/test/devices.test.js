@@ -49,8 +49,12 @@ test('linking with the PIN or a link code gives the device a key that opens a co
   const welcome = await socket.waitFor('welcome');
   assert.equal(welcome.name, 'Test Computer');
   assert.deepEqual(welcome.device, { id: byPin.json.device, name: 'Anna’s phone' });
-  assert.ok(L.checkHello('computer', byPin.json.computerKey, byPin.json.device, socket.nonce, L.fromBase64url(socket.challenge),
-    L.fromBase64url(welcome.proof)), 'the computer answers the device\'s nonce');
+  // Signed by the computer over the device's nonce and every field as sent: a changed field does not check.
+  const { proof, via, ...fields } = welcome;
+  const check = (f) => L.checkConnection('welcome', byPin.json.computerKey, byPin.json.device, socket.nonce, L.fromBase64url(socket.challenge),
+    JSON.stringify(f), L.fromBase64url(proof));
+  assert.ok(check(fields), 'the computer answers the device\'s nonce and signs the welcome');
+  assert.ok(!check({ ...fields, platform: 'darwin' }) && !check({ ...fields, settings: { ...fields.settings, clipboard: 'both', sound: !fields.settings.sound } }));
   await lines.waitFor('Device connected: Anna’s phone');
   const after = (await request(port, 'state')).json;
   assert.equal(after.devices[0].connected, true);
@@ -78,6 +82,8 @@ test('linking with the PIN or a link code gives the device a key that opens a co
     const { code: closeCode, reason } = await refused.closed;
     assert.equal(closeCode, 4001, what);
     assert.match(reason, /not linked/, what);
+    // Only the device the computer does not know at all gets a refusal it could forget its key on.
+    assert.equal(refused.messages.some((m) => m.t === 'refused'), what === 'an unknown device', what);
   }
   socket.ws.close();
   await lines.waitFor('Device disconnected: Anna’s phone');
@@ -140,8 +146,8 @@ test('wrong PINs are limited per address: five a minute, then 429 even for the r
   assert.equal(limited.status, 429);
   assert.match(limited.json.error, /Too many wrong tries/);
   assert.equal(limited.headers.get('retry-after'), '60');
-  // Wrong link codes count too.
-  assert.equal((await linkDevice(port, { code: 'ABCD-EFGH' })).status, 429);
+  // Link codes have limits of their own: PIN guessing never holds one up.
+  assert.equal((await linkDevice(port, { code: 'ABCD-EFGH' })).status, 403);
 
   time.advance(30);
   assert.equal((await linkDevice(port, { pin: PIN })).headers.get('retry-after'), '30');
@@ -150,16 +156,85 @@ test('wrong PINs are limited per address: five a minute, then 429 even for the r
   assert.equal(server.data.devices.length, 1);
 });
 
-test('wrong tries from many addresses are limited together: twenty a minute', async (t) => {
+test('while addresses guess PINs a link code links; after ten wrong PINs in all PIN linking pauses until the PIN is renewed', async (t) => {
   const time = clock();
-  const { port } = await startServer(t, { env: { OSTRANE_PIN: PIN }, now: time.now });
-  // Each loopback address is an address of its own.
-  for (let a = 2; a <= 6; a++) {
-    for (let i = 0; i < 4; i++) assert.equal((await linkDevice(port, { pin: '000000', name: 'Phone' }, { from: `127.0.0.${a}` })).status, 403);
+  const { port, server, lines } = await startServer(t, { now: time.now });
+  const pin = () => server.data.pin;
+  const wrong = () => (pin() === '000000' ? '111111' : '000000');
+  // Four addresses guess; each is held to five a minute, and the fresh link code of a fifth links.
+  for (let a = 2; a <= 5; a++) {
+    for (let i = 0; i < 2; i++) assert.equal((await linkDevice(port, { pin: wrong(), name: 'Guess' }, { from: `127.0.0.${a}` })).status, 403);
   }
-  assert.equal((await linkDevice(port, { pin: PIN, name: 'Phone' }, { from: '127.0.0.9' })).status, 429, 'a fresh address waits too');
-  time.advance(61);
-  assert.equal((await linkDevice(port, { pin: PIN, name: 'Phone' }, { from: '127.0.0.9' })).status, 200);
+  const code = (await request(port, '/link-code')).json.code;
+  assert.equal((await linkDevice(port, { code, name: 'Tablet' }, { from: '127.0.0.9' })).status, 200);
+  assert.equal((await linkDevice(port, { pin: pin(), name: 'Phone' }, { from: '127.0.0.9' })).status, 200, 'the right PIN still links');
+  // Every try is a line with its address and time, never the secret.
+  assert.equal(lines.all.filter((l) => /^Linking: a wrong PIN from 127\.0\.0\.[2-5] at \d{4}-\d\d-\d\dT/.test(l)).length, 8);
+  assert.ok(lines.all.some((l) => /^Linking: a device linked with a link code from 127\.0\.0\.9 at /.test(l)));
+  assert.ok(lines.all.some((l) => /^Linking: a device linked with the PIN from 127\.0\.0\.9 at /.test(l)));
+  assert.ok(!lines.all.some((l) => l.startsWith('Linking') && (l.includes(pin()) || l.includes(code))));
+
+  // Two more wrong PINs make ten: PIN linking pauses, for the right PIN too, and says so.
+  for (const a of [6, 7]) assert.equal((await linkDevice(port, { pin: wrong(), name: 'Guess' }, { from: `127.0.0.${a}` })).status, 403);
+  await lines.waitFor(/^Linking with the PIN is paused after 10 wrong PINs/);
+  assert.equal((await request(port, 'state')).json.pinPaused, true);
+  const paused = await linkDevice(port, { pin: pin(), name: 'Phone' }, { from: '127.0.0.10' });
+  assert.equal(paused.status, 403);
+  assert.match(paused.json.error, /paused/);
+  assert.equal((await (await fetch(`http://127.0.0.1:${port}/api/hello`)).json()).pinPairing, false);
+  time.advance(3600);
+  assert.equal((await linkDevice(port, { pin: pin(), name: 'Phone' }, { from: '127.0.0.10' })).status, 403, 'time alone does not resume it');
+  const code2 = (await request(port, '/link-code?fresh=1')).json.code;
+  assert.equal((await linkDevice(port, { code: code2, name: 'Tablet' }, { from: '127.0.0.10' })).status, 200, 'codes still link');
+
+  // Renewing the PIN resumes it; so does switching PIN linking on again.
+  assert.equal((await request(port, 'pin', { body: {} })).status, 200);
+  assert.equal((await request(port, 'state')).json.pinPaused, false);
+  assert.equal((await linkDevice(port, { pin: pin(), name: 'Phone' }, { from: '127.0.0.10' })).status, 200);
+  for (let a = 11; a <= 20; a++) await linkDevice(port, { pin: wrong(), name: 'Guess' }, { from: `127.0.0.${a}` });
+  assert.equal((await request(port, 'state')).json.pinPaused, true);
+  await request(port, 'set', { body: { pinPairing: true } });
+  assert.equal((await linkDevice(port, { pin: pin(), name: 'Phone' }, { from: '127.0.0.21' })).status, 200);
+});
+
+test('an exchange is finished only from the address that started it, with the PIN it started with', async (t) => {
+  const { port, server } = await startServer(t);
+  const L = await linkCrypto;
+  const key = L.newSigningKey();
+  const about = { name: 'Phone', kind: 'phone', w: 390, h: 844 };
+  const begin = async (pin, extra = about) => {
+    const state = L.spakeStart('A', L.passwordScalar(pin));
+    const started = await post(port, '/api/link/start', { via: 'pin', share: L.toBase64url(state.share), key: L.toBase64url(key.publicKey), ...extra }, { from: '127.0.0.2' });
+    assert.equal(started.status, 200);
+    const keys = L.spakeFinish(state, L.fromBase64url(started.json.share), { aad: L.linkAad('pin', key.publicKey, L.fromBase64url(started.json.computer), about) });
+    return { exchange: started.json.exchange, confirm: L.toBase64url(keys.confirmA) };
+  };
+  // Another address that saw the exchange's id cannot spoil it.
+  const first = await begin(server.data.pin);
+  assert.equal((await post(port, '/api/link/finish', { ...first, confirm: 'AAAA' }, { from: '127.0.0.3' })).status, 403);
+  assert.equal((await post(port, '/api/link/finish', first, { from: '127.0.0.3' })).status, 403);
+  assert.equal((await post(port, '/api/link/finish', first, { from: '127.0.0.2' })).status, 200);
+
+  // A PIN renewed in between ends the exchange.
+  const second = await begin(server.data.pin);
+  await request(port, 'pin', { body: {} });
+  const renewed = await post(port, '/api/link/finish', second, { from: '127.0.0.2' });
+  assert.equal(renewed.status, 403);
+  assert.match(renewed.json.error, /renewed/);
+  // PIN linking switched off in between ends it too.
+  const third = await begin(server.data.pin);
+  await request(port, 'set', { body: { pinPairing: false } });
+  assert.equal((await post(port, '/api/link/finish', third, { from: '127.0.0.2' })).status, 403);
+  await request(port, 'set', { body: { pinPairing: true } });
+
+  // Someone in between who changes the name, kind or size the device sent breaks the exchange.
+  for (const changed of [{ name: 'Evil' }, { kind: 'computer' }, { w: 3000 }]) {
+    const tampered = await begin(server.data.pin, { ...about, ...changed });
+    const refused = await post(port, '/api/link/finish', tampered, { from: '127.0.0.2' });
+    assert.equal(refused.status, 403, JSON.stringify(changed));
+  }
+  assert.equal(server.data.devices.length, 1);
+  assert.deepEqual(server.data.devices.map((d) => [d.name, d.kind, d.w, d.h]), [['Phone', 'phone', 390, 844]]);
 });
 
 // First steps of linking whose headers all arrive before any body: the way a burst of
@@ -184,7 +259,7 @@ async function heldLinkRequests(port, tries) {
     });
     req.flushHeaders();
     return { req, text, answer, finish: async ({ json }) => {
-      const keys = L.spakeFinish(state, L.fromBase64url(json.share), { aad: L.linkAad(via, key.publicKey, L.fromBase64url(json.computer)) });
+      const keys = L.spakeFinish(state, L.fromBase64url(json.share), { aad: L.linkAad(via, key.publicKey, L.fromBase64url(json.computer), { name: 'Guess' }) });
       return (await post(port, '/api/link/finish', { exchange: json.exchange, confirm: L.toBase64url(keys.confirmA) }, { from: localAddress })).status;
     } };
   });
@@ -204,20 +279,21 @@ test('a burst of guesses sent at once is limited like guesses one by one, for PI
   tries[12] = { pin: PIN };
   tries[13] = { code };
   const statuses = await heldLinkRequests(port, tries);
+  // Five a minute each for PINs and codes from one address.
   const evaluated = statuses.filter((s) => s !== 429);
-  assert.ok(evaluated.length <= 5, `evaluated ${evaluated.length} of 30: ${statuses}`);
+  assert.ok(evaluated.length <= 10, `evaluated ${evaluated.length} of 30: ${statuses}`);
   assert.ok(evaluated.length >= 1, 'the first guesses are evaluated');
   assert.equal(server.data.devices.length, 0, 'the right PIN and code among the burst linked nothing');
 });
 
-test('bursts from many addresses at once stay within the overall limit', async (t) => {
-  const { port } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
+test('bursts from many addresses at once evaluate at most ten wrong PINs in all', async (t) => {
+  const { port, server, lines } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
   const tries = [];
   for (let a = 2; a <= 16; a++) for (let i = 0; i < 3; i++) tries.push({ localAddress: `127.0.0.${a}`, pin: '000000' });
   const statuses = await heldLinkRequests(port, tries);
-  const evaluated = statuses.filter((s) => s === 403).length;
-  assert.ok(evaluated <= 20 && evaluated >= 1, `evaluated ${evaluated} of ${tries.length}`);
   assert.ok(statuses.every((s) => s === 403 || s === 429), String(statuses));
+  assert.equal(lines.all.filter((l) => l.startsWith('Linking: a wrong PIN')).length, 10);
+  assert.equal(server.data.pinPaused, true);
 });
 
 test('removing a device ends its connection and revokes its key; disconnect keeps it linked', async (t) => {
@@ -238,9 +314,18 @@ test('removing a device ends its connection and revokes its key; disconnect keep
   const closed = await again.closed;
   assert.equal(closed.code, 4003);
   assert.match(closed.reason, /removed/);
+  // Signed for this connection: the page forgets its key on that, never on the bare close code.
+  const L = await linkCrypto;
+  const signedRefusal = (socket, why) => {
+    const message = socket.messages.find((m) => m.t === 'refused');
+    return Boolean(message) && message.why === why && L.checkConnection('refusal', phone.credentials.computerKey, phone.credentials.device,
+      socket.nonce, L.fromBase64url(socket.challenge), why, L.fromBase64url(message.proof));
+  };
+  assert.ok(signedRefusal(again, 'removed'));
 
   const refused = await openSocket(t, port, phone.credentials);
   assert.equal((await refused.closed).code, 4001);
+  assert.ok(signedRefusal(refused, 'unknown'));
 });
 
 test('malformed and unknown device messages are dropped and counted, never passed on', async (t) => {
@@ -252,7 +337,7 @@ test('malformed and unknown device messages are dropped and counted, never passe
     { dx: 1 },
     { t: 'shell', cmd: 'rm -rf /' },
     { t: 'stream', on: true },
-    { t: 'curtain', on: true },
+    { t: 'curtain', on: 'yes' },
     { t: 'move', dx: '5', dy: 1 },
     { t: 'move', dx: 1 },
     { t: 'move', dx: 1, dy: 1, extra: true },
@@ -401,6 +486,20 @@ test('the web application is served, and nothing outside its folder', async (t) 
   assert.match(await page.text(), /<script type="module" src="\/app\/main.js">/);
   const script = await fetch(`http://127.0.0.1:${port}/app/main.js`);
   assert.match(script.headers.get('content-type'), /javascript/);
+  // The web-app manifest: the page can be added to a home screen, with icons that are there.
+  const manifest = await fetch(`http://127.0.0.1:${port}/manifest.webmanifest`);
+  assert.match(manifest.headers.get('content-type'), /application\/manifest\+json/);
+  const about = await manifest.json();
+  assert.equal(about.start_url, '/');
+  assert.equal(about.display, 'standalone');
+  assert.ok(about.icons.some((i) => i.sizes === '512x512' && i.purpose === 'any') && about.icons.some((i) => i.sizes === '192x192'));
+  for (const { src, sizes } of [...about.icons, { src: '/app/apple-touch-icon.png', sizes: '180x180' }]) {
+    const icon = await fetch(`http://127.0.0.1:${port}${src}`);
+    assert.equal(icon.status, 200, src);
+    const bytes = Buffer.from(await icon.arrayBuffer());
+    // A PNG's width and height sit in its header: they must be the sizes named.
+    if (src.endsWith('.png')) assert.equal(`${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`, sizes, src);
+  }
   for (const bad of ['/app/../package.json', '/app/%2e%2e/lib/server.js', '/app/missing.js', '/app/%E0%A4%A']) {
     assert.ok([400, 404].includes((await fetch(`http://127.0.0.1:${port}${bad}`)).status), bad);
   }
@@ -439,4 +538,94 @@ test('device messages on the WebSocket are dropped; an answer whose signature do
   await lines.waitFor(/^Dropped a message from connection \d+: an answer whose signature does not check\.$/);
   await new Promise((r) => setTimeout(r, 300));
   assert.ok(!tampered.messages.some((m) => m.via === 'channel'), 'nothing came on a channel');
+});
+
+test('the curtain is up while a device that asked for it, or every device by the setting, shows the screen', async (t) => {
+  const { port, fixtureLog } = await startServer(t, { env: { OSTRANE_PIN: PIN } });
+  const curtains = () => bridgeCommands(fixtureLog).filter((c) => c.t === 'curtain').map((c) => c.on);
+  const state = async () => (await request(port, 'state')).json;
+  const viewer = await connectDevice(t, port, { pin: PIN, name: 'Viewer', hello: { mode: 'screen', w: 1024, h: 768, dpr: 2, codec: 'h264' } });
+  const other = await connectDevice(t, port, { pin: PIN, name: 'Other', hello: { mode: 'screen', w: 844, h: 390, dpr: 3, codec: 'h264' } });
+  await waitForCommand(fixtureLog, (c) => c.t === 'stream' && c.on === true);
+  assert.deepEqual(curtains(), [], 'nothing to take down in a fresh hostbridge');
+
+  viewer.socket.send({ t: 'curtain', on: true });
+  await waitForCommand(fixtureLog, (c) => c.t === 'curtain' && c.on === true);
+  let now = await state();
+  assert.equal(now.curtain, true);
+  assert.deepEqual(now.clients.map((c) => c.curtain === true), [true, false]);
+  // Another device's mode changes leave it up; the one that asked going to the trackpad takes it down.
+  other.socket.send({ t: 'mode', mode: 'trackpad' });
+  viewer.socket.send({ t: 'mode', mode: 'trackpad' });
+  await waitForCommand(fixtureLog, (c) => c.t === 'curtain' && c.on === false);
+  viewer.socket.send({ t: 'mode', mode: 'screen', w: 1024, h: 768, dpr: 2 });
+  await waitForCommand(fixtureLog, () => curtains().length === 3);
+  // It leaves: nobody is left behind a black screen.
+  viewer.socket.ws.close();
+  await waitForCommand(fixtureLog, () => curtains().length === 4);
+  assert.deepEqual(curtains(), [true, false, true, false]);
+  assert.equal((await state()).curtain, false);
+
+  // Halvek's setting: up for any device that shows the screen, and the devices learn of it.
+  const set = await request(port, 'set', { body: { curtain: true } });
+  assert.equal(set.json.state.settings.curtain, true);
+  const told = await other.socket.waitFor('settings');
+  assert.equal(told.curtain, true);
+  assert.deepEqual(curtains(), [true, false, true, false], 'no device shows the screen');
+  other.socket.send({ t: 'mode', mode: 'screen', w: 844, h: 390, dpr: 3 });
+  await waitForCommand(fixtureLog, () => curtains().length === 5 && curtains()[4] === true);
+  assert.equal((await state()).curtain, true);
+  await request(port, 'set', { body: { curtain: false } });
+  await waitForCommand(fixtureLog, () => curtains().length === 6 && curtains()[5] === false);
+});
+
+test('the device\'s quality choice sets its stream\'s size, rate and bits; "more space" makes the extra screen in its pixels', () => {
+  const { DeviceSession } = require('../lib/devices/device_session');
+  const session = (fields) => new DeviceSession({ readyState: 1 }, { id: 'd', name: 'Tablet' }, { mode: 'screen', w: 1366, h: 1024, dpr: 2, fps: 120, ...fields }, '');
+  const cases = [
+    [{}, { w: 1280, fps: 120, bps: 0 }], // auto: no wider than shown
+    [{ quality: 'high' }, { w: 2732, fps: 120, bps: 0 }], // the device's whole width, however it is shown
+    [{ quality: 'medium' }, { w: 1280, fps: 30, bps: 6_000_000 }],
+    [{ quality: 'low' }, { w: 1280, fps: 20, bps: 1_500_000 }],
+    [{ quality: 'medium', codec: 'jpeg', fps: 60 }, { w: 1280, fps: 30, bps: 6_000_000 }],
+  ];
+  for (const [fields, want] of cases) {
+    const s = session(fields);
+    s.setShown({ w: 1280 });
+    const stream = s.streamCommand(0);
+    assert.deepEqual({ w: stream.w, fps: stream.fps, bps: s.maxBps }, want, JSON.stringify(fields));
+  }
+  const wide = session({ quality: 'medium' });
+  assert.equal(wide.streamCommand(0).w, 1920, 'medium: at most 1920 wide');
+
+  const text = session({ mode: 'extend', w: 1024, h: 1366 }).fitCommand();
+  assert.deepEqual([text.vw, text.vh, text.retina], [1024, 1366, true]);
+  const space = session({ mode: 'extend', w: 1024, h: 1366, space: 'space' }).fitCommand();
+  assert.deepEqual([space.vw, space.vh, space.retina, space.pixels], [2048, 2732, false, 2048]);
+});
+
+test('the socket is refused to another site\'s page and to a name this computer does not answer to', async (t) => {
+  const { port } = await startServer(t);
+  // The answer to an upgrade: 101 with the challenge, or the status it was refused with.
+  const upgrade = (headers) => new Promise((resolve, reject) => {
+    const req = http.request({
+      host: '127.0.0.1', port, path: '/api/ws',
+      headers: { Connection: 'Upgrade', Upgrade: 'websocket', 'Sec-WebSocket-Version': '13', 'Sec-WebSocket-Key': 'dGhlIHNhbXBsZSBub25jZQ==', ...headers },
+    });
+    req.on('upgrade', (res, socket) => { socket.destroy(); resolve(res.statusCode); });
+    req.on('response', (res) => { res.resume(); resolve(res.statusCode); });
+    req.on('error', reject);
+    req.end();
+  });
+  const cases = [
+    [{}, 101],
+    [{ Origin: `http://127.0.0.1:${port}` }, 101],
+    [{ Host: `halvek.test:${port}`, Origin: `http://halvek.test:${port}` }, 101],
+    [{ Host: `localhost:${port}`, Origin: `http://localhost:${port}` }, 101],
+    [{ Origin: 'http://attacker.example' }, 403],
+    [{ Origin: `http://127.0.0.1:${port + 1}` }, 403],
+    [{ Host: `attacker.example:${port}`, Origin: `http://attacker.example:${port}` }, 403],
+    [{ Host: `attacker.example:${port}` }, 403],
+  ];
+  for (const [headers, status] of cases) assert.equal(await upgrade(headers), status, JSON.stringify(headers));
 });

@@ -6,7 +6,7 @@ const path = require('node:path');
 const { once } = require('node:events');
 const { Hostbridge } = require('../lib/bridge/hostbridge');
 const { Permissions } = require('../lib/permissions');
-const { Output } = require('../lib/output');
+const { Output, PERMISSION_LINES: P } = require('../lib/output');
 const { builtHostbridge, NOT_BUILT, FIXTURE_BRIDGE, tempDir, Lines } = require('./support/helpers');
 
 function driver(t, options) {
@@ -52,7 +52,7 @@ test('the real hostbridge: status and displays come in, commands go out, closing
   assert.deepEqual(messages[0], { t: 'status', ax: true, screen: false });
   assert.ok(Array.isArray(displays.list) && displays.list.length >= 1);
   assert.deepEqual(permissions.state, { ax: true, screen: false });
-  assert.deepEqual(lines.all, ['Accessibility is allowed.', 'Screen Recording permission missing: the screen cannot be shown.']);
+  assert.deepEqual(lines.all, [P.axAllowed, P.screenMissing]);
 
   // A command it answers: the display list again.
   const again = nextMessage(bridge, 'displays');
@@ -70,13 +70,12 @@ test('the status a hostbridge restart repeats prints no lines again', () => {
   const lines = [];
   const permissions = new Permissions(new Output((l) => lines.push(l)));
   const sequence = [
-    [{ t: 'status', ax: false, screen: false }, ['Accessibility permission missing: mouse and keyboard control is blocked.',
-      'Screen Recording permission missing: the screen cannot be shown.']],
+    [{ t: 'status', ax: false, screen: false }, [P.axMissing, P.screenMissing]],
     [{ t: 'displays', list: [] }, []],
     [{ t: 'status', ax: false, screen: false }, []],
-    [{ t: 'status', ax: true, screen: false }, ['Accessibility is allowed.']],
-    [{ t: 'status', ax: true, screen: true }, ['Screen Recording is allowed.']],
-    [{ t: 'status', ax: false, screen: true }, ['Accessibility permission missing: mouse and keyboard control is blocked.']],
+    [{ t: 'status', ax: true, screen: false }, [P.axAllowed]],
+    [{ t: 'status', ax: true, screen: true }, [P.screenAllowed]],
+    [{ t: 'status', ax: false, screen: true }, [P.axMissing]],
   ];
   for (const [message, expected] of sequence) {
     lines.length = 0;

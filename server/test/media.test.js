@@ -14,35 +14,7 @@ const { OpusPacer, opusSamples } = require('../lib/media/opus_pacer');
 const { RateRule } = require('../lib/media/rate_rule');
 const { MediaRelay, DEFAULT_PROFILE } = require('../lib/media/relay');
 const { readDeviceMessage } = require('../lib/devices/device_messages');
-
-// A virtual clock with timers that fire only when it is advanced.
-function virtualTime(start = 1_000_000) {
-  let now = start;
-  let next = 1;
-  const timers = new Map();
-  return {
-    now: () => now,
-    timers: {
-      setTimeout: (fn, ms) => {
-        const id = next++;
-        timers.set(id, { at: now + Math.max(0, ms), fn });
-        return id;
-      },
-      clearTimeout: (id) => timers.delete(id),
-    },
-    advance(ms) {
-      const end = now + ms;
-      for (;;) {
-        const due = [...timers.entries()].filter(([, t]) => t.at <= end).sort((a, b) => a[1].at - b[1].at)[0];
-        if (!due) break;
-        timers.delete(due[0]);
-        now = due[1].at;
-        due[1].fn();
-      }
-      now = end;
-    },
-  };
-}
+const { virtualTime } = require('./support/virtual_time');
 
 const START = Buffer.from([0, 0, 0, 1]);
 // Parameter sets and a picture as hostbridge sends them: High profile, level 4.2.
@@ -478,4 +450,17 @@ test('the stream is no wider than the device shows the picture, and small change
   assert.equal(phone.streamCommand(0).w, 320);
   const trackpad = new DeviceSession({}, { id: 't', name: 'Pad' }, { mode: 'trackpad', w: 844, h: 390, dpr: 3 }, '');
   assert.equal(trackpad.setShown({ w: 1170 }), false, 'a device not viewing changes no stream');
+});
+
+test('a device\'s quality choice caps the stream\'s bitrate while it is connected', () => {
+  const { hb, peers, relay } = relayRig();
+  const saver = fakeSession(1, { maxBps: 1_500_000 });
+  hb.emit('frame', 'V', keyPayload());
+  relay.fromDevice(saver, { t: 'rtcOpen', nonce: 'a'.repeat(22) });
+  for (const p of peers.made) p.connect();
+  hb.emit('message', { t: 'screen', bps: 8_000_000 });
+  assert.deepEqual(hb.sent.filter((c) => c.t === 'bitrate'), [{ t: 'bitrate', bps: 1_500_000 }]);
+  relay.leave(saver);
+  assert.deepEqual(hb.sent.filter((c) => c.t === 'bitrate').at(-1), { t: 'bitrate', bps: 8_000_000 });
+  relay.close();
 });

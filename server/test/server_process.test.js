@@ -10,6 +10,7 @@ const {
   spawnServer, portOf, request, tempDir, builtHostbridge, NOT_BUILT, FIXTURE_BRIDGE, KEY,
 } = require('./support/helpers');
 const { hostStateProblems } = require('./support/host_state_shape');
+const { PERMISSION_LINES: P } = require('../lib/output');
 
 test('settings, devices and the PIN survive a crash of the server', async (t) => {
   const data = tempDir(t);
@@ -52,7 +53,7 @@ test('on SIGTERM the server closes hostbridge\'s input and waits for it to end',
   const log = path.join(dir, 'bridge.log');
   const { child, lines, exited } = spawnServer(t, { OSTRANE_DATA: dir, OSTRANE_HELPER: FIXTURE_BRIDGE, FIXTURE_LOG: log });
   await portOf(lines);
-  await lines.waitFor('Accessibility is allowed');
+  await lines.waitFor(P.axAllowed);
   child.kill('SIGTERM');
   const [code] = await exited;
   assert.equal(code, 0);
@@ -64,7 +65,7 @@ test('when nobody reads its output any more, the server ends in order', async (t
   const log = path.join(dir, 'bridge.log');
   const { child, lines, exited } = spawnServer(t, { OSTRANE_DATA: dir, OSTRANE_HELPER: FIXTURE_BRIDGE, FIXTURE_LOG: log });
   const port = await portOf(lines);
-  await lines.waitFor('Accessibility is allowed');
+  await lines.waitFor(P.axAllowed);
   child.stdout.destroy();
   // A new PIN is a line to print, and printing it fails.
   await request(port, 'pin', { body: {} }).catch(() => {});
@@ -81,8 +82,8 @@ test('a port in use, a port that is no port and a bad fixed PIN are reported, an
   const taken = blocker.address().port;
   const cases = [
     ['8765', /^OSTRANE_PIN must be six digits/, { OSTRANE_PIN: '1234' }],
-    [String(taken), new RegExp(`^Could not listen on 127\\.0\\.0\\.1:${taken}: .*EADDRINUSE.*another port with PORT, for example PORT=${taken + 1}$`)],
-    ['70000', /^Could not listen on 127\.0\.0\.1:70000: not a port number$/],
+    [String(taken), new RegExp(`^Could not listen on port ${taken} \\(every address of this computer\\): .*EADDRINUSE.*another port with PORT, for example PORT=${taken + 1}$`)],
+    ['70000', /^Could not listen on port 70000 \(every address of this computer\): not a port number$/],
   ];
   for (const [portText, line, env] of cases) {
     const { lines, exited } = spawnServer(t, { PORT: portText, OSTRANE_DATA: tempDir(t), OSTRANE_HELPER: FIXTURE_BRIDGE, ...env });
@@ -104,8 +105,8 @@ test('with the real hostbridge the state carries its permissions and the lines f
     OSTRANE_DATA: dir, OSTRANE_HELPER: helper, HOSTBRIDGE_BACKEND: 'sim', HOSTBRIDGE_SIM_AX: '0', HOSTBRIDGE_SIM_SCREEN: '1',
   });
   const port = await portOf(lines);
-  await lines.waitFor('Accessibility permission missing');
-  await lines.waitFor('Screen Recording is allowed');
+  await lines.waitFor(P.axMissing);
+  await lines.waitFor(P.screenAllowed);
   const state = (await request(port, 'state')).json;
   assert.deepEqual(hostStateProblems(state), []);
   assert.deepEqual(state.permissions, { ax: false, screen: true });
@@ -150,8 +151,8 @@ test('the running line waits for hostbridge\'s first status, so the first state 
   // What the application asks for as soon as it sees the running line.
   const state = (await request(port, 'state')).json;
   assert.deepEqual(state.permissions, { ax: true, screen: true });
-  const order = lines.all.filter((l) => /^(Accessibility is allowed|Screen Recording is allowed|Halvek is running)/.test(l));
-  assert.deepEqual(order.map((l) => l.split(' ')[0]), ['Accessibility', 'Screen', 'Halvek']);
+  const order = lines.all.filter((l) => [P.axAllowed, P.screenAllowed].includes(l) || l.startsWith('Halvek is running'));
+  assert.deepEqual(order.map((l) => l.split(' ')[0]), [P.axAllowed, P.screenAllowed, 'Halvek'].map((l) => l.split(' ')[0]));
 });
 
 test('a hostbridge that cannot start does not keep the server from running', async (t) => {
@@ -163,7 +164,7 @@ test('a hostbridge that cannot start does not keep the server from running', asy
   assert.ok(lines.all.some((l) => l.startsWith('Could not start hostbridge')));
 });
 
-test('started by the application, the server and hostbridge end when its input ends', { timeout: 15000 }, async (t) => {
+test('started by the application, the server and hostbridge end when its input ends', { timeout: 60_000 }, async (t) => {
   const dir = tempDir(t);
   const log = path.join(dir, 'bridge.log');
   const { child, lines, exited } = spawnServer(t, {
@@ -178,7 +179,7 @@ test('started by the application, the server and hostbridge end when its input e
   assert.deepEqual(fs.readFileSync(log, 'utf8').trim().split('\n'), ['started', 'eof', 'ended']);
 });
 
-test('the application closing the input and then signalling is one orderly end', { timeout: 15000 }, async (t) => {
+test('the application closing the input and then signalling is one orderly end', { timeout: 60_000 }, async (t) => {
   const dir = tempDir(t);
   const log = path.join(dir, 'bridge.log');
   const { child, lines, exited } = spawnServer(t, {

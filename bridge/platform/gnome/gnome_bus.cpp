@@ -16,6 +16,22 @@ std::string takeMessage(GError* error) {
 }
 } // namespace
 
+std::vector<std::string> stringsIn(GVariant* value) {
+    std::vector<std::string> out;
+    if (!value) return out;
+    if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) {
+        out.emplace_back(g_variant_get_string(value, nullptr));
+    } else if (g_variant_is_container(value)) {
+        GVariantIter it;
+        g_variant_iter_init(&it, value);
+        while (GVariant* child = g_variant_iter_next_value(&it)) {
+            for (auto& s : stringsIn(child)) out.push_back(std::move(s));
+            g_variant_unref(child);
+        }
+    }
+    return out;
+}
+
 std::unique_ptr<GnomeBus> GnomeBus::open(const std::string& address, std::string& whyNot) {
     if (address.empty()) {
         whyNot = "no session bus (DBUS_SESSION_BUS_ADDRESS is not set)";
@@ -24,17 +40,21 @@ std::unique_ptr<GnomeBus> GnomeBus::open(const std::string& address, std::string
     GError* error = nullptr;
     auto flags = GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                       G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
+    std::unique_ptr<GnomeBus> bus(new GnomeBus());
+    bus->context_ = g_main_context_new();
+    bus->loop_ = g_main_loop_new(bus->context_, FALSE);
+    // Made with the bus thread's context as the default: the connection tells of its
+    // closing there, where a loop runs, not in the process's default context.
+    g_main_context_push_thread_default(bus->context_);
     GDBusConnection* connection =
         g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr, &error);
+    g_main_context_pop_thread_default(bus->context_);
     if (!connection) {
         whyNot = "the session bus cannot be reached: " + takeMessage(error);
         return nullptr;
     }
     g_dbus_connection_set_exit_on_close(connection, FALSE);
-    std::unique_ptr<GnomeBus> bus(new GnomeBus());
     bus->connection_ = connection;
-    bus->context_ = g_main_context_new();
-    bus->loop_ = g_main_loop_new(bus->context_, FALSE);
     bus->thread_ = std::thread([loop = bus->loop_, context = bus->context_] {
         g_main_context_push_thread_default(context);
         g_main_loop_run(loop);
@@ -126,6 +146,28 @@ unsigned GnomeBus::subscribe(const std::string& sender, const std::string& iface
             owned, [](gpointer data) { delete static_cast<Handler*>(data); });
     });
     return id;
+}
+
+void GnomeBus::watchLoss(const std::vector<std::string>& names, LossHandler lost) {
+    auto* handler = new LossHandler(std::move(lost));
+    onBusThread([&] {
+        g_signal_connect_data(connection_, "closed",
+                              G_CALLBACK(+[](GDBusConnection*, gboolean, GError*, gpointer data) {
+                                  (*static_cast<LossHandler*>(data))("the session bus closed");
+                              }),
+                              handler, nullptr, GConnectFlags(0));
+    });
+    for (const std::string& name : names) {
+        subscribe("org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged", "/org/freedesktop/DBus",
+                  [handler, name](const std::string&, GVariant* params) {
+            const char *which = nullptr, *before = nullptr, *after = nullptr;
+            g_variant_get(params, "(&s&s&s)", &which, &before, &after);
+            if (name == which && *after == '\0') (*handler)(name + " left the session bus");
+        });
+        // Gone between the caller's look and the subscription: no signal would come.
+        if (!hasOwner(name)) (*handler)(name + " is not on the session bus");
+    }
+    // The handler lives as long as the connection: the process ends in it, or with it.
 }
 
 void GnomeBus::unsubscribe(unsigned id) {

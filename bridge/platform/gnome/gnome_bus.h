@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace hb {
 
@@ -25,6 +26,10 @@ struct VariantRef {
     explicit operator bool() const { return value != nullptr; }
     GVariant* get() const { return value; }
 };
+
+// Every string in `value`, looking through variants, tuples and arrays: compositors
+// wrap a list of names differently ("as", "(as)", "v" holding either).
+std::vector<std::string> stringsIn(GVariant* value);
 
 // A connection to the session bus with a thread of its own that delivers signals.
 // Calls block the calling thread (any thread) for at most their time-out.
@@ -53,6 +58,12 @@ public:
     unsigned subscribe(const std::string& sender, const std::string& iface, const std::string& member,
                        const std::string& path, Handler handler);
     void unsubscribe(unsigned id);
+
+    // Calls `lost` on the bus thread when the connection closes or one of `names` loses
+    // its owner (also when it has none now), with what happened. It may be called more
+    // than once; it is expected to end the process.
+    using LossHandler = std::function<void(const std::string& what)>;
+    void watchLoss(const std::vector<std::string>& names, LossHandler lost);
 
     // Runs `job` on the bus thread and waits for it.
     void onBusThread(const std::function<void()>& job);

@@ -21,7 +21,7 @@ void GnomeCursor::follow() {
     if (!m) return;
     if (stream_ && m->connector == connector_) {
         bounds_ = m->bounds;
-        scale_ = m->scale;
+        pixelsPerPoint_ = m->pixelsPerPoint;
         return;
     }
     if (failed_ && m->connector == connector_) return;
@@ -29,7 +29,7 @@ void GnomeCursor::follow() {
     cast_.reset();
     connector_ = m->connector;
     bounds_ = m->bounds;
-    scale_ = m->scale;
+    pixelsPerPoint_ = m->pixelsPerPoint;
     std::string error;
     cast_ = GnomeCastSession::recordMonitor(bus_, connector_, GnomeCastSession::CursorMode::metadata, error);
     if (cast_) {
@@ -61,7 +61,7 @@ std::optional<Point> GnomeCursor::position() {
 std::optional<Point> GnomeCursor::lastSeen() {
     std::lock_guard lock(mutex_);
     if (!position_) return std::nullopt;
-    return Point{bounds_.x + position_->x / scale_, bounds_.y + position_->y / scale_};
+    return Point{bounds_.x + position_->x / pixelsPerPoint_, bounds_.y + position_->y / pixelsPerPoint_};
 }
 
 std::optional<CursorImage> GnomeCursor::image() {
@@ -69,8 +69,8 @@ std::optional<CursorImage> GnomeCursor::image() {
     std::lock_guard lock(mutex_);
     if (!image_) return std::nullopt;
     CursorImage image = *image_;
-    image.points = Size{image.pixelWidth / scale_, image.pixelHeight / scale_};
-    image.hotSpot = Point{image.hotSpot.x / scale_, image.hotSpot.y / scale_};
+    image.points = Size{image.pixelWidth / pixelsPerPoint_, image.pixelHeight / pixelsPerPoint_};
+    image.hotSpot = Point{image.hotSpot.x / pixelsPerPoint_, image.hotSpot.y / pixelsPerPoint_};
     return image;
 }
 

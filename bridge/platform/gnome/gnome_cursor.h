@@ -33,7 +33,7 @@ private:
     GnomeDisplays& displays_;
     std::string connector_;
     Rect bounds_;
-    double scale_ = 1;
+    double pixelsPerPoint_ = 1;
     bool failed_ = false;
     std::unique_ptr<GnomeCastSession> cast_;
     std::unique_ptr<GnomePipeWireStream> stream_;

@@ -7,6 +7,9 @@ namespace hb {
 namespace {
 constexpr const char* service = "org.gnome.Mutter.DisplayConfig";
 constexpr const char* objectPath = "/org/gnome/Mutter/DisplayConfig";
+// GetCurrentState's "layout-mode".
+constexpr guint32 logicalLayout = 1;
+constexpr guint32 physicalLayout = 2;
 } // namespace
 
 GnomeDisplays::GnomeDisplays(GnomeBus& bus, Queue& main) : bus_(bus), main_(main) {
@@ -62,8 +65,12 @@ void GnomeDisplays::refreshLocked() {
     std::vector<GnomeMonitor> list;
     GVariantIter* monitors = nullptr;
     GVariantIter* logical = nullptr;
+    GVariant* stateProperties = nullptr;
     g_variant_get(reply.get(), "(ua((ssss)a(siiddada{sv})a{sv})a(iiduba(ssss)a{sv})@a{sv})", &serial_, &monitors,
-                  &logical, nullptr);
+                  &logical, &stateProperties);
+    guint32 layoutMode = physicalLayout;
+    g_variant_lookup(stateProperties, "layout-mode", "u", &layoutMode);
+    g_variant_unref(stateProperties);
     const char *connector, *vendorName, *product, *serialNo;
     GVariantIter* modes = nullptr;
     GVariant* properties = nullptr;
@@ -121,11 +128,13 @@ void GnomeDisplays::refreshLocked() {
                 m.active = true;
                 m.primary = primary;
                 m.scale = scale > 0 ? scale : 1;
+                m.pixelsPerPoint = layoutMode == logicalLayout ? m.scale : 1;
                 m.transform = transform;
                 bool sideways = transform % 2 == 1;
                 double w = sideways ? m.current.pixelHeight : m.current.pixelWidth;
                 double h = sideways ? m.current.pixelWidth : m.current.pixelHeight;
-                m.bounds = Rect{double(x), double(y), std::round(w / m.scale), std::round(h / m.scale)};
+                m.bounds = Rect{double(x), double(y), std::round(w / m.pixelsPerPoint),
+                                std::round(h / m.pixelsPerPoint)};
                 m.current.width = m.bounds.width;
                 m.current.height = m.bounds.height;
             }
@@ -237,8 +246,8 @@ std::vector<DisplayMode> GnomeDisplays::allModes(DisplayID id) {
     if (!m) return {};
     std::vector<DisplayMode> modes = m->modes;
     for (auto& mode : modes) {
-        mode.width = std::round(mode.pixelWidth / m->scale);
-        mode.height = std::round(mode.pixelHeight / m->scale);
+        mode.width = std::round(mode.pixelWidth / m->pixelsPerPoint);
+        mode.height = std::round(mode.pixelHeight / m->pixelsPerPoint);
     }
     return modes;
 }

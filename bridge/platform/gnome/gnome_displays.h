@@ -22,8 +22,12 @@ struct GnomeMonitor {
     bool active = false;    // part of a logical monitor
     bool primary = false;
     bool virtualOfOurs = false;
-    Rect bounds;            // logical pixels (points)
+    // The desktop's own coordinates (points): logical pixels where mutter lays the
+    // monitors out in logical pixels, device pixels where it lays them out physically
+    // (its default, in which the scale only enlarges what clients draw).
+    Rect bounds;
     double scale = 1;
+    double pixelsPerPoint = 1; // the scale, or 1 in the physical layout
     uint32_t transform = 0;
     DisplayMode current;
     std::string currentModeId;

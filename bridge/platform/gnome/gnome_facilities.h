@@ -64,10 +64,15 @@ public:
     void becomeAccessory() override {}
 };
 
-// Nor can it place the latency probe's square at a chosen spot above the others.
+// Nor can it place the latency probe's square at a chosen spot above the others: mutter
+// offers no layer above windows to clients, and its remote-desktop interfaces draw
+// nothing. Every probe is answered with that.
 class GnomeProbeWindows final : public ProbeWindows {
 public:
     std::unique_ptr<ProbeWindow> make(Rect) override { return nullptr; }
+    std::string unavailable() const override {
+        return "GNOME does not let an application put a square above the other windows";
+    }
 };
 
 } // namespace hb

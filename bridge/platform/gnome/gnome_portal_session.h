@@ -28,6 +28,8 @@ public:
     ~GnomePortalSession() override;
 
     const std::vector<PortalStream>& streams() const { return streams_; }
+    // The portal's object path of this session (its Closed signal comes from there).
+    const std::string& path() const { return session_; }
     // A source for one shared monitor: its node through the portal's PipeWire remote.
     std::unique_ptr<GnomeCastSource> source(size_t index) const;
 

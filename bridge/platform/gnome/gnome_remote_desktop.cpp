@@ -98,7 +98,7 @@ bool GnomeRemoteDesktop::start(std::string& error) {
                            g_variant_new("(sa{sv})", m.connector.c_str(), &options), error);
         if (!s) continue;
         g_variant_get(s.get(), "(&o)", &path);
-        streams.push_back({path, m.connector, m.bounds});
+        streams.push_back({path, m.connector, m.bounds, m.pixelsPerPoint});
     }
     if (!closedWatch_) {
         closedWatch_ = bus_.subscribe(rdService, rdSession, "Closed", "", [this](const std::string& p, GVariant*) {
@@ -156,7 +156,9 @@ bool GnomeRemoteDesktop::moveTo(Point p) {
     Point local;
     const Stream* stream = streamFor(streams_, p, local);
     if (!stream) return false;
-    return notify("NotifyPointerMotionAbsolute", g_variant_new("(sdd)", stream->path.c_str(), local.x, local.y));
+    double k = stream->pixelsPerPoint;
+    return notify("NotifyPointerMotionAbsolute",
+                  g_variant_new("(sdd)", stream->path.c_str(), local.x * k, local.y * k));
 }
 
 bool GnomeRemoteDesktop::button(int evdevButton, bool down) {
@@ -187,11 +189,11 @@ void GnomeRemoteDesktop::onSelectionOwnerChanged(OwnerHandler handler) {
         g_variant_get(params, "(@a{sv})", &options);
         gboolean ours = FALSE;
         g_variant_lookup(options, "session-is-owner", "b", &ours);
+        // Mutter 43 wraps the list in a tuple; a type missed here would send a secret on.
         std::vector<std::string> types;
-        const gchar** mimeTypes = nullptr;
-        if (g_variant_lookup(options, "mime-types", "^a&s", &mimeTypes)) {
-            for (const gchar** t = mimeTypes; *t; ++t) types.emplace_back(*t);
-            g_free(mimeTypes);
+        if (GVariant* mimeTypes = g_variant_lookup_value(options, "mime-types", nullptr)) {
+            types = stringsIn(mimeTypes);
+            g_variant_unref(mimeTypes);
         }
         g_variant_unref(options);
         {

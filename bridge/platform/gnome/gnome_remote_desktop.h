@@ -47,6 +47,7 @@ private:
         std::string path;
         std::string connector;
         Rect bounds;
+        double pixelsPerPoint = 1; // the stream's coordinates are its monitor's pixels
     };
     bool ensureStarted();
     bool notify(const char* method, GVariant* params);

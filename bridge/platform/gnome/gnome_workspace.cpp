@@ -78,6 +78,11 @@ InstalledApplication GnomeWorkspace::fileManager() {
     return {entry->id, entry->name, entry->path};
 }
 
+std::vector<InstalledApplication> GnomeWorkspace::installedApplications() {
+    entries_.refreshIfStale();
+    return entries_.listed();
+}
+
 nlohmann::json GnomeWorkspace::keptApplications() {
     entries_.refreshIfStale();
     return entries_.dockItems(settingStrings("org.gnome.shell", "favorite-apps", true));

@@ -25,6 +25,7 @@ public:
     InstalledApplication fileManager() override;
     nlohmann::json keptApplications() override;
     std::vector<RunningApplication> runningApplications() override;
+    std::vector<InstalledApplication> installedApplications() override;
     bool exists(const std::string& path) override;
     std::optional<std::string> applicationPath(const std::string& id) override;
     void open(const std::string& path, std::function<void()> done) override;

@@ -76,15 +76,39 @@ std::optional<DesktopEntry> DesktopEntries::forWindowClass(const std::vector<std
         for (auto& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
         return t;
     };
+    auto named = [&](auto matches) {
+        std::vector<DesktopEntry> found;
+        for (const DesktopEntry& e : entries_)
+            if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return !n.empty() && matches(e, n); }))
+                found.push_back(e);
+        return best(found);
+    };
+    if (auto e = named([](const DesktopEntry& e, const std::string& n) { return e.startupWMClass == n; })) return e;
+    return named([&](const DesktopEntry& e, const std::string& n) {
+        return lower(e.id.substr(0, e.id.size() - (e.id.size() > 8 && e.id.ends_with(".desktop") ? 8 : 0))) == lower(n);
+    });
+}
+
+std::optional<DesktopEntry> DesktopEntries::best(const std::vector<DesktopEntry>& candidates) {
+    const DesktopEntry* chosen = nullptr;
+    auto rank = [](const DesktopEntry& e) { return (e.noDisplay ? 2 : 0) + (e.startsPlainly() ? 0 : 1); };
+    for (const DesktopEntry& e : candidates)
+        if (!chosen || rank(e) < rank(*chosen)) chosen = &e;
+    if (!chosen) return std::nullopt;
+    return *chosen;
+}
+
+std::vector<InstalledApplication> DesktopEntries::listed() const {
+    std::vector<InstalledApplication> apps;
     for (const DesktopEntry& e : entries_)
-        for (const std::string& n : names)
-            if (!n.empty() && e.startupWMClass == n) return e;
-    for (const DesktopEntry& e : entries_) {
-        std::string stem = lower(e.id.substr(0, e.id.size() - (e.id.size() > 8 && e.id.ends_with(".desktop") ? 8 : 0)));
-        for (const std::string& n : names)
-            if (!n.empty() && stem == lower(n)) return e;
-    }
-    return std::nullopt;
+        if (!e.noDisplay && !e.name.empty()) apps.push_back({e.id, e.name, e.path});
+    auto key = [](const std::string& name) {
+        std::string k = name;
+        for (auto& c : k) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return k;
+    };
+    std::stable_sort(apps.begin(), apps.end(), [&](const auto& a, const auto& b) { return key(a.name) < key(b.name); });
+    return apps;
 }
 
 void DesktopEntries::refreshIfStale() {

@@ -2,6 +2,7 @@
 
 #include "platform/environment.h"
 #include "platform/linux/desktop_entry.h"
+#include "platform/workspace.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,12 @@ public:
     // id): the one that claims it (StartupWMClass), else the one whose id is the name
     // in any case. Empty names are passed over.
     std::optional<DesktopEntry> forWindowClass(const std::vector<std::string>& names) const;
+    // The applications a person may start (NoDisplay ones are left out), by name.
+    std::vector<InstalledApplication> listed() const;
+    // The best of several entries for one program or window: shown ones before hidden ones,
+    // then one that starts the program as it is before one that passes options of its own
+    // (a settings window, a second mode); nothing when `candidates` is empty.
+    static std::optional<DesktopEntry> best(const std::vector<DesktopEntry>& candidates);
     // The default handler of folders (mimeapps.list), else the first entry that opens them.
     std::optional<DesktopEntry> fileManager() const;
     // Favourites (desktop file ids) as Dock preference items; unknown ids are left out.

@@ -161,6 +161,16 @@ std::optional<std::vector<std::string>> DesktopEntry::commandLine() const {
     return args;
 }
 
+bool DesktopEntry::startsPlainly() const {
+    auto split = splitArguments(exec);
+    if (!split || split->empty()) return false;
+    for (size_t i = 1; i < split->size(); ++i) {
+        const std::string& arg = (*split)[i];
+        if (arg.size() != 2 || arg[0] != '%' || arg[1] == '%') return false;
+    }
+    return true;
+}
+
 std::string DesktopEntry::programName() const {
     auto args = commandLine();
     if (!args) return "";

@@ -32,6 +32,9 @@ struct DesktopEntry {
     std::optional<std::vector<std::string>> commandLine() const;
     // The program part of Exec, without its folder ("" when unknown).
     std::string programName() const;
+    // Exec starts the program with nothing of its own after it but field codes: the entry
+    // of the program itself, not of a mode or settings window it also has.
+    bool startsPlainly() const;
 };
 
 // A string value with the escapes \s \n \t \r \\ resolved.

@@ -111,9 +111,10 @@ std::optional<DesktopEntry> entryOfProcess(const DesktopEntries& entries, pid_t 
     if (pid <= 0) return std::nullopt;
     std::string program = programOf(pid);
     if (program.empty() || isInterpreter(program)) return std::nullopt;
+    std::vector<DesktopEntry> found;
     for (const DesktopEntry& e : entries.all())
-        if (e.programName() == program) return e;
-    return std::nullopt;
+        if (e.programName() == program) found.push_back(e);
+    return DesktopEntries::best(found);
 }
 
 std::string programOf(pid_t pid) {

@@ -1,6 +1,7 @@
 #include "platform/linux/x264_session.h"
 
-#include "media/qp_control.h"
+#include "media/picture_scaler.h"
+#include "media/rate_control.h"
 #include "media/unchanged_blocks.h"
 
 #include <cstdint>
@@ -76,8 +77,7 @@ public:
     ~X264Session() override { x264_encoder_close(encoder_); }
 
     int encode(const Picture& picture, double pts, bool forceKey, const Output& output) override {
-        if (picture.format != PixelFormat::nv12 || picture.width != param_.i_width ||
-            picture.height != param_.i_height)
+        if (picture.format != PixelFormat::nv12 || picture.width != base_.i_width || picture.height != base_.i_height)
             return -12902; // a picture this session was not made for
         if (!decided_) {
             decided_ = true;
@@ -85,32 +85,43 @@ public:
             // picture's size from: x264's own rate control then, from the first picture
             // (a key frame, which carries the new parameter sets).
             if (picture.serial == 0) {
-                x264_param_t p = base_;
-                setRate(p, false, bitrate_, lowLatency_);
-                auto opened = open(p, profile_);
-                if (!opened) return -12902;
-                x264_encoder_close(encoder_);
-                encoder_ = opened->encoder;
-                param_ = opened->param;
-                format_ = std::move(opened->format);
                 own_ = false;
+                if (!reopen(0)) return -12902;
                 forceKey = true;
             }
         }
-        if (!own_) return encodeWith(picture, pts, forceKey, output, 0, false, 1.0);
+        ++levers_.taken;
         // Blocks the capture says are unchanged are skipped without a search; x264
         // still codes them afresh where the picture before was coarser.
-        const auto& unchanged = unchanged_.next(picture);
+        double scale = RateControl::scaleOf(step_);
+        const auto& unchanged = unchanged_.next(picture, param_.i_width, param_.i_height, scale);
         double share = unchanged_.changedShare();
         bool repeat = unchanged_.repeat();
-        int qp = rate_.next(forceKey, share, repeat);
+        auto choice = rate_.next(pts, forceKey, share, repeat);
+        if (rate_.sizeStep() != step_) {
+            // Another size: a new stream from a key frame, with its own parameter sets.
+            if (reopen(rate_.sizeStep())) forceKey = true;
+            scale = RateControl::scaleOf(step_);
+        }
+        if (choice.skip && !forceKey) {
+            unchanged_.skipped();
+            if (!repeat) {
+                // A repeat passed over owes nothing: the receiver has that picture.
+                ++levers_.skipped;
+                owes_ = true;
+            }
+            output(0, nullptr);
+            return 0;
+        }
         uint8_t* map = nullptr;
-        if (!forceKey && !unchanged.empty()) {
+        if (own_ && !forceKey && !unchanged.empty()) {
             map = static_cast<uint8_t*>(std::malloc(unchanged.size()));
             if (map) std::memcpy(map, unchanged.data(), unchanged.size());
         }
-        int status = encodeWith(picture, pts, forceKey, output, qp, repeat, share, map);
+        const Picture& in = step_ == 0 ? picture : scaler_.scale(picture, param_.i_width, param_.i_height);
+        int status = encodeWith(in, pts, forceKey, output, own_ ? choice.qp : 0, repeat, share, map);
         if (status < 0) unchanged_.forget();
+        else owes_ = false;
         return status;
     }
 
@@ -123,12 +134,39 @@ public:
         x264_encoder_reconfig(encoder_, &param_);
     }
 
+    RateLevers levers() const override {
+        RateLevers l = levers_;
+        l.qp = own_ ? rate_.lastQp() : 0;
+        l.width = param_.i_width;
+        l.height = param_.i_height;
+        return l;
+    }
+    bool owesPicture() const override { return owes_; }
+
 private:
+    // A new x264 encoder for the pictures scaled to size step `step`; the old one
+    // stays when x264 refuses.
+    bool reopen(int step) {
+        x264_param_t p = base_;
+        double scale = RateControl::scaleOf(step);
+        p.i_width = std::max(16, int(base_.i_width * scale) & ~1);
+        p.i_height = std::max(16, int(base_.i_height * scale) & ~1);
+        setRate(p, own_, bitrate_, lowLatency_);
+        auto opened = open(p, profile_);
+        if (!opened) return false;
+        x264_encoder_close(encoder_);
+        encoder_ = opened->encoder;
+        param_ = opened->param;
+        format_ = std::move(opened->format);
+        step_ = step;
+        return true;
+    }
+
     // One picture through x264: with our quantiser (qp > 0), for a picture in which
     // `share` of the blocks changed, and map of unchanged blocks (freed by x264); or with
     // x264's own rate control (qp 0).
     int encodeWith(const Picture& picture, double pts, bool forceKey, const Output& output, int qp, bool repeat,
-                   double share, uint8_t* map = nullptr) {
+                   double share, uint8_t* map) {
         x264_picture_t in, out;
         x264_picture_init(&in);
         in.img.i_csp = X264_CSP_NV12;
@@ -152,7 +190,7 @@ private:
             times_.pop_back();
             return size;
         }
-        if (qp > 0) rate_.done(qp, forceKey || out.b_keyframe, share, repeat, int64_t(size) * 8);
+        rate_.done(qp, forceKey || out.b_keyframe, share, repeat, int64_t(size) * 8);
         if (size > 0) {
             CompressedSample sample;
             sample.notSync = !out.b_keyframe;
@@ -172,15 +210,19 @@ private:
     x264_t* encoder_;
     x264_param_t param_;
     std::shared_ptr<FormatDescription> format_;
-    x264_param_t base_; // without rate control
+    x264_param_t base_; // the whole size, without rate control
     const char* profile_;
     bool lowLatency_;
     int64_t bitrate_;
     bool decided_ = false;
     bool own_ = true;
     int64_t next_ = 0;
+    int step_ = 0; // the size step coded at
+    bool owes_ = false;
+    RateLevers levers_;
     UnchangedBlocks unchanged_;
-    QpControl rate_;
+    RateControl rate_;
+    PictureScaler scaler_;
     std::deque<std::pair<int64_t, double>> times_;
 };
 

@@ -22,6 +22,9 @@ private:
     std::shared_ptr<State> state_;
 };
 
-std::unique_ptr<ProbeWindow> SimProbeWindows::make(Rect frame) { return std::make_unique<Window>(state_, frame); }
+std::unique_ptr<ProbeWindow> SimProbeWindows::make(Rect frame) {
+    if (!state_->refusal.empty()) return nullptr;
+    return std::make_unique<Window>(state_, frame);
+}
 
 } // namespace hb

@@ -15,10 +15,14 @@ public:
         bool white = false;
         int made = 0;
         int flips = 0;
+        std::string refusal; // not "": no window, for this reason
     };
 
     std::unique_ptr<ProbeWindow> make(Rect frame) override;
+    std::string unavailable() const override { return state_->refusal; }
     const State& state() const { return *state_; }
+    // Makes this desktop one that shows no probe square, for `why`.
+    void refuse(std::string why) { state_->refusal = std::move(why); }
 
 private:
     class Window;

@@ -32,6 +32,8 @@ public:
     InstalledApplication fileManager() override { return finder; }
     nlohmann::json keptApplications() override { return kept; }
     std::vector<RunningApplication> runningApplications() override { return running; }
+    std::vector<InstalledApplication> all;       // what installedApplications() gives
+    std::vector<InstalledApplication> installedApplications() override { return all; }
     bool exists(const std::string& path) override { return files.count(path) != 0; }
     std::optional<std::string> applicationPath(const std::string& id) override;
     void open(const std::string& path, std::function<void()> done) override;

@@ -1,5 +1,7 @@
 #include "platform/wlroots/wayland_connection.h"
 
+#include "platform/lost_desktop.h"
+
 #include "virtual-keyboard-unstable-v1-client.h"
 #include "wlr-data-control-unstable-v1-client.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client.h"
@@ -39,7 +41,10 @@ const zxdg_output_v1_listener xdgOutputListener = {
         static_cast<WlOutput*>(data)->x = x;
         static_cast<WlOutput*>(data)->y = y;
     },
-    [](void*, zxdg_output_v1*, int32_t, int32_t) {},
+    [](void* data, zxdg_output_v1*, int32_t w, int32_t h) {
+        static_cast<WlOutput*>(data)->logicalWidth = w;
+        static_cast<WlOutput*>(data)->logicalHeight = h;
+    },
     [](void*, zxdg_output_v1*) {},
     [](void* data, zxdg_output_v1*, const char* name) { static_cast<WlOutput*>(data)->name = name; },
     [](void*, zxdg_output_v1*, const char*) {},
@@ -282,6 +287,10 @@ void WaylandConnection::fillCustomModes() {
         head->custom.width = output->width, head->custom.height = output->height;
         head->custom.refresh = output->refresh;
         head->current = &head->custom;
+        // Nor its scale: the layout size against the pixels gives it, fractions too
+        // (wl_output's own scale is a whole number).
+        int turned = head->transform % 2 ? output->height : output->width;
+        if (output->logicalWidth > 0) head->scale = double(turned) / output->logicalWidth;
     }
 }
 
@@ -365,12 +374,9 @@ void WaylandConnection::watchLoop(Queue& main) {
         if (fds[1].revents) return;
         if (fds[0].revents & (POLLERR | POLLHUP)) {
             // The session is over: nothing this process does can reach the desktop any more.
-            main.async([alive] {
-                if (alive.expired()) return;
-                std::fprintf(stderr, "hostbridge: the Wayland compositor went away\n");
-                std::exit(69);
-            });
-            return;
+            // Ended from here, not from the main thread: a request already queued there
+            // would be answered from what the compositor said last.
+            leaveForLostDesktop("hostbridge: the Wayland compositor went away\n");
         }
         std::unique_lock lock(mutex_);
         posted_ = true;

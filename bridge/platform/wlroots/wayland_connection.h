@@ -76,6 +76,8 @@ struct WlOutput {
     int width = 0; // current mode, pixels
     int height = 0;
     int refresh = 0; // mHz
+    int logicalWidth = 0; // layout size (xdg-output), 0 until told
+    int logicalHeight = 0;
     WaylandConnection* connection = nullptr;
 };
 

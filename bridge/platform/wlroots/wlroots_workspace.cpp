@@ -60,6 +60,11 @@ WlrootsWorkspace::~WlrootsWorkspace() {
     for (auto& t : toplevels_) zwlr_foreign_toplevel_handle_v1_destroy(t->object);
 }
 
+std::vector<InstalledApplication> WlrootsWorkspace::installedApplications() {
+    entries_.refreshIfStale();
+    return entries_.listed();
+}
+
 InstalledApplication WlrootsWorkspace::fileManager() {
     entries_.refreshIfStale();
     auto entry = entries_.fileManager();

@@ -35,6 +35,7 @@ public:
     // wlroots desktops keep no list of favourite applications.
     nlohmann::json keptApplications() override { return nlohmann::json::array(); }
     std::vector<RunningApplication> runningApplications() override;
+    std::vector<InstalledApplication> installedApplications() override;
     bool exists(const std::string& path) override;
     std::optional<std::string> applicationPath(const std::string& id) override;
     void open(const std::string& path, std::function<void()> done) override;

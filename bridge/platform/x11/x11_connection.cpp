@@ -1,6 +1,6 @@
 #include "platform/x11/x11_connection.h"
 
-#include "platform/desktop.h"
+#include "platform/lost_desktop.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,12 +23,7 @@ int reportXError(Display* display, XErrorEvent* error) {
 
 // The X server went away (it ended, or the session did). Xlib cannot go on after this;
 // the status tells the server that the desktop is not there, rather than Xlib's 1.
-int lostXServer(Display*) {
-    static const char line[] = "hostbridge: lost the connection to the X display\n";
-    ssize_t ignored = write(STDERR_FILENO, line, sizeof line - 1);
-    (void)ignored;
-    _exit(unavailableDesktopStatus);
-}
+int lostXServer(Display*) { leaveForLostDesktop("hostbridge: lost the connection to the X display\n"); }
 } // namespace
 
 std::unique_ptr<X11Connection> X11Connection::open(const std::string& name) {

@@ -23,7 +23,7 @@ const X11Key keys[] = {
     {40, "AC08", XK_k},     {41, "AC10", XK_semicolon}, {42, "BKSL", XK_backslash}, {43, "AB08", XK_comma},
     {44, "AB10", XK_slash}, {45, "AB06", XK_n},     {46, "AB07", XK_m},       {47, "AB09", XK_period},
     {48, nullptr, XK_Tab},  {49, nullptr, XK_space}, {50, "TLDE", XK_grave},  {51, nullptr, XK_BackSpace},
-    {53, nullptr, XK_Escape}, {96, nullptr, XK_F5}, {97, nullptr, XK_F6},     {98, nullptr, XK_F7},
+    {53, nullptr, XK_Escape}, {55, nullptr, XK_Super_L}, {96, nullptr, XK_F5}, {97, nullptr, XK_F6},     {98, nullptr, XK_F7},
     {99, nullptr, XK_F3},   {100, nullptr, XK_F8},  {101, nullptr, XK_F9},    {103, nullptr, XK_F11},
     {109, nullptr, XK_F10}, {111, nullptr, XK_F12}, {115, nullptr, XK_Home},  {116, nullptr, XK_Prior},
     {117, nullptr, XK_Delete}, {118, nullptr, XK_F4}, {119, nullptr, XK_End}, {120, nullptr, XK_F2},

@@ -2,6 +2,7 @@
 
 #include "platform/x11/x11_error_trap.h"
 #include "platform/x11/x11_randr_state.h"
+#include "platform/x11/x11_window_gathering.h"
 
 #include <X11/Xatom.h>
 
@@ -20,6 +21,7 @@ public:
         : x_(x), configurator_(configurator), output_(output), maxWidth_(maxWidth), maxHeight_(maxHeight) {}
 
     ~X11VirtualDisplay() override {
+        gatherOntoMain();
         configurator_.turnOff(output_);
         Display* display = x_.display();
         X11ErrorTrap trap(display);
@@ -73,6 +75,27 @@ public:
     }
 
 private:
+    // Its windows come onto the main display (the primary output, else another one in
+    // use) before it goes: nothing is left where no screen shows it.
+    void gatherOntoMain() {
+        Display* display = x_.display();
+        X11RandrState state(display, x_.root());
+        if (!state.ok()) return;
+        auto rectOf = [&](RROutput o) {
+            RRCrtc id = state.crtcOf(o);
+            XRRCrtcInfo* c = id != None ? state.crtc(id) : nullptr;
+            return c && c->mode != None ? Rect{double(c->x), double(c->y), double(c->width), double(c->height)} : Rect{};
+        };
+        Rect from = rectOf(output_);
+        Rect into = rectOf(XRRGetOutputPrimary(display, x_.root()));
+        for (RROutput o : state.outputs()) {
+            if (!into.isEmpty() && into != from) break;
+            if (o != output_ && !state.marked(o)) into = rectOf(o);
+        }
+        if (into == from) return;
+        gatherWindows(display, x_.root(), from, into);
+    }
+
     // A mode with plain blanking that gives the asked refresh rate.
     RRMode createMode(int width, int height, double refresh) {
         std::string name = "halvek-" + std::to_string(width) + "x" + std::to_string(height) + "-" +

@@ -18,7 +18,8 @@ public:
     X11VirtualDisplays(X11Connection& x, X11DisplayConfigurator& configurator, X11RestoreGuard* guard)
         : x_(x), configurator_(configurator), guard_(guard) {}
 
-    bool has(Feature) override { return true; }
+    // X outputs have no scale: a mode's pixel is a point.
+    bool has(Feature feature) override { return feature != Feature::backingScale; }
     std::unique_ptr<VirtualProperties> makeDescriptor() override;
     std::unique_ptr<VirtualProperties> makeSettings() override;
     std::unique_ptr<VirtualDisplay> makeDisplay(const VirtualProperties& descriptor) override;

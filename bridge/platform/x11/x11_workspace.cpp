@@ -52,6 +52,11 @@ InstalledApplication X11Workspace::fileManager() {
     return {entry->id, entry->name, entry->path};
 }
 
+std::vector<InstalledApplication> X11Workspace::installedApplications() {
+    entries_.refreshIfStale();
+    return entries_.listed();
+}
+
 nlohmann::json X11Workspace::keptApplications() {
     entries_.refreshIfStale();
     return entries_.dockItems(settingStrings("org.gnome.shell", "favorite-apps", true));

@@ -24,6 +24,7 @@ public:
     InstalledApplication fileManager() override;
     nlohmann::json keptApplications() override;
     std::vector<RunningApplication> runningApplications() override;
+    std::vector<InstalledApplication> installedApplications() override;
     bool exists(const std::string& path) override;
     std::optional<std::string> applicationPath(const std::string& id) override;
     // Starts the entry's Exec without a shell, detached from our session, signals and pipes.

@@ -218,17 +218,18 @@ TEST_F(FitOnX, ExactFitMakesAnExtraDisplayLeftOfTheHomeDisplayAndRemovesIt) {
     EXPECT_EQ(WEXITSTATUS(*status), 75);
 }
 
-TEST_F(FitOnX, HighDensityExactFitTakesTwiceThePixelsAndStaysClearOfTheHomeDisplay) {
+TEST_F(FitOnX, HighDensityExactFitIsMadeInPointsOnXAndStaysClearOfTheHomeDisplay) {
+    // X outputs have no scale: twice the pixels would show every window at half size.
     bridge->send(R"({"t":"fit","aspect":1.43,"vw":1194,"vh":834,"exact":true,"extend":true,"side":"above"})");
     auto fitted = bridge->waitFor("fitted", 8);
     ASSERT_TRUE(fitted);
     EXPECT_EQ((*fitted)["w"], 1194);
-    EXPECT_EQ((*fitted)["pw"], 2388);
-    EXPECT_EQ((*fitted)["ph"], 1668);
+    EXPECT_EQ((*fitted)["pw"], 1194);
+    EXPECT_EQ((*fitted)["ph"], 834);
     auto seen = monitors(*server);
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0], (Monitor{"DUMMY0", 1920, 1080, 0, 1668}));
-    EXPECT_EQ(std::make_tuple(seen[1].w, seen[1].h, seen[1].x, seen[1].y), std::make_tuple(2388, 1668, 0, 0));
+    EXPECT_EQ(seen[0], (Monitor{"DUMMY0", 1920, 1080, 0, 834}));
+    EXPECT_EQ(std::make_tuple(seen[1].w, seen[1].h, seen[1].x, seen[1].y), std::make_tuple(1194, 834, 0, 0));
 }
 
 TEST_F(FitOnX, ExactFitWithoutExtendingIsMirroredOnTheHomeDisplay) {
@@ -322,9 +323,10 @@ TEST_F(FitOnX, EveryLaterProcessCanMakeAnExactScreenAgainAndNothingPilesUp) {
     EXPECT_EQ(monitors(*server), (std::vector<Monitor>{{"DUMMY0", 1920, 1080, 0, 0}}));
 }
 
-TEST_F(FitOnX, AnExtraScreenThatCannotBeMadeChangesNothingAndAPhoneGetsOneInItsPixels) {
-    bridge->send(R"({"t":"fit","aspect":1.5,"width":300,"pixels":300,"vw":300,"vh":200,"exact":true,"extend":true,)"
-                 R"("retina":false})");
+TEST_F(FitOnX, AnExtraScreenThatCannotBeMadeChangesNothingAndAPhoneGetsItsPoints) {
+    // Too tall at every size of its shape.
+    bridge->send(R"({"t":"fit","aspect":0.02,"width":100,"pixels":100,"vw":100,"vh":5000,"exact":true,)"
+                 R"("extend":true,"retina":false})");
     bridge->send(R"({"t":"displays"})");
     auto answer = bridge->waitFrame([](const Frame& f) { return f.isMessage("error") || f.isMessage("fitted"); });
     ASSERT_TRUE(answer);
@@ -335,17 +337,18 @@ TEST_F(FitOnX, AnExtraScreenThatCannotBeMadeChangesNothingAndAPhoneGetsOneInItsP
     EXPECT_TRUE(next->isMessage("displays")) << "a closest fit followed";
     EXPECT_EQ(monitors(*server), (std::vector<Monitor>{{"DUMMY0", 1920, 1080, 0, 0}}));
 
-    // A phone of 375 x 667 points at 2x: too narrow in points, so it gets its 750 x 1334 pixels.
-    bridge->send(R"({"t":"fit","aspect":0.56221889,"width":375,"pixels":750,"vw":375,"vh":667,"exact":true,)"
+    // A phone of 376 x 668 points at 2x: its 752 x 1336 pixels would show everything at
+    // half size on an X screen, which has no scale; it gets its points.
+    bridge->send(R"({"t":"fit","aspect":0.56287425,"width":376,"pixels":752,"vw":376,"vh":668,"exact":true,)"
                  R"("extend":true,"retina":true})");
     auto fitted = bridge->waitFor("fitted", 8);
     ASSERT_TRUE(fitted);
-    EXPECT_EQ(*fitted, nlohmann::json({{"t", "fitted"}, {"w", 750}, {"h", 1334}, {"pw", 750}, {"ph", 1334},
+    EXPECT_EQ(*fitted, nlohmann::json({{"t", "fitted"}, {"w", 376}, {"h", 668}, {"pw", 376}, {"ph", 668},
                                        {"hz", 60}, {"on", true}, {"exact", true}, {"extend", true}}));
     auto seen = monitors(*server);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], (Monitor{"DUMMY0", 1920, 1080, 0, 0}));
-    EXPECT_EQ(std::make_tuple(seen[1].w, seen[1].h, seen[1].x, seen[1].y), std::make_tuple(750, 1334, 1920, 0));
+    EXPECT_EQ(std::make_tuple(seen[1].w, seen[1].h, seen[1].x, seen[1].y), std::make_tuple(376, 668, 1920, 0));
 }
 
 TEST_F(FitOnX, CurtainZeroesTheGammaRampsAndPutsThemBackExactly) {
@@ -361,6 +364,39 @@ TEST_F(FitOnX, CurtainZeroesTheGammaRampsAndPutsThemBackExactly) {
 
     command(R"({"t":"curtain","on":false})");
     EXPECT_EQ(gammaRamps(server->name()), before);
+}
+
+TEST_F(FitOnX, WindowsOnAnExtraScreenComeOntoTheMainOneWhenItGoes) {
+    bridge->send(R"({"t":"fit","aspect":1.43,"vw":1194,"vh":834,"exact":true,"extend":true,"retina":false})");
+    ASSERT_TRUE(bridge->waitFor("fitted", 8));
+    ASSERT_EQ(monitors(*server).size(), 2u);
+    // A client of our own with a window wholly on the extra screen and one half across.
+    Display* d = XOpenDisplay(server->name().c_str());
+    ASSERT_NE(d, nullptr);
+    auto window = [&](int x, int y) {
+        XSetWindowAttributes a{};
+        a.background_pixel = WhitePixel(d, DefaultScreen(d));
+        Window w = XCreateWindow(d, DefaultRootWindow(d), x, y, 400, 300, 0, CopyFromParent, InputOutput,
+                                 CopyFromParent, CWBackPixel, &a);
+        XMapWindow(d, w);
+        return w;
+    };
+    Window onExtra = window(2300, 100);
+    Window across = window(1831, 500);
+    XSync(d, False);
+
+    bridge->send(R"({"t":"fit","aspect":0})");
+    ASSERT_TRUE(bridge->waitFor("fitted", 8));
+    EXPECT_EQ(monitors(*server), (std::vector<Monitor>{{"DUMMY0", 1920, 1080, 0, 0}}));
+    auto where = [&](Window w) {
+        XWindowAttributes a;
+        XGetWindowAttributes(d, w, &a);
+        return std::make_pair(a.x, a.y);
+    };
+    // Wholly on the main screen, as near to where they were as that allows.
+    EXPECT_EQ(where(onExtra), std::make_pair(1520, 100));
+    EXPECT_EQ(where(across), std::make_pair(1520, 500));
+    XCloseDisplay(d);
 }
 
 TEST_F(FitOnX, EverythingChangedIsPutBackWhenTheProcessDies) {

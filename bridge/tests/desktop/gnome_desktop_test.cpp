@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -145,6 +146,46 @@ TEST_F(GnomeDesktop, ClipboardRoundTrips) {
     EXPECT_TRUE(clip) << "hostbridge did not see the witness's copy";
 }
 
+TEST_F(GnomeDesktop, ACopyMarkedSecretIsNotSentOn) {
+    startBridge();
+    startWitness();
+    bridge->send(R"({"t":"clipwatch","on":true})");
+    bridge->send(R"({"t":"click"})");
+    ASSERT_TRUE(witnessSays("button release 272"));
+    witness->command("copy-secret hunter2");
+    ASSERT_TRUE(witnessSays("copied"));
+    // Three looks at the clipboard (one each 0.4 s) send nothing.
+    std::vector<std::string> sent;
+    auto clip = [&](const Frame& f) {
+        if (f.isMessage("clip")) sent.push_back(f.json().value("s", ""));
+        return f.isMessage("clip");
+    };
+    EXPECT_FALSE(bridge->waitFrame(clip, 1.2)) << "the secret was sent";
+    // A plain copy after it does go.
+    // (A copy needs a newer input serial than the last one.)
+    bridge->send(R"({"t":"click"})");
+    ASSERT_TRUE(witnessSays("button release 272"));
+    witness->command("copy after the secret");
+    ASSERT_TRUE(witnessSays("copied"));
+    auto plain = bridge->waitFrame([&](const Frame& f) { return clip(f) && sent.back() == "after the secret"; }, 15);
+    EXPECT_TRUE(plain) << "hostbridge did not see the plain copy; it sent " << sent.size() << " copies";
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "hunter2"), 0) << "the secret was sent";
+}
+
+TEST_F(GnomeDesktop, TheLatencyProbeAnswersAtOnceThatItCannotRunHere) {
+    startBridge();
+    bridge->send(R"({"t":"stream","on":true,"codec":"h264","w":640,"fps":30})");
+    ASSERT_TRUE(bridge->waitFor("screen", 20));
+    bridge->send(R"({"t":"probe","white":true})");
+    auto error = bridge->waitFrame([](const Frame& f) {
+        return f.isMessage("error") || f.isMessage("probed");
+    }, 5);
+    ASSERT_TRUE(error) << "the probe was met with silence";
+    EXPECT_EQ(error->json(), (nlohmann::json{{"t", "error"}, {"code", "probe"},
+                                             {"msg", "The latency probe cannot run on this computer: GNOME does not "
+                                                     "let an application put a square above the other windows."}}));
+}
+
 TEST_F(GnomeDesktop, StreamDecodesAtTheMonitorsSize) {
     startBridge();
     bridge->send(R"({"t":"stream","on":true,"codec":"h264","w":1920,"fps":30,"cur":true})");
@@ -190,6 +231,45 @@ TEST_F(GnomeDesktop, APointerShapeChangeSendsCurimgWithTheNewShape) {
     }
     ASSERT_TRUE(shape) << "no curimg with the witness's 24x24 pointer; shapes seen:" << shapes;
     EXPECT_FALSE(shape->json()["png"].get<std::string>().empty());
+}
+
+// Everything a file holds.
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(GnomeLoss, ALostCompositorOrSessionBusEndsAStreamingHostbridgeWith69AndOneLine) {
+    if (!haveGnomeStack()) GTEST_SKIP() << "mutter, PipeWire or D-Bus is not installed";
+    struct Case {
+        const char* name;
+        void (MutterSession::*crash)();
+    };
+    for (const Case& c : {Case{"mutter killed", &MutterSession::killCompositor},
+                          Case{"session bus killed", &MutterSession::killBus}}) {
+        SCOPED_TRACE(c.name);
+        MutterSession session(1280, 800);
+        ASSERT_TRUE(session.running()) << session.problem();
+        char pattern[] = "/tmp/hbtest-gnome-loss-XXXXXX";
+        ASSERT_TRUE(mkdtemp(pattern));
+        std::filesystem::path dir = pattern;
+        {
+            BridgeProcess bridge(bridgeEnvironment(session), HOSTBRIDGE_PATH, (dir / "errors").string());
+            ASSERT_TRUE(bridge.waitFor("displays", 20));
+            bridge.send(R"({"t":"stream","on":true,"codec":"h264","w":640,"fps":30})");
+            ASSERT_TRUE(bridge.waitFrame([](const Frame& f) { return f.type == 'V'; }, 20)) << "no picture came";
+
+            (session.*c.crash)();
+            auto status = bridge.wait(2);
+            ASSERT_TRUE(status) << "hostbridge still runs 2 s after the loss";
+            ASSERT_TRUE(WIFEXITED(*status)) << *status;
+            EXPECT_EQ(WEXITSTATUS(*status), 69);
+        }
+        std::string errors = fileText(dir / "errors");
+        std::filesystem::remove_all(dir);
+        EXPECT_TRUE(errors.rfind("hostbridge: the GNOME session went away (", 0) == 0) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    }
 }
 
 TEST(GnomeBackEnd, ForcedWithoutGnomeFailsWithAClearMessage) {
@@ -354,7 +434,7 @@ TEST_F(GnomeDesktop, PortalSessionAsksTheUserThenDrivesTheDesktop) {
     for (int run = 0; run < 2; ++run) {
         // Where the desktop gave a restore token, the second run asks nothing.
         bool remembered = run > 0 && std::filesystem::exists(data / "portal-restore-token");
-        BridgeProcess portal(env);
+        BridgeProcess portal(env, HOSTBRIDGE_PATH, (data / "errors").string());
         if (!remembered) {
             ASSERT_TRUE(consent()) << "the portal's dialog did not show (run " << run << ")";
         }
@@ -368,7 +448,130 @@ TEST_F(GnomeDesktop, PortalSessionAsksTheUserThenDrivesTheDesktop) {
         witness->seen.clear();
         portal.send(run ? R"({"t":"moveTo","x":0.75,"y":0.25})" : R"({"t":"moveTo","x":0.25,"y":0.75})");
         EXPECT_TRUE(witnessSays(run ? "motion 959 200" : "motion 320 599"));
-        portal.closeInput();
-        portal.wait(10);
+        if (run == 0) {
+            portal.closeInput();
+            portal.wait(10);
+            continue;
+        }
+        // The desktop behind the portal goes away: so does hostbridge, with one line.
+        session->killCompositor();
+        auto status = portal.wait(2);
+        ASSERT_TRUE(status) << "hostbridge still runs 2 s after the compositor went";
+        ASSERT_TRUE(WIFEXITED(*status)) << *status;
+        EXPECT_EQ(WEXITSTATUS(*status), 69);
+        std::string errors = fileText(data / "errors");
+        EXPECT_TRUE(errors.rfind("hostbridge: the desktop session went away (", 0) == 0) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    }
+}
+
+namespace {
+
+// Puts mutter's one monitor at `scale`, in the layout mode it was started with. Empty,
+// or what went wrong.
+std::string applyScale(const MutterSession& session, double scale) {
+    const std::string call = "timeout 10 gdbus call --session -d org.gnome.Mutter.DisplayConfig "
+                             "-o /org/gnome/Mutter/DisplayConfig -m org.gnome.Mutter.DisplayConfig.";
+    std::string state = session.run(call + "GetCurrentState");
+    std::smatch serial, mode;
+    if (!std::regex_search(state, serial, std::regex(R"(^\(uint32 (\d+),)")) ||
+        !std::regex_search(state, mode, std::regex(R"(\('([^']+)', \d+, \d+, [\d.]+, [\d.]+, \[[^\]]*\], \{[^}]*'is-current': <true>)")))
+        return "no serial or current mode in: " + state;
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "%s %s 1 \"[(0, 0, %.2f, uint32 0, true, [('Meta-0', '%s', @a{sv} {})])]\" \"@a{sv} {}\" 2>&1",
+                  (call + "ApplyMonitorsConfig").c_str(), serial[1].str().c_str(), scale, mode[1].str().c_str());
+    std::string answer = session.run(text);
+    return answer.find("()") == 0 ? "" : "ApplyMonitorsConfig answered: " + answer;
+}
+
+// The monitor's layout size, scale and layout mode in GetCurrentState's text.
+std::string layoutOf(const MutterSession& session) {
+    std::string state = session.run("timeout 10 gdbus call --session -d org.gnome.Mutter.DisplayConfig "
+                                    "-o /org/gnome/Mutter/DisplayConfig -m org.gnome.Mutter.DisplayConfig.GetCurrentState");
+    std::smatch logical, layout;
+    std::regex_search(state, logical, std::regex(R"(\[\((-?\d+), (-?\d+), ([\d.]+),)"));
+    std::regex_search(state, layout, std::regex(R"('layout-mode': <uint32 (\d)>)"));
+    return "scale " + (logical.size() > 3 ? logical[3].str() : "?") + ", layout mode " +
+           (layout.size() > 1 ? layout[1].str() : "?");
+}
+
+struct Spot {
+    double x = 0, y = 0;
+};
+
+// The witness's pointer position from a "motion X Y" or "enter X Y" line.
+std::optional<Spot> witnessPoint(const std::string& line) {
+    double x = 0, y = 0;
+    if (std::sscanf(line.c_str(), "motion %lf %lf", &x, &y) == 2 || std::sscanf(line.c_str(), "enter %lf %lf", &x, &y) == 2)
+        return Spot{x, y};
+    return std::nullopt;
+}
+
+} // namespace
+
+// Points are the desktop's own coordinates: device pixels in mutter's physical layout
+// (its default), logical pixels in its logical one. Lists, "screen" and the pointer
+// agree on them at every scale; pictures stay in device pixels.
+TEST(GnomeScales, SizesPointerAndScreenAgreeInBothLayoutModesAtEveryScale) {
+    if (!haveGnomeStack()) GTEST_SKIP() << "mutter, PipeWire or D-Bus is not installed";
+    struct Case {
+        bool logical;
+        double scale;
+    } cases[] = {{false, 1}, {false, 2}, {true, 1}, {true, 1.5}, {true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.logical ? "logical" : "physical") + " layout at scale " + std::to_string(c.scale));
+        MutterSession session(1920, 1080, c.logical);
+        ASSERT_TRUE(session.running()) << session.problem();
+        ASSERT_EQ(applyScale(session, c.scale), "");
+        ASSERT_EQ(layoutOf(session), std::string("scale ") + (c.scale == 1.5 ? "1.5" : c.scale == 2 ? "2.0" : "1.0") +
+                                         ", layout mode " + (c.logical ? "1" : "2"));
+        const double pointsPerPixel = c.logical ? 1 / c.scale : 1;
+        const double pw = 1920 * pointsPerPixel, ph = 1080 * pointsPerPixel;
+        // What a client's surface counts in: logical pixels in either mode.
+        const double surfacePerPoint = c.logical ? 1 : 1 / c.scale;
+
+        BridgeProcess bridge(bridgeEnvironment(session));
+        auto list = bridge.waitFor("displays", 20);
+        ASSERT_TRUE(list);
+        EXPECT_EQ((*list)["list"][0]["w"], pw);
+        EXPECT_EQ((*list)["list"][0]["h"], ph);
+
+        GnomeWitness witness(session);
+        ASSERT_TRUE(witness.ready()) << "the witness window did not appear or has no keyboard focus";
+        // A fraction of the display lands at that fraction of the window (to a surface pixel).
+        auto landsAt = [&](double fx, double fy, double seconds) {
+            Spot want{fx * (pw - 1) * surfacePerPoint, fy * (ph - 1) * surfacePerPoint};
+            char move[96];
+            std::snprintf(move, sizeof move, R"({"t":"moveTo","x":%g,"y":%g})", fx, fy);
+            bridge.send(move);
+            return witness.waitFor([&](const std::string& l) {
+                auto p = witnessPoint(l);
+                return p && std::abs(p->x - want.x) <= 1 && std::abs(p->y - want.y) <= 1;
+            }, seconds).has_value();
+        };
+        bool settled = false; // the window grows into place with an animation
+        for (int i = 0; i < 30 && !settled; ++i) settled = landsAt(0.5, i % 2 ? 0.5 : 0.25, 0.5);
+        ASSERT_TRUE(settled) << "the witness window did not settle";
+        EXPECT_TRUE(landsAt(0.333, 0.222, 10)) << "the pointer did not land at a third across, a fifth down";
+        EXPECT_TRUE(landsAt(0.9, 0.95, 10)) << "the pointer did not reach the bottom right";
+
+        bridge.send(R"({"t":"stream","on":true,"codec":"jpeg","w":1920,"fps":10,"cur":true})");
+        auto screen = bridge.waitFor("screen", 20);
+        ASSERT_TRUE(screen);
+        EXPECT_EQ((*screen)["w"], 1920);
+        EXPECT_EQ((*screen)["h"], 1080);
+        EXPECT_EQ((*screen)["pw"], pw);
+        EXPECT_EQ((*screen)["ph"], ph);
+        // Where the desktop shows the pointer comes back as the same fraction.
+        bridge.send(R"({"t":"moveTo","x":0.25,"y":0.75})");
+        auto cur = bridge.waitFrame([](const Frame& f) {
+            if (!f.isMessage("cur")) return false;
+            auto j = f.json();
+            return std::abs(j.value("x", 0.0) - 0.25) < 0.01 && std::abs(j.value("y", 0.0) - 0.75) < 0.01;
+        }, 10);
+        EXPECT_TRUE(cur) << "no pointer report at a quarter across, three quarters down";
+        bridge.closeInput();
+        bridge.wait(10);
     }
 }

@@ -8,6 +8,7 @@
 #include <turbojpeg.h>
 
 #include <chrono>
+#include <functional>
 
 using namespace hbtest;
 
@@ -105,14 +106,20 @@ TEST_P(StreamDamage, SmallChangesAndPointerMovesAllReachEveryReusedPicture) {
 
     VideoDecoder decoder(false);
     std::vector<uint8_t> last; // luma of the newest picture, W x H
-    auto settle = [&](double seconds = 0.4) {
+    int pictures = 0;           // decoded so far
+    // Reads pictures until `done` holds for the newest one; false when `seconds` pass first.
+    // A generous deadline rather than a fixed wait: a loaded two-core machine may take seconds.
+    auto until = [&](const std::function<bool()>& done, double seconds = 30) {
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
             auto f = d.bridge->read(0.05);
             if (!f || (f->type != 'V' && f->type != 'J')) continue;
             if (f->type == 'V') {
                 auto p = decoder.decode(f->payload.data() + 2, f->payload.size() - 2);
-                ASSERT_TRUE(p) << decoder.error;
+                if (!p) {
+                    ADD_FAILURE() << decoder.error;
+                    return false;
+                }
                 last = p->luma;
             } else {
                 std::vector<uint8_t> gray(size_t(W) * H);
@@ -120,11 +127,16 @@ TEST_P(StreamDamage, SmallChangesAndPointerMovesAllReachEveryReusedPicture) {
                 int rc = tjDecompress2(tj, f->payload.data(), f->payload.size(), gray.data(), 1600, 0, 900, TJPF_GRAY,
                                        0);
                 tjDestroy(tj);
-                ASSERT_EQ(rc, 0);
+                if (rc != 0) {
+                    ADD_FAILURE() << "a JPEG picture that does not decode";
+                    return false;
+                }
                 last = gray;
             }
+            ++pictures;
+            if (last.size() == size_t(W) * H && done()) return true;
         }
-        ASSERT_EQ(last.size(), size_t(W) * H);
+        return false;
     };
     // JPEG at quality 55 blurs the edges of small areas more.
     const int bright = video ? 200 : 150, dark = video ? 60 : 90;
@@ -137,8 +149,8 @@ TEST_P(StreamDamage, SmallChangesAndPointerMovesAllReachEveryReusedPicture) {
             for (int i = -r; i <= r; ++i) m = std::min(m, luma(x + i, y + j));
         return m;
     };
-    // Past the first still (0.4 s after the start), which JPEG streams send in any case.
-    settle(1.0);
+    // The first picture (a JPEG stream sends one in any case, then only what changes).
+    ASSERT_TRUE(until([&] { return pictures >= 1; })) << "no picture";
     // Odd places and sizes, some in one row, one across another.
     struct Spot {
         int x, y, w, h;
@@ -149,7 +161,12 @@ TEST_P(StreamDamage, SmallChangesAndPointerMovesAllReachEveryReusedPicture) {
         paint.writeLine(std::to_string(s.x) + " " + std::to_string(s.y) + " " + std::to_string(s.w) + " " +
                         std::to_string(s.h) + " f0f0f0");
         ASSERT_TRUE(paint.waitForLine("ok"));
-        settle();
+        // The first picture that shows the new spot (one too small for a half-size picture:
+        // a few pictures later) must show every spot painted before it too.
+        const bool unseen = half && (s.w < 16 || s.h < 16);
+        const int from = pictures;
+        ASSERT_TRUE(until([&] { return unseen ? pictures >= from + 3 : luma(s.x + s.w / 2, s.y + s.h / 2) > bright; }))
+            << "no picture shows spot " << n;
         for (size_t k = 0; k < std::size(spots); ++k) {
             const Spot& t = spots[k];
             if (half && (t.w < 16 || t.h < 16)) continue; // blurred away by the scaling
@@ -167,11 +184,9 @@ TEST_P(StreamDamage, SmallChangesAndPointerMovesAllReachEveryReusedPicture) {
     }
     // The pointer is drawn in where it is, and leaves no trace where it was.
     d.x.run("timeout 10 xdotool mousemove 420 100");
-    settle();
-    EXPECT_LT(darkest(420, 100, 6), 100) << "the pointer is drawn in";
+    EXPECT_TRUE(until([&] { return darkest(420, 100, 6) < 100; })) << "the pointer is drawn in";
     d.x.run("timeout 10 xdotool mousemove 1000 600");
-    settle();
-    EXPECT_GT(darkest(420, 100, 12), bright) << "the pointer's old place shows the screen again";
+    EXPECT_TRUE(until([&] { return darkest(420, 100, 12) > bright; })) << "the pointer's old place shows the screen again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, StreamDamage, ::testing::Values("h264", "jpeg", "h264_half"),
@@ -254,4 +269,57 @@ TEST(StreamDesktop, ThePointerIsDrawnInUnlessTheStreamLeavesItOut) {
     EXPECT_GT(darkNearPointer(false), 10);
     d.bridge->send(R"({"t":"stream"})");
     EXPECT_EQ(darkNearPointer(true), 0);
+}
+
+// A screen of random black and white pixels, new ten times a second: even the coarsest
+// quantiser spends several times any common rate on it. The stream still keeps to each
+// rate asked for, giving up pictures and then pixels where it must.
+TEST(StreamDesktop, NoiseKeepsToEachRateAskedForWithFewerPicturesOrPixelsWhereItMust) {
+    XServer x{XServer::Kind::xvfb, 1280, 720};
+    if (!haveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(x.running()) << "the X server did not come up";
+    ChildProgram noise({TEST_TOOLS_DIR "/x_animate", "10", "noise"}, {{"DISPLAY", x.name()}});
+    BridgeProcess bridge({{"HOSTBRIDGE_BACKEND", "x11"}, {"DISPLAY", x.name()}, {"OSTRANE_DEBUG", std::nullopt}});
+    ASSERT_TRUE(bridge.waitFor("displays"));
+    bridge.send(R"({"t":"stream","on":true,"codec":"h264","w":1280,"fps":30})");
+    auto screen = bridge.waitFor("screen");
+    ASSERT_TRUE(screen);
+    ASSERT_EQ((*screen)["bps"], 6000000);
+
+    struct Seen {
+        double bitsPerSecond = 0, picturesPerSecond = 0;
+        int smallestWidth = 1 << 30;
+    };
+    // Settles, then measures for a few seconds.
+    auto measure = [&](double settle, double seconds) {
+        bridge.framesFor(settle);
+        auto frames = bridge.framesFor(seconds);
+        Seen seen;
+        for (const Frame& f : frames) {
+            seen.bitsPerSecond += double(f.payload.size() - 2) * 8 / seconds;
+            if (f.payload[0] & 1) {
+                VideoDecoder decoder(false); // a key frame decodes alone and tells its size
+                auto p = decoder.decode(f.payload.data() + 2, f.payload.size() - 2);
+                EXPECT_TRUE(p) << decoder.error;
+                if (p) seen.smallestWidth = std::min(seen.smallestWidth, p->width);
+            }
+        }
+        seen.picturesPerSecond = double(frames.size()) / seconds;
+        return seen;
+    };
+    struct Step {
+        const char* command;
+        double asked;
+        bool lowered; // the rate cannot be had at 1280x720 and 10 pictures/s
+    };
+    for (Step step : {Step{nullptr, 6e6, true}, Step{R"({"t":"bitrate"})", 5e5, true},
+                      Step{R"({"t":"bitrate","bps":20000000})", 2e7, false}}) {
+        if (step.command) bridge.send(step.command);
+        Seen seen = measure(5.0, 6.0);
+        EXPECT_NEAR(seen.bitsPerSecond / step.asked, 1.0, 0.15)
+            << step.asked << ": " << seen.bitsPerSecond << " bit/s, " << seen.picturesPerSecond << " pictures/s";
+        if (step.lowered)
+            EXPECT_TRUE(seen.picturesPerSecond < 9 || seen.smallestWidth < 1280)
+                << step.asked << ": " << seen.picturesPerSecond << " pictures/s, " << seen.smallestWidth << " wide";
+    }
 }

@@ -13,6 +13,9 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -53,14 +56,16 @@ struct WlDesktop {
     std::unique_ptr<BridgeProcess> bridge;
     std::optional<nlohmann::json> displays;
 
-    explicit WlDesktop(int width = 1920, int height = 1080, const Env& extra = {}) : sway(width, height) {
+    // With `errorsTo`, hostbridge's standard error goes to that file.
+    explicit WlDesktop(int width = 1920, int height = 1080, const Env& extra = {}, const std::string& errorsTo = "")
+        : sway(width, height) {
         if (!sway.running()) return;
         Env env;
         for (auto& [k, v] : sway.clientEnv()) env[k] = v;
         env["HOSTBRIDGE_BACKEND"] = "wlroots";
         env["OSTRANE_DEBUG"] = std::nullopt;
         for (auto& [k, v] : extra) env[k] = v;
-        bridge = std::make_unique<BridgeProcess>(env);
+        bridge = std::make_unique<BridgeProcess>(env, HOSTBRIDGE_PATH, errorsTo);
         displays = bridge->waitFor("displays");
     }
     ~WlDesktop() {
@@ -456,6 +461,107 @@ TEST(FitOnSway, ExactFitMakesAnOutputOfThatSizeThatCaptureSeesAndSwitchesItOffAf
     EXPECT_EQ(seen[1].h, 768);
 }
 
+namespace {
+
+// sway's workspaces: name, output and how many windows each holds (the witnesses' windows).
+struct SwayWorkspace {
+    std::string name;
+    std::string output;
+    int windows = 0;
+    bool focused = false;
+};
+
+std::vector<SwayWorkspace> swayWorkspaces(const Sway& sway) {
+    std::vector<SwayWorkspace> out;
+    auto tree = nlohmann::json::parse(sway.msg("-t get_tree -r"), nullptr, false);
+    auto workspaces = nlohmann::json::parse(sway.msg("-t get_workspaces -r"), nullptr, false);
+    for (auto& output : tree.value("nodes", nlohmann::json::array()))
+        for (auto& ws : output.value("nodes", nlohmann::json::array())) {
+            if (ws.value("type", "") != "workspace") continue;
+            SwayWorkspace w{ws.value("name", ""), output.value("name", "")};
+            std::vector<nlohmann::json> pending{ws};
+            while (!pending.empty()) {
+                auto node = pending.back();
+                pending.pop_back();
+                if (node.value("app_id", nlohmann::json()).is_string()) ++w.windows;
+                for (const char* list : {"nodes", "floating_nodes"})
+                    for (auto& child : node.value(list, nlohmann::json::array())) pending.push_back(child);
+            }
+            for (auto& listed : workspaces)
+                if (listed.value("name", "") == w.name) w.focused = listed.value("focused", false);
+            out.push_back(w);
+        }
+    return out;
+}
+
+std::string describe(const std::vector<SwayWorkspace>& list) {
+    std::string text;
+    for (auto& w : list)
+        text += " [" + w.name + " on " + w.output + ", " + std::to_string(w.windows) + " windows" +
+                (w.focused ? ", focused]" : "]");
+    return text;
+}
+
+} // namespace
+
+// sway 1.7 keeps a parked output in its layout, and every output there holds a workspace:
+// the user's workspace and windows come home, and the one left there is out of their way.
+TEST(FitOnSway, AParkedOutputKeepsNoneOfTheUsersWorkspacesAndTakesNoNewWindows) {
+    WlDesktop d(1600, 900);
+    NEED_SWAY(d.sway);
+    d.bridge->send(R"({"t":"fit","aspect":1.43,"vw":1024,"vh":768,"exact":true,"extend":true,"retina":false})");
+    ASSERT_TRUE(d.bridge->waitFor("fitted", 8));
+    // The user works on the virtual output: a window there, the focus there.
+    d.sway.msg("focus output HEADLESS-2");
+    auto there = startWitness(d.sway);
+    ASSERT_TRUE(there->waitForLine("ready"));
+    auto before = swayWorkspaces(d.sway);
+    std::string virtualWorkspace;
+    for (auto& w : before)
+        if (w.output == "HEADLESS-2" && w.windows == 1 && w.focused) virtualWorkspace = w.name;
+    ASSERT_FALSE(virtualWorkspace.empty()) << describe(before);
+
+    d.bridge->send(R"({"t":"fit","aspect":0})");
+    ASSERT_TRUE(d.bridge->waitFor("fitted", 8));
+    ASSERT_EQ(swayOutputs(d.sway)[1], (SwayOutput{"HEADLESS-2", true, 1600 + 1024, 0, 32, 32, 1}));
+    auto after = swayWorkspaces(d.sway);
+    bool homeWithItsWindow = false;
+    for (auto& w : after) {
+        if (w.output == "HEADLESS-2") {
+            EXPECT_EQ(w.name, "HEADLESS-2 (off)") << describe(after);
+            EXPECT_EQ(w.windows, 0) << describe(after);
+            EXPECT_FALSE(w.focused) << describe(after);
+        }
+        homeWithItsWindow = homeWithItsWindow ||
+                            (w.name == virtualWorkspace && w.output == "HEADLESS-1" && w.windows == 1 && w.focused);
+    }
+    EXPECT_TRUE(homeWithItsWindow) << describe(after);
+    // A new window opens where the user is.
+    auto next = startWitness(d.sway);
+    ASSERT_TRUE(next->waitForLine("ready"));
+    for (auto& w : swayWorkspaces(d.sway))
+        if (w.output == "HEADLESS-2") EXPECT_EQ(w.windows, 0) << describe(swayWorkspaces(d.sway));
+
+    // Used again (by the next process: one makes one), the output shows a numbered
+    // workspace of its own.
+    d.bridge->closeInput();
+    d.bridge->wait();
+    Env env;
+    for (auto& [k, v] : d.sway.clientEnv()) env[k] = v;
+    env["HOSTBRIDGE_BACKEND"] = "wlroots";
+    BridgeProcess bridge(env);
+    ASSERT_TRUE(bridge.waitFor("displays"));
+    bridge.send(R"({"t":"fit","aspect":1.43,"vw":1024,"vh":768,"exact":true,"extend":true,"retina":false})");
+    ASSERT_TRUE(bridge.waitFor("fitted", 8));
+    ASSERT_EQ(swayOutputs(d.sway)[1].w, 1024);
+    auto again = swayWorkspaces(d.sway);
+    for (auto& w : again)
+        if (w.output == "HEADLESS-2") {
+            EXPECT_NE(w.name, "HEADLESS-2 (off)") << describe(again);
+            EXPECT_TRUE(!w.name.empty() && std::isdigit(static_cast<unsigned char>(w.name[0]))) << describe(again);
+        }
+}
+
 TEST(FitOnSway, HighDensityExactFitTakesTwiceThePixelsAtScaleTwo) {
     WlDesktop d(1600, 900);
     NEED_SWAY(d.sway);
@@ -589,15 +695,24 @@ TEST(ProbeOnSway, AFlipOfTheSquareIsCapturedAndReportedOnce) {
     EXPECT_TRUE(d.bridge->waitFor("probed", 3));
 }
 
-TEST(WlrootsChoice, ACompositorThatGoesAwayEndsTheProcessWith69) {
-    auto d = std::make_unique<WlDesktop>(1280, 720);
+TEST(WlrootsChoice, ACompositorThatGoesAwayMidStreamEndsTheProcessWith69AndOneLine) {
+    char pattern[] = "/tmp/hbtest-sway-loss-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    std::filesystem::path dir = pattern;
+    auto d = std::make_unique<WlDesktop>(1280, 720, Env{}, (dir / "errors").string());
     NEED_SWAY(d->sway);
+    d->bridge->send(R"({"t":"stream","on":true,"codec":"h264","w":640,"fps":30})");
+    ASSERT_TRUE(d->bridge->waitFrame([](const Frame& f) { return f.type == 'V'; }, 20)) << "no picture came";
     auto bridge = std::move(d->bridge);
     d.reset(); // stops sway
-    auto status = bridge->wait(5);
-    ASSERT_TRUE(status);
+    auto status = bridge->wait(2);
+    ASSERT_TRUE(status) << "hostbridge still runs 2 s after sway ended";
     ASSERT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 69);
+    std::ifstream in(dir / "errors");
+    std::string errors{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(errors, "hostbridge: the Wayland compositor went away\n");
 }
 
 TEST(ModesOnSway, AConfigurationChangesTheModeAndPlaceOfAnOutputAndTellsOfIt) {
@@ -637,4 +752,56 @@ TEST(ModesOnSway, AConfigurationChangesTheModeAndPlaceOfAnOutputAndTellsOfIt) {
     configuration = configurator.begin();
     EXPECT_FALSE(configuration->setMirror(main, hb::displayIdOf("HEADLESS-2")));
     EXPECT_TRUE(configuration->setMirror(main, 0));
+}
+
+// sway lays outputs out in logical pixels: those are the points of lists, "screen" and
+// the pointer, as on GNOME's logical layout; pictures stay in device pixels.
+TEST(ScalesOnSway, SizesPointerAndScreenAreInLogicalPixelsAtEveryScale) {
+    if (!haveSway()) GTEST_SKIP() << "sway is not installed";
+    for (double scale : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        Sway sway(1920, 1080, "output HEADLESS-1 scale " + std::to_string(scale));
+        ASSERT_TRUE(sway.running()) << "sway did not come up";
+        const double pw = 1920 / scale, ph = 1080 / scale;
+        Env env;
+        for (auto& [k, v] : sway.clientEnv()) env[k] = v;
+        env["HOSTBRIDGE_BACKEND"] = "wlroots";
+        env["OSTRANE_DEBUG"] = std::nullopt;
+        BridgeProcess bridge(env);
+        auto list = bridge.waitFor("displays", 10);
+        ASSERT_TRUE(list);
+        EXPECT_EQ((*list)["list"][0]["w"], pw);
+        EXPECT_EQ((*list)["list"][0]["h"], ph);
+
+        auto witness = startWitness(sway);
+        ASSERT_TRUE(witness->waitForLine("ready"));
+        for (auto [fx, fy] : {std::pair{0.333, 0.222}, std::pair{0.9, 0.95}}) {
+            char move[96];
+            std::snprintf(move, sizeof move, R"({"t":"moveTo","x":%g,"y":%g})", fx, fy);
+            bridge.send(move);
+            double wx = fx * (pw - 1), wy = fy * (ph - 1);
+            bool landed = false;
+            std::vector<std::string> seen;
+            while (!landed) {
+                auto line = witness->waitForLine("motion ", 10);
+                if (!line) break;
+                seen.push_back(*line);
+                double x = 0, y = 0;
+                landed = std::sscanf(line->c_str(), "motion %lf %lf", &x, &y) == 2 && std::abs(x - wx) <= 1 &&
+                         std::abs(y - wy) <= 1;
+            }
+            EXPECT_TRUE(landed) << fx << "," << fy << " should land near " << wx << " " << wy << "; the witness said "
+                                << ::testing::PrintToString(seen);
+        }
+
+        bridge.send(R"({"t":"stream","on":true,"codec":"jpeg","w":1920,"fps":10})");
+        auto screen = bridge.waitFor("screen", 10);
+        ASSERT_TRUE(screen);
+        EXPECT_EQ((*screen)["w"], 1920);
+        EXPECT_EQ((*screen)["h"], 1080);
+        EXPECT_EQ((*screen)["pw"], pw);
+        EXPECT_EQ((*screen)["ph"], ph);
+        bridge.closeInput();
+        bridge.wait(10);
+    }
 }

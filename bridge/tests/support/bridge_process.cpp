@@ -40,7 +40,7 @@ std::vector<std::string> environmentWith(const Env& env) {
     return strings;
 }
 
-BridgeProcess::BridgeProcess(Env env, std::string path) {
+BridgeProcess::BridgeProcess(Env env, std::string path, const std::string& errorsTo) {
     int inPipe[2], outPipe[2];
     if (pipe2(inPipe, O_CLOEXEC) != 0 || pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     std::vector<std::string> strings = environmentWith(env);
@@ -53,6 +53,10 @@ BridgeProcess::BridgeProcess(Env env, std::string path) {
     if (pid_ == 0) {
         dup2(inPipe[0], 0);
         dup2(outPipe[1], 1);
+        if (!errorsTo.empty()) {
+            int err = open(errorsTo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (err >= 0) dup2(err, 2);
+        }
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -21,9 +21,10 @@ std::vector<std::string> environmentWith(const Env& env);
 class BridgeProcess {
 public:
     // `env` is added to (and overrides) the current environment; a value of
-    // std::nullopt removes the variable.
+    // std::nullopt removes the variable. With `errorsTo`, its standard error goes to
+    // that file instead of the test's.
     explicit BridgeProcess(Env env = Env{{"HOSTBRIDGE_BACKEND", "sim"}},
-                           std::string path = HOSTBRIDGE_PATH);
+                           std::string path = HOSTBRIDGE_PATH, const std::string& errorsTo = "");
     ~BridgeProcess();
     BridgeProcess(const BridgeProcess&) = delete;
     BridgeProcess& operator=(const BridgeProcess&) = delete;

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <unistd.h>
 
@@ -20,7 +22,7 @@ std::string shellQuote(const std::string& s) {
 }
 } // namespace
 
-MutterSession::MutterSession(int width, int height) {
+MutterSession::MutterSession(int width, int height, bool logicalLayout) {
     char pattern[] = "/tmp/hbtest-mutter-XXXXXX";
     if (!mkdtemp(pattern)) {
         problem_ = "no temporary folder";
@@ -58,11 +60,19 @@ MutterSession::MutterSession(int width, int height) {
         return;
     }
     wireplumber_ = std::make_unique<ChildProgram>(std::vector<std::string>{"wireplumber"}, env);
+    auto mutterEnv = env;
+    if (logicalLayout) {
+        // Mutter reads its experimental features at start, from settings kept in a file here.
+        std::filesystem::create_directories(dir_ + "/config/glib-2.0/settings");
+        std::ofstream(dir_ + "/config/glib-2.0/settings/keyfile")
+            << "[org/gnome/mutter]\nexperimental-features=['scale-monitor-framebuffer']\n";
+        mutterEnv["GSETTINGS_BACKEND"] = "keyfile";
+    }
     mutter_ = std::make_unique<ChildProgram>(
         std::vector<std::string>{"mutter", "--headless", "--virtual-monitor",
                                  std::to_string(width) + "x" + std::to_string(height), "--wayland", "--no-x11",
                                  "--wayland-display", wayland_},
-        env);
+        mutterEnv);
     if (!waitForNames(60)) {
         problem_ = "mutter's names did not appear on the bus";
         return;
@@ -100,6 +110,12 @@ std::string MutterSession::run(const std::string& command) const {
     for (auto& [k, v] : environment())
         if (v) prefix += " " + k + "=" + shellQuote(*v);
     return commandOutput(prefix + " sh -c " + shellQuote(command));
+}
+
+void MutterSession::kill(std::unique_ptr<ChildProgram>& program) {
+    if (!program) return;
+    ::kill(-program->pid(), SIGKILL);
+    program.reset(); // reaps it
 }
 
 bool MutterSession::waitForNames(double seconds) {

@@ -18,7 +18,9 @@ namespace hbtest {
 // a test fails.
 class MutterSession {
 public:
-    explicit MutterSession(int width = 1280, int height = 800);
+    // With `logicalLayout`, mutter lays monitors out in logical pixels (its
+    // scale-monitor-framebuffer feature), which fractional scales need.
+    explicit MutterSession(int width = 1280, int height = 800, bool logicalLayout = false);
     ~MutterSession();
     MutterSession(const MutterSession&) = delete;
     MutterSession& operator=(const MutterSession&) = delete;
@@ -30,9 +32,13 @@ public:
     std::map<std::string, std::optional<std::string>> environment() const;
     // Runs a shell command in that environment; its standard output.
     std::string run(const std::string& command) const;
+    // Kills mutter, or the session bus, as a crash would, and waits until it is gone.
+    void killCompositor() { kill(mutter_); }
+    void killBus() { kill(dbus_); }
 
 private:
     bool waitForNames(double seconds);
+    static void kill(std::unique_ptr<ChildProgram>& program);
 
     std::string dir_;
     std::string bus_;

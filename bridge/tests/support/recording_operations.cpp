@@ -85,4 +85,8 @@ void RecordingOperations::listApps(const std::set<std::string>& have, int px) {
     log("listApps(" + list(std::vector<std::string>(have.begin(), have.end())) + ",px=" + std::to_string(px) + ")");
 }
 
+void RecordingOperations::listInstalled(const std::set<std::string>& have, int px) {
+    log("listInstalled(" + list(std::vector<std::string>(have.begin(), have.end())) + ",px=" + std::to_string(px) + ")");
+}
+
 } // namespace hbtest

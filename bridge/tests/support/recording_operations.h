@@ -67,6 +67,7 @@ public:
     void afterClick() override { log("focus.afterClick"); }
     void set(bool on) override { log(std::string("audio(") + (on ? "on" : "off") + ")"); }
     void listApps(const std::set<std::string>& have, int px) override;
+    void listInstalled(const std::set<std::string>& have, int px) override;
     void openApp(const std::string& id) override { log("open(" + id + ")"); }
     void quitApp(const std::string& id) override { log("quit(" + id + ")"); }
     void hideApp(const std::string& id) override { log("hide(" + id + ")"); }

@@ -12,6 +12,8 @@
 //   cursor                     shows a 24x24 red pointer over the window
 //   paste                      reads the clipboard
 //   copy TEXT                  offers TEXT as the clipboard (needs a serial from input)
+//   copy-secret TEXT           the same, also offered as x-kde-passwordManagerHint, as
+//                              password managers mark what they copy
 #define _GNU_SOURCE
 #include "xdg-shell-client-protocol.h"
 
@@ -258,13 +260,14 @@ static void source_cancelled(void* d, struct wl_data_source* s) {
 static const struct wl_data_source_listener source_listener = {source_target, source_send, source_cancelled, NULL,
                                                                NULL, NULL};
 
-static void copy(const char* text) {
+static void copy(const char* text, int secret) {
     free(copy_text);
     copy_text = strdup(text);
     struct wl_data_source* source = wl_data_device_manager_create_data_source(data_manager);
     wl_data_source_add_listener(source, &source_listener, NULL);
     wl_data_source_offer(source, "text/plain;charset=utf-8");
     wl_data_source_offer(source, "text/plain");
+    if (secret) wl_data_source_offer(source, "x-kde-passwordManagerHint");
     wl_data_device_set_selection(data_device, source, input_serial);
     say("copied");
 }
@@ -333,7 +336,9 @@ static void command(char* line) {
     } else if (!strcmp(line, "paste")) {
         paste();
     } else if (!strncmp(line, "copy ", 5)) {
-        copy(line + 5);
+        copy(line + 5, 0);
+    } else if (!strncmp(line, "copy-secret ", 12)) {
+        copy(line + 12, 1);
     }
 }
 

@@ -190,6 +190,32 @@ TEST_F(AppLauncherTest, IconsDoNotBlockOtherWork) {
     EXPECT_EQ(out.take().size(), 3u);
 }
 
+TEST_F(AppLauncherTest, EveryInstalledApplicationIsListedWithWhetherItRuns) {
+    ws.all = {{"com.apple.mail", "Mail", "/Applications/Mail.app"},
+              {"com.apple.Notes", "Notes", "/Applications/Notes.app"},
+              {"org.example.Unseen", "Unseen", "/Applications/Unseen.app"}};
+    launcher.listInstalled({"com.apple.Notes"}, 0);
+    auto messages = out.take();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0]["t"], "allapps");
+    const auto& list = messages[0]["list"];
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0]["name"], "Mail");
+    EXPECT_EQ(list[0]["running"], true);
+    EXPECT_EQ(pngSize(list[0]["icon"]), std::make_pair(96, 96));
+    EXPECT_FALSE(list[1].contains("icon")) << "the device holds it";
+    EXPECT_EQ(list[2]["running"], false);
+    EXPECT_EQ(list[2]["icon"], "") << "no icon to draw";
+
+    // Icons one by one at the size asked.
+    launcher.listInstalled({}, 64);
+    auto later = out.take();
+    ASSERT_EQ(later.size(), 2u);
+    EXPECT_EQ(later[0]["later"], true);
+    EXPECT_EQ(later[1]["t"], "appicon");
+    EXPECT_EQ(later[1]["id"], "com.apple.mail");
+}
+
 TEST_F(AppLauncherTest, OpeningListsAgainAfterTheLaunchCompletes) {
     launcher.openApp("com.unknown");
     EXPECT_TRUE(ws.opened.empty());

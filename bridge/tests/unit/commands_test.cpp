@@ -96,6 +96,7 @@ TEST_F(CommandsFixture, EachCommandReachesItsOperationWithConvertedMembers) {
         {R"({"t":"audio","on":"yes"})", "audio(off)"},
         {R"({"t":"apps","px":10,"have":["a","b","a"]})", "listApps([a,b],px=64)"},
         {R"({"t":"apps","px":0})", "listApps([],px=0)"},
+        {R"({"t":"allapps","px":64,"have":["a"]})", "listInstalled([a],px=64)"},
         {R"({"t":"apps","px":0.5})", "listApps([],px=0)"},
         {R"({"t":"apps","px":1000,"have":["a",2]})", "listApps([],px=256)"},
         {R"({"t":"apps","px":100})", "listApps([],px=100)"},

@@ -137,6 +137,37 @@ TEST_F(Folders, FileManagerIsTheFolderHandler) {
     EXPECT_FALSE(DesktopEntries(env()).fileManager());
 }
 
+TEST_F(Folders, AProgramIsNamedByItsOwnEntryNotByItsSettingsOrHiddenOnes) {
+    // Its settings entry comes first by id and claims its window class too.
+    write("a/applications/org.example.aeditor-settings.desktop",
+          "[Desktop Entry]\nType=Application\nName=Text Editor Settings\nExec=aeditor --preferences\n"
+          "StartupWMClass=Aeditor\n");
+    write("a/applications/org.example.aeditor-helper.desktop",
+          "[Desktop Entry]\nType=Application\nName=Helper\nExec=aeditor %U\nNoDisplay=true\nStartupWMClass=Aeditor\n");
+    write("a/applications/org.example.aeditor.desktop",
+          "[Desktop Entry]\nType=Application\nName=Aeditor\nExec=aeditor %F\nStartupWMClass=Aeditor\n");
+    DesktopEntries entries(env());
+    ASSERT_TRUE(entries.forWindowClass({"Aeditor", "aeditor"}));
+    EXPECT_EQ(entries.forWindowClass({"Aeditor", "aeditor"})->name, "Aeditor");
+    std::vector<DesktopEntry> byProgram;
+    for (const DesktopEntry& e : entries.all())
+        if (e.programName() == "aeditor") byProgram.push_back(e);
+    ASSERT_EQ(byProgram.size(), 3u);
+    EXPECT_EQ(DesktopEntries::best(byProgram)->name, "Aeditor");
+    EXPECT_FALSE(DesktopEntries::best({}));
+}
+
+TEST_F(Folders, TheApplicationsToStartAreTheShownOnesByName) {
+    write("a/applications/zed.desktop", app("zed"));
+    write("a/applications/alpha.desktop", app("Alpha"));
+    write("a/applications/hidden.desktop", app("Hidden", "NoDisplay=true\n"));
+    write("b/applications/beta.desktop", app("beta"));
+    std::vector<std::string> names;
+    for (const InstalledApplication& a : DesktopEntries(env()).listed()) names.push_back(a.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "beta", "zed"}));
+    EXPECT_EQ(DesktopEntries(env()).listed()[0].path, (dir / "a/applications/alpha.desktop").string());
+}
+
 TEST_F(Folders, FavouritesBecomeDockItems) {
     write("a/applications/my editor.desktop", app("Editor"));
     DesktopEntries entries(env());

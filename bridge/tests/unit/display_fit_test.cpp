@@ -212,6 +212,32 @@ TEST(DisplayFit, AnExtraScreenTooSmallInPointsIsMadeInTheDevicesPixels) {
     }
 }
 
+TEST(DisplayFit, WithoutABackingScaleAPhoneGetsItsPointsOrTheSmallestScreenOfItsShapeBeforeItsPixels) {
+    struct Case {
+        const char* what;
+        int vw, vh;
+        double pixels;
+        int w, h;
+    };
+    for (Case c : {Case{"2x tablet: its points", 1024, 1366, 2048, 1024, 1366},
+                   Case{"3x phone upright: its points", 390, 844, 1170, 390, 844},
+                   Case{"3x phone sideways: its points", 844, 390, 2532, 844, 390},
+                   Case{"a small device: grown to the least width", 300, 500, 600, 320, 534},
+                   Case{"a flat device: grown to the least height", 600, 200, 1200, 720, 240}}) {
+        SCOPED_TRACE(c.what);
+        DisplayRig r;
+        r.desktop->simVirtualDisplays->missing.insert(VirtualDisplays::Feature::backingScale);
+        r.home(1512, 982, laptopModes());
+        r.command({{"t", "fit"}, {"aspect", double(c.vw) / c.vh}, {"width", c.vw}, {"pixels", c.pixels},
+                   {"vw", c.vw}, {"vh", c.vh}, {"exact", true}, {"extend", true}, {"retina", true}});
+        r.loop.advance(1.7);
+        auto answers = r.out.messages("fitted");
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0], (Json{{"t", "fitted"}, {"w", c.w}, {"h", c.h}, {"pw", c.w}, {"ph", c.h}, {"hz", 60},
+                                    {"on", true}, {"exact", true}, {"extend", true}}));
+    }
+}
+
 TEST(DisplayFit, AnExtraScreenThatCannotBeMadeLeavesEveryDisplayAsItWas) {
     struct Case {
         const char* what;

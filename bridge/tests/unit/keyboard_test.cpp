@@ -59,9 +59,18 @@ protected:
 };
 
 TEST_F(KeyboardTest, TablesHoldEveryNamedKeyAndMediaKey) {
-    EXPECT_EQ(keyboard.keyTable().keyCodes().size(), 74u);
+    // 74 keys, and "cmd" and "super" for the Command (Super) key pressed alone.
+    EXPECT_EQ(keyboard.keyTable().keyCodes().size(), 76u);
     EXPECT_EQ(keyboard.keyTable().mediaKeys().size(), 8u);
     for (auto& [name, code] : keyboard.keyTable().keyCodes()) EXPECT_EQ(lowerCase(name), name);
+}
+
+TEST_F(KeyboardTest, TheSuperKeyAloneIsOnePressOfTheCommandKey) {
+    keyboard.key("super", {}, 1);
+    keyboard.key("cmd", {}, 1);
+    loop.advance(1);
+    auto both = presses("55", 2);
+    EXPECT_EQ(keys(), both);
 }
 
 TEST_F(KeyboardTest, FindsKeysInLayoutThenTableThenTypesTheNameAsText) {

@@ -35,3 +35,20 @@ TEST(PictureTimings, WritesOneLineOfMeansAndMaximaPerPeriodAndStartsAfresh) {
                      "0.00/0.00 encode 5.00/5.00 write 0.00/0.00 delay 0.00/0.00 ahead 0.00/0.00\n");
     EXPECT_EQ(second.rfind("picture path: 1 pictures in 2.5 s, ms mean/max: grab 0.00/0.00", 0), 0u) << second;
 }
+
+TEST(PictureTimings, TheLineSaysWhichLeversKeepTheRateInThePeriod) {
+    ManualLoop loop;
+    std::FILE* sink = std::tmpfile();
+    ASSERT_TRUE(sink);
+    PictureTimings timings(loop.clock(), sink, 2.0);
+    timings.levers({40, 100, 10, 1920, 1080});
+    timings.picture();
+    loop.advance(2.0);
+    timings.levers({51, 160, 40, 960, 540});
+    timings.picture();
+    std::rewind(sink);
+    char buf[512];
+    std::string line = std::fgets(buf, sizeof buf, sink) ? buf : "";
+    std::fclose(sink);
+    EXPECT_NE(line.find(" levers: qp 51, passed over 40 of 160, size 960x540\n"), std::string::npos) << line;
+}

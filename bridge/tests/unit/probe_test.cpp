@@ -114,6 +114,22 @@ TEST(Probe, TheSquareSitsTopLeftOfTheTargetAndGoesThreeSecondsAfterTheLastFlip) 
     EXPECT_FALSE(square.shown);
 }
 
+TEST(Probe, ADesktopWithoutASquareAnswersEveryProbeWithAProbeErrorAtOnce) {
+    StreamRig rig;
+    rig.startVideo();
+    rig.desktop->simProbeWindows->refuse("it keeps windows below its own");
+    for (bool white : {true, false}) {
+        rig.probe.asked(white);
+        rig.probe.flip(white);
+    }
+    auto errors = rig.out.messages("error");
+    ASSERT_EQ(errors.size(), 2u);
+    for (auto& e : errors)
+        EXPECT_EQ(e, (Json{{"t", "error"}, {"code", "probe"},
+                           {"msg", "The latency probe cannot run on this computer: it keeps windows below its own."}}));
+    EXPECT_FALSE(rig.desktop->simProbeWindows->state().shown);
+}
+
 TEST(Probe, AFlipIsSeenInTheCaptureAndReportedOnce) {
     StreamRig rig;
     rig.startVideo();

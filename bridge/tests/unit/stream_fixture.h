@@ -67,7 +67,7 @@ struct StreamRig {
     StreamRecorder out;
     hb::DisplayList displays{*desktop->displays, state, out, loop.main()};
     hb::ProbeClock probeClock{loop.clock(), out};
-    hb::Probe probe{*desktop->probeWindows, displays, probeClock, loop.main()};
+    hb::Probe probe{*desktop->probeWindows, displays, probeClock, loop.main(), out};
     double ownMoveAt = 0;
     double modeChangedAt = 0;
     hb::PointerReporter pointer{*desktop->cursor, displays, [this] { return ownMoveAt; }, out, loop.main(),

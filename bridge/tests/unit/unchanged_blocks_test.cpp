@@ -55,3 +55,28 @@ TEST(UnchangedBlocks, OnlyTheNextPictureOfTheSameSeriesSaysWhichBlocksStayed) {
     dropped.forget();
     EXPECT_EQ(dropped.next(picture(3, {})), Map{});
 }
+
+TEST(UnchangedBlocks, PicturesPassedOverCarryTheirChangesAndScaledPicturesGetScaledBlocks) {
+    UnchangedBlocks blocks;
+    blocks.next(picture(1, {}));
+    blocks.next(picture(2, {{0, 0, 4, 4}}));
+    blocks.skipped();
+    // The next picture's map also marks what changed in the one passed over.
+    EXPECT_EQ(blocks.next(picture(3, {{60, 39, 4, 1}})), (Map{0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
+    EXPECT_FALSE(blocks.repeat());
+    // Passed over and offered again (a refinement): not a repeat, its changes still count.
+    blocks.skipped();
+    EXPECT_EQ(blocks.next(picture(3, {{60, 39, 4, 1}})), (Map{0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
+    EXPECT_FALSE(blocks.repeat());
+    EXPECT_EQ(blocks.next(picture(3, {})), Map(12, 1)) << "coded, then the same again";
+    EXPECT_TRUE(blocks.repeat());
+
+    // Coded at half size (32 x 20: 2 x 2 blocks): a change at (40, 34) lands in the
+    // last block, with a pixel's margin for the filter.
+    EXPECT_EQ(blocks.next(picture(4, {{40, 34, 2, 2}}), 32, 20, 0.5), (Map{1, 1, 1, 0}));
+    // Too many carried changes: searched afresh.
+    std::vector<PixelRect> many(300, PixelRect{0, 0, 1, 1});
+    blocks.next(picture(5, many));
+    blocks.skipped();
+    EXPECT_EQ(blocks.next(picture(6, {})), Map{});
+}

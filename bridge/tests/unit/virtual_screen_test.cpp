@@ -44,6 +44,18 @@ TEST(VirtualScreen, SizeLimitsAnswerAtOnceOrAfterTheSettlingSteps) {
     }
 }
 
+TEST(VirtualScreen, WithoutABackingScaleAHighDensityScreenIsMadeInPoints) {
+    DisplayRig r;
+    r.desktop->simVirtualDisplays->missing.insert(VirtualDisplays::Feature::backingScale);
+    auto& done = r.make(1194, 834, true);
+    r.loop.advance(1.71);
+    ASSERT_EQ(done, std::vector<bool>{true});
+    // One pixel a point: what shows on it keeps the size it has on the other screens.
+    EXPECT_EQ(r.virtualScreen.pixelWidth(), 1194);
+    EXPECT_EQ(r.virtualScreen.pixelHeight(), 834);
+    EXPECT_EQ(r.sim.pixelSize(r.virtualScreen.id()), (Size{1194, 834}));
+}
+
 TEST(VirtualScreen, DescriptorCarriesTheVendorMarkAndTheSerialFromTheEnvironment) {
     struct Case {
         const char* serial;

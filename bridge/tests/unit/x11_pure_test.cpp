@@ -5,6 +5,9 @@
 #include "platform/x11/spare_keycodes.h"
 #include "platform/x11/x11_displays.h"
 #include "platform/x11/x11_key_codes.h"
+#include "platform/x11/x11_window_gathering.h"
+
+#include <X11/keysym.h>
 
 #include <cstring>
 
@@ -71,6 +74,23 @@ TEST(X11KeyCodesTest, EveryNamedKeyReachesX) {
     EXPECT_EQ(x11Key(52), nullptr);
     EXPECT_STREQ(x11Key(0)->position, "AC01");
     EXPECT_EQ(x11Key(123)->position, nullptr); // arrows by keysym
+    EXPECT_EQ(x11Key(*table.keyCode("super"))->keysym, static_cast<unsigned>(XK_Super_L));
+}
+
+TEST(X11WindowGatheringTest, AWindowComesWhollyInsideAsNearAsItCan) {
+    const Rect main{0, 0, 1920, 1080};
+    struct Case {
+        Rect window;
+        Point to;
+    };
+    for (auto c : {Case{{2300, 100, 400, 300}, {1520, 100}},  // wholly beyond the right edge
+                   Case{{1831, 900, 400, 300}, {1520, 780}},  // half across, and low
+                   Case{{100, 100, 400, 300}, {100, 100}},    // inside already: stays
+                   Case{{-500, -40, 400, 300}, {0, 0}},       // beyond the left and top
+                   Case{{2000, 50, 2400, 1200}, {0, 0}}}) {   // larger: its corner inside
+        Point to = placeInside(c.window, main);
+        EXPECT_EQ(to, c.to) << c.window.x << "," << c.window.y;
+    }
 }
 
 } // namespace

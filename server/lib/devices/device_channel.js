@@ -5,7 +5,7 @@
 // offered again when the stream changes; this one lasts as long as the device's WebSocket.
 
 const crypto = require('node:crypto');
-const { held, released, GATHER_MS, rtcConfig, pairUsesRelay } = require('../media/peer');
+const { ndc, GATHER_MS, rtcConfig, pairUsesRelay } = require('../media/peer');
 const { fingerprintOf } = require('../media/sdp');
 
 const LABEL = 'halvek';
@@ -20,9 +20,8 @@ class DeviceChannel {
     this.closed = false;
     this.isOpen = false;
     this.offered = false;
-    const lib = held();
     try {
-      this.pc = new lib.PeerConnection(`halvek-channel-${id}`, rtcConfig(ice));
+      this.pc = new (ndc().PeerConnection)(`halvek-channel-${id}`, rtcConfig(ice));
       this.dc = this.pc.createDataChannel(LABEL);
       this.dc.onOpen(() => {
         if (this.closed) return;
@@ -102,7 +101,6 @@ class DeviceChannel {
     for (const close of [() => this.dc && this.dc.close(), () => this.pc && this.pc.close()]) {
       try { close(); } catch { /* closed already */ }
     }
-    released();
     this.events.closed();
   }
 }

@@ -9,6 +9,8 @@
 const { WebSocketServer } = require('ws');
 const { readDeviceMessage } = require('./device_messages');
 const crypto = require('node:crypto');
+const net = require('node:net');
+const os = require('node:os');
 const { DeviceSession } = require('./device_session');
 const { DeviceLimits } = require('./device_limits');
 const { MediaRelay } = require('../media/relay');
@@ -16,7 +18,16 @@ const { DeviceChannel } = require('./device_channel');
 const { PeerAuth } = require('./peer_auth');
 
 const PATH = '/api/ws';
+// A device message on the channel, joined from its pieces.
 const MAX_MESSAGE = 1024 * 1024;
+// The WebSocket carries the hello and the signalling only: an answer's description is the largest.
+const MAX_SIGNAL = 80 * 1024;
+// What a hello needs; a larger first message is refused before it is read.
+const MAX_HELLO = 4096;
+// Sockets of one address that have not proved themselves yet.
+const UNPROVED_PER_ADDRESS = 8;
+// Stream restarts for mode changes: at most one per this many ms, the latest mode wins.
+const STREAM_RESTART_MS = 250;
 
 // Close codes and the texts the web application shows for them.
 const CLOSE = {
@@ -27,8 +38,10 @@ const CLOSE = {
   replaced: [4004, 'This device connected again in another window.'],
   slow: [4005, 'The connection could not keep up. It starts again.'],
   channel: [4006, 'The encrypted connection to the computer did not come up or ended. It starts again.'],
+  fault: [4007, 'The computer could not handle a message from this device. It connects again.'],
+  busy: [4008, 'Too many connections from this address are starting at once.'],
   stopping: [1001, 'Halvek is stopping on the computer.'],
-  version: [4007, 'This page and Halvek on the computer speak different versions. Update Halvek on the computer, then load this page again.'],
+  version: [4009, 'This page and Halvek on the computer speak different versions. Update Halvek on the computer, then load this page again.'],
 };
 
 // Frames a viewing device gets; the rest go by their own rules below.
@@ -46,6 +59,8 @@ class DeviceHub {
     helloTimeoutMs = 10_000,
     channelTimeoutMs = 20_000,
     makeChannel = (options) => new DeviceChannel(options),
+    makePeer = null,
+    hostNames = () => [],
   } = {}) {
     this.host = host;
     this.presence = presence;
@@ -55,6 +70,10 @@ class DeviceHub {
     this.helloTimeoutMs = helloTimeoutMs;
     this.channelTimeoutMs = channelTimeoutMs;
     this.makeChannel = makeChannel;
+    this.hostNames = hostNames;
+    this.unproved = new Map(); // address -> sockets that have not sent their hello
+    this.streamSentAt = -Infinity;
+    this.syncTimer = null;
     this.nextPc = 1; // peer numbers of channels and media connections alike
     this.sessions = new Set(); // authenticated sessions
     this.order = []; // sessions in the order they last chose a screen mode
@@ -64,12 +83,12 @@ class DeviceHub {
     this.cache = { displays: null, status: null, screen: null, curimg: null, problem: null };
     this.dropped = 0;
     this.keyAskedAt = 0;
-    this.wss = new WebSocketServer({ noServer: true, maxPayload: MAX_MESSAGE });
+    this.wss = new WebSocketServer({ noServer: true, maxPayload: MAX_SIGNAL });
     this.pinger = null;
     // Pictures and sound over WebRTC for the devices that set up a peer connection.
     this.media = new MediaRelay({
       hostbridge: host.hostbridge, soundAllowed: () => this.host.data.settings.sound, changed: () => this.sync(), now, timers,
-      nextId: () => this.nextPc++,
+      nextId: () => this.nextPc++, makePeer, faulted: (session, err) => this.fault(session, session.ws, err),
       connected: (session) => this.notePath(session),
     });
   }
@@ -84,6 +103,11 @@ class DeviceHub {
       }
       if (path !== PATH) {
         socket.destroy();
+        return;
+      }
+      // Another site's page (or a name rebound to this address) gets no socket.
+      if (!sameSite(req.headers, this.hostNames())) {
+        socket.end('HTTP/1.1 403 Forbidden\r\nConnection: close\r\nContent-Length: 0\r\n\r\n');
         return;
       }
       this.wss.handleUpgrade(req, socket, head, (ws) => this.accept(ws, { address: req.socket.remoteAddress || '', from: 'lan' }));
@@ -103,45 +127,53 @@ class DeviceHub {
     this.media.attach();
   }
 
-  // A new socket: it gets a fresh challenge and must answer it in its hello. origin: where
-  // it comes from ({ address, from: "lan" or "internet" }); devices that come through the
-  // rendezvous are sockets of lib/remote/forwarded_socket.js, served exactly the same.
+  // A new socket: it gets a fresh challenge and must answer it in its hello.
+  // origin: where it comes from ({ address, from: "lan" or "internet" }); devices that come
+  // through the rendezvous are sockets of lib/remote/forwarded_socket.js, served the same
+  // (the upgrade's Origin and Host checks are the LAN listener's: they never pass it).
   accept(ws, origin) {
+    const { address } = origin;
     let session = null;
+    let proved = false;
+    const unproved = this.unproved.get(address) || 0;
+    if (unproved >= UNPROVED_PER_ADDRESS) {
+      close(ws, CLOSE.busy);
+      ws.terminate();
+      return;
+    }
+    this.unproved.set(address, unproved + 1);
+    const settle = () => {
+      if (proved) return;
+      proved = true;
+      const left = (this.unproved.get(address) || 1) - 1;
+      if (left > 0) this.unproved.set(address, left);
+      else this.unproved.delete(address);
+    };
     const challenge = crypto.randomBytes(32);
     ws.send(JSON.stringify({ t: 'challenge', nonce: challenge.toString('base64url') }));
-    const helloTimer = this.timers.setTimeout(() => close(ws, CLOSE.protocol), this.helloTimeoutMs);
+    // A socket that does not prove itself in time is cut, not asked to close and waited for.
+    const helloTimer = this.timers.setTimeout(() => {
+      close(ws, CLOSE.protocol);
+      ws.terminate();
+    }, this.helloTimeoutMs);
     ws.on('error', () => { /* the close that follows ends it */ });
     ws.on('message', (data, isBinary) => {
-      if (isBinary) {
-        this.drop(session, 'binary message');
-        return;
-      }
-      if (session && !this.sessions.has(session)) return; // it left already (removed, replaced)
-      if (session && !session.limits.admit(data.length)) {
-        this.drop(session, 'more than its share');
-        return;
-      }
-      const read = readDeviceMessage(data.toString('utf8'));
-      if (!session) {
-        this.timers.clearTimeout(helloTimer);
-        if (read.error || read.message.t !== 'hello') {
-          close(ws, CLOSE.protocol);
+      try {
+        if (!session) {
+          if (proved) return; // refused already, closing
+          this.timers.clearTimeout(helloTimer);
+          settle();
+          session = this.hello(ws, data, isBinary, origin, challenge);
           return;
         }
-        session = this.welcome(ws, read.message, origin, challenge);
-        return;
+        this.fromSocket(session, data, isBinary);
+      } catch (err) {
+        this.fault(session, ws, err);
       }
-      if (read.error) {
-        this.drop(session, read.error);
-        return;
-      }
-      // Only the signalling travels in the clear; everything else must come encrypted.
-      if (MediaRelay.handles(read.message.t)) this.onSignal(session, read.message);
-      else this.drop(session, 'a device message outside its encrypted channel');
     });
     ws.on('close', () => {
       this.timers.clearTimeout(helloTimer);
+      settle();
       if (!session) return;
       // Over the internet the WebSocket runs through the rendezvous, the channel does not:
       // a rendezvous that goes away leaves the session going on its channel.
@@ -153,11 +185,62 @@ class DeviceHub {
     });
   }
 
+  // The first message: a hello of a few KB at most, read only then.
+  hello(ws, data, isBinary, origin, challenge) {
+    const read = !isBinary && data.length <= MAX_HELLO ? readDeviceMessage(data.toString('utf8')) : { error: 'not a hello' };
+    if (read.error || read.message.t !== 'hello') {
+      close(ws, CLOSE.protocol);
+      return null;
+    }
+    return this.welcome(ws, read.message, origin, challenge);
+  }
+
+  fromSocket(session, data, isBinary) {
+    if (isBinary) {
+      this.drop(session, 'binary message');
+      return;
+    }
+    if (!this.sessions.has(session)) return; // it left already (removed, replaced)
+    if (!session.limits.admit(data.length)) {
+      this.drop(session, 'more than its share');
+      return;
+    }
+    const read = readDeviceMessage(data.toString('utf8'));
+    if (read.error) {
+      this.drop(session, read.error);
+      return;
+    }
+    // Only the signalling travels in the clear; everything else must come encrypted.
+    if (MediaRelay.handles(read.message.t)) this.onSignal(session, read.message);
+    else this.drop(session, 'a device message outside its encrypted channel');
+  }
+
+  // Handling one device's message went wrong: that device is closed with a reason, the
+  // server goes on. The line names the place in the code, never what the device sent.
+  fault(session, ws, err) {
+    const where = String((err && err.stack) || '').split('\n').find((l) => /\.js:\d+/.test(l)) || '';
+    const place = (/([\w.]+\.js:\d+)/.exec(where) || [])[1] || 'unknown place';
+    const name = (err && err.name) || 'Error';
+    this.host.output.line(`Closed connection ${session ? session.id : '(not yet welcomed)'} after an error in handling its message (${name} at ${place}).`);
+    close(ws, CLOSE.fault);
+    if (!session) return;
+    try {
+      this.leave(session);
+    } catch { /* what is left of it goes with the socket */ }
+  }
+
   // A message (or piece of one) on the device's encrypted channel.
   fromChannel(session, data) {
     if (!this.sessions.has(session)) return;
     if (!session.limits.admit(typeof data === 'string' ? Buffer.byteLength(data) : data.length)) {
+      // Over its allowance: the whole message goes, the pieces already joined and those still
+      // to come, so that the next message arrives whole. The device learns it once per burst.
+      session.joiner.discard(data);
       this.drop(session, 'more than its share');
+      if (!session.toldDropped) {
+        session.toldDropped = true;
+        session.sendJSON({ t: 'error', code: 'dropped', msg: 'Too much at once: a message from this device was dropped. Send it again in a moment.' });
+      }
       return;
     }
     const whole = session.joiner.take(data);
@@ -166,6 +249,7 @@ class DeviceHub {
       this.drop(session, whole.error || 'binary message');
       return;
     }
+    session.toldDropped = false;
     const read = readDeviceMessage(whole.text);
     if (read.error) {
       this.drop(session, read.error);
@@ -180,6 +264,10 @@ class DeviceHub {
   }
 
   onSignal(session, message) {
+    if (message.t === 'rtcOpen' && !session.limits.mayOpen()) {
+      this.drop(session, 'too many peer connections asked for');
+      return;
+    }
     const control = session.control;
     if (message.t === 'rtcOpen' && message.kind === 'control') {
       if (session.channel) {
@@ -210,14 +298,14 @@ class DeviceHub {
   // The device's encrypted channel: offered signed, answered signed, then every message goes on it.
   openChannel(session, open) {
     if (session.control) this.closeChannel(session);
-    const control = { channel: null, offer: null, open };
+    const control = { channel: null, offer: null, answered: false, open };
     session.control = control;
     const current = () => session.control === control && this.sessions.has(session);
     try {
       control.channel = this.makeChannel({
         id: this.nextPc++,
         ice: session.ice,
-        events: {
+        events: this.media.guarded(session, {
           signal: (offer) => {
             if (!current()) return;
             control.offer = session.auth.signOffer(offer, open);
@@ -238,7 +326,7 @@ class DeviceHub {
             // Nothing reaches the device any more: it connects again and sets up a new one.
             if (session.channel) this.endSession(session, CLOSE.channel);
           },
-        },
+        }),
       });
     } catch {
       session.control = null;
@@ -256,6 +344,8 @@ class DeviceHub {
       return null;
     }
     if (message.t !== 'rtcAnswer' || !control.offer) return 'an unexpected channel message';
+    if (control.answered) return 'a second answer';
+    control.answered = true;
     if (!session.auth.checkAnswer(message, control.offer, control.open)) {
       this.closeChannel(session);
       session.sendSignal({ t: 'rtcClose', pc: message.pc, why: 'signature' });
@@ -292,6 +382,9 @@ class DeviceHub {
     // Devices linked with a bearer token before keys existed cannot prove themselves: they link again.
     if (!publicKey || publicKey.length !== 32 || !deviceNonce || !proof
         || !L.checkHello('device', publicKey, device.id, deviceNonce, challenge, proof)) {
+      // Only a device that is not linked at all is told so in words it can check and forget
+      // its key on; a hello that does not check (changed on the way, perhaps) gets a bare close.
+      if (!device && deviceNonce) this.refuse(ws, hello.device, deviceNonce, challenge, 'unknown');
       close(ws, CLOSE.unknown);
       return null;
     }
@@ -332,7 +425,9 @@ class DeviceHub {
     session.id = clients.add(session.clientFields(), {
       // Gone at once, not when the device answers the close: nothing it still sends counts.
       close: () => {
-        close(ws, this.host.data.device(device.id) ? CLOSE.disconnected : CLOSE.removed);
+        const removed = !this.host.data.device(device.id);
+        if (removed) this.refuse(ws, device.id, deviceNonce, challenge, 'removed');
+        close(ws, removed ? CLOSE.removed : CLOSE.disconnected);
         this.leave(session);
       },
       side: (side) => {
@@ -346,23 +441,33 @@ class DeviceHub {
       output.line(`Could not note when a device was last seen: ${err.message}`);
     }
     const settings = data.settings;
-    session.sendSignal({
+    // Every field of the welcome is the computer's word: signed as sent, with the hello's nonces.
+    const welcome = {
       t: 'welcome',
       name: this.host.shownName(),
       connection: session.id,
       device: { id: device.id, name: device.name },
-      settings: { clipboard: settings.clipboard, sound: settings.sound },
+      settings: { clipboard: settings.clipboard, sound: settings.sound, curtain: settings.curtain },
       version: this.host.config.version,
       protocol: L.PROTOCOL,
       // The page names the modifier keys as this computer's keyboard does.
       platform: process.platform,
-      // The computer answers the device's nonce in turn, with the key the device learnt when it linked.
-      proof: L.toBase64url(L.signHello('computer', this.host.computerKey().secretKey, device.id, deviceNonce, challenge)),
-    });
+    };
+    const signed = L.signConnection('welcome', this.host.computerKey().secretKey, device.id, deviceNonce, challenge, JSON.stringify(welcome));
+    session.sendSignal({ ...welcome, proof: L.toBase64url(signed) });
     for (const key of ['problem', 'status', 'displays']) if (this.cache[key]) session.sendText(this.cache[key]);
     if (this.presence) this.presence.connected(this.sessions.size, session.from === 'internet');
     this.joinStream(session);
     return session;
+  }
+
+  // A refusal the device can check with the computer's key before it forgets its own.
+  refuse(ws, deviceId, deviceNonce, challenge, why) {
+    const L = this.host.linkCrypto;
+    const proof = L.signConnection('refusal', this.host.computerKey().secretKey, deviceId, deviceNonce, challenge, why);
+    try {
+      ws.send(JSON.stringify({ t: 'refused', why, proof: L.toBase64url(proof) }));
+    } catch { /* closing already */ }
   }
 
   leave(session) {
@@ -415,6 +520,8 @@ class DeviceHub {
         // The page starts a new picture with every mode: it needs a key frame either way.
         if (session.viewing) this.joinStream(session);
         else this.sync();
+        // Its quality choice may allow fewer bits a second than the stream has now.
+        this.media.adapt();
         return;
       }
       case 'view':
@@ -423,6 +530,11 @@ class DeviceHub {
         return;
       case 'sound':
         session.sound = message.on;
+        this.sync();
+        return;
+      case 'curtain':
+        session.curtain = message.on;
+        this.host.clients.update(session.id, { curtain: session.curtain });
         this.sync();
         return;
       case 'idle':
@@ -455,7 +567,7 @@ class DeviceHub {
       // Filtered by the setting, not malformed: nothing to report.
       if (clipboard !== 'both' && clipboard !== 'toMac') return;
     }
-    if (command.t === 'apps') session.wantsApps = true;
+    if (command.t === 'apps' || command.t === 'allapps') session.wantsApps = true;
     if (command.t === 'keyframe') session.needKey = true;
     this.host.hostbridge.send(command);
   }
@@ -506,10 +618,25 @@ class DeviceHub {
     if (owner && !jpeg && profile !== 'high') commands.stream.profile = profile;
     if (fitter) commands.fit = fitter.fitCommand();
     else if (this.fitted) commands.fit = { t: 'fit', aspect: 0 };
+    commands.curtain = { t: 'curtain', on: this.curtainWanted() };
     return commands;
   }
 
-  // Sends the commands whose wanted form changed; gives their kinds.
+  // The curtain is up while a device shows the screen and it, or the setting, asks for it:
+  // nobody is left in front of a black computer once the last such device stops or leaves.
+  curtainWanted() {
+    const always = this.host.data.settings.curtain;
+    return [...this.sessions].some((s) => s.viewing && (always || s.curtain));
+  }
+
+  // Whether hostbridge was told to put the curtain up.
+  get curtainOn() {
+    return this.sent.curtain === JSON.stringify({ t: 'curtain', on: true });
+  }
+
+  // Sends the commands whose wanted form changed; gives their kinds. The stream restarts at
+  // most once in STREAM_RESTART_MS: a change within that waits (with what follows it) and
+  // goes as it stands then, so a burst of mode changes costs one restart.
   sync() {
     const changed = [];
     for (const [kind, command] of Object.entries(this.wanted())) {
@@ -520,16 +647,33 @@ class DeviceHub {
         this.sent[kind] = text;
         continue;
       }
+      if (kind === 'stream' && this.sent.stream !== undefined) {
+        const wait = this.streamSentAt + STREAM_RESTART_MS - this.now();
+        if (wait > 0) {
+          this.syncLater(wait);
+          break;
+        }
+      }
       if (!this.host.hostbridge.send(command)) continue;
       this.sent[kind] = text;
       changed.push(kind);
       if (kind === 'fit') this.fitted = command.aspect > 0;
       if (kind === 'stream') {
+        this.streamSentAt = this.now();
         this.cache.screen = null;
         for (const s of this.sessions) s.needKey = true;
       }
     }
     return changed;
+  }
+
+  syncLater(wait) {
+    if (this.syncTimer) return;
+    this.syncTimer = this.timers.setTimeout(() => {
+      this.syncTimer = null;
+      this.sync();
+    }, wait);
+    if (this.syncTimer.unref) this.syncTimer.unref();
   }
 
   // Devices learn that the computer cannot be controlled now; the next "status" says it can again.
@@ -548,8 +692,8 @@ class DeviceHub {
 
   settingsChanged(keys) {
     const settings = this.host.data.settings;
-    if (keys.some((k) => ['clipboard', 'sound', 'name'].includes(k))) {
-      this.broadcast(JSON.stringify({ t: 'settings', clipboard: settings.clipboard, sound: settings.sound, name: this.host.shownName() }));
+    if (keys.some((k) => ['clipboard', 'sound', 'name', 'curtain'].includes(k))) {
+      this.broadcast(JSON.stringify({ t: 'settings', clipboard: settings.clipboard, sound: settings.sound, curtain: settings.curtain, name: this.host.shownName() }));
     }
     this.sync();
   }
@@ -590,7 +734,7 @@ class DeviceHub {
       if (clipboard === 'both' || clipboard === 'toTablet') this.broadcast(text());
       return;
     }
-    if (type === 'apps' || type === 'appicon') this.broadcast(text(), (s) => s.wantsApps);
+    if (type === 'apps' || type === 'allapps' || type === 'appicon') this.broadcast(text(), (s) => s.wantsApps);
     // Anything else ("probed" aside, covered above) is hostbridge's own business.
   }
 
@@ -661,6 +805,8 @@ class DeviceHub {
   close() {
     if (this.pinger) this.timers.clearInterval(this.pinger);
     this.pinger = null;
+    if (this.syncTimer) this.timers.clearTimeout(this.syncTimer);
+    this.syncTimer = null;
     this.media.close();
     for (const s of this.sessions) close(s.ws, CLOSE.stopping);
     for (const ws of this.wss.clients) ws.terminate();
@@ -672,6 +818,32 @@ function close(ws, [code, reason]) {
   try {
     ws.close(code, reason);
   } catch { /* already closed */ }
+}
+
+// No Origin (not a browser) or one naming the host asked for; a host that is an address,
+// this computer's own name or a name it was told to answer to.
+function sameSite(headers, extraNames) {
+  const host = String(headers.host || '').toLowerCase();
+  const name = hostName(host);
+  if (!name) return false;
+  const own = os.hostname().toLowerCase();
+  const known = net.isIP(name) || name === 'localhost' || name === own || name === `${own}.local`
+    || extraNames.some((n) => n.toLowerCase() === name);
+  if (!known) return false;
+  if (headers.origin === undefined) return true;
+  try {
+    return new URL(headers.origin).host.toLowerCase() === host;
+  } catch {
+    return false;
+  }
+}
+
+// The name in a Host header, without its port or an IPv6 address's brackets.
+function hostName(host) {
+  const bracketed = /^\[([0-9a-f:.]+)\](?::\d+)?$/.exec(host);
+  if (bracketed) return bracketed[1];
+  const plain = /^([^:\s\/]+)(?::\d+)?$/.exec(host);
+  return plain ? plain[1] : '';
 }
 
 function isOff(command) {

@@ -12,6 +12,8 @@ const TYPING = { capacity: 20_000, perSecond: 250 };
 // hostbridge's input that it has not read yet: beyond this, devices' commands are dropped
 // until it catches up.
 const HOSTBRIDGE_BACKLOG = 1024 * 1024;
+// Peer connections a device may ask for (its channel and its pictures together) in a window.
+const OPENS = { limit: 4, windowMs: 10_000 };
 // Messages (not pictures or sound, which skip ahead by themselves) a device has not read yet.
 const MESSAGE_BACKLOG = 16 * 1024 * 1024;
 
@@ -46,6 +48,17 @@ class DeviceLimits {
     this.inbound = new Allowance(INBOUND, now);
     this.typing = new Allowance(TYPING, now);
     this.typed = false; // sent text or keys that hostbridge may still be typing
+    this.now = now;
+    this.opens = []; // when it asked for a peer connection lately
+  }
+
+  // Whether the device may ask for one more peer connection now (it counts when it may).
+  mayOpen() {
+    const now = this.now();
+    this.opens = this.opens.filter((at) => now - at < OPENS.windowMs);
+    if (this.opens.length >= OPENS.limit) return false;
+    this.opens.push(now);
+    return true;
   }
 
   // Whether a message of this many bytes may be read at all.
@@ -65,4 +78,4 @@ class DeviceLimits {
   }
 }
 
-module.exports = { DeviceLimits, Allowance, INBOUND, TYPING, HOSTBRIDGE_BACKLOG, MESSAGE_BACKLOG };
+module.exports = { DeviceLimits, Allowance, INBOUND, TYPING, OPENS, HOSTBRIDGE_BACKLOG, MESSAGE_BACKLOG };

@@ -5,6 +5,8 @@
 
 const BUTTONS = ['left', 'right', 'middle'];
 const MODIFIERS = ['cmd', 'alt', 'ctrl', 'shift', 'super'];
+const QUALITIES = ['auto', 'high', 'medium', 'low'];
+const SPACES = ['text', 'space'];
 const MAX_CLIP_BYTES = 200_000;
 
 const number = { check: (v) => typeof v === 'number' && Number.isFinite(v) };
@@ -42,6 +44,7 @@ const COMMANDS = {
   keyframe: {},
   displays: {},
   apps: { px: integer(0, 256), have: texts(1000, 255) },
+  allapps: { px: integer(0, 256), have: texts(5000, 255) },
   open: { id: req(text(1, 255)) },
   quit: { id: req(text(1, 255)) },
   hide: { id: req(text(1, 255)) },
@@ -54,15 +57,19 @@ const OWN = {
     device: req(text(1, 64)), nonce: req(text(43, 43)), proof: req(text(86, 86)),
     mode: oneOf(['trackpad', 'screen', 'extend']), w: integer(0, 100000), h: integer(0, 100000), dpr: number,
     codec: oneOf(['h264', 'jpeg']), fps: integer(1, 240), sound: boolean, idle: boolean,
-    protocol: integer(1, 1000),
+    quality: oneOf(QUALITIES), space: oneOf(SPACES), protocol: integer(1, 1000),
   },
   mode: {
     mode: req(oneOf(['trackpad', 'screen', 'extend'])), w: integer(0, 100000), h: integer(0, 100000), dpr: number,
     codec: oneOf(['h264', 'jpeg']), fps: integer(1, 240),
+    // The picture's quality chosen on the device; an extra screen's size: larger text or more space.
+    quality: oneOf(QUALITIES), space: oneOf(SPACES),
   },
   view: { d: req(integer(0, 4294967295)) },
   sound: { on: req(boolean) },
   idle: { on: req(boolean) },
+  // The device asks for the curtain over this computer's displays while it shows the screen.
+  curtain: { on: req(boolean) },
   // The picture's size on the device's screen in its pixels (zoom included): the stream's width follows it.
   shows: { w: req(integer(0, 100000)), h: integer(0, 100000) },
   // WebRTC signalling (lib/media/relay.js, device_channel.js): nonces are fresh per exchange and signed with the fingerprints.

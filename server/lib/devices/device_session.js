@@ -8,6 +8,16 @@ const { MESSAGE_BACKLOG } = require('./device_limits');
 const MAX_STREAM_WIDTH = 3840;
 const MIN_SHOWN_WIDTH = 320;
 
+// What each quality choice of the device asks of its stream: the widest picture, the most
+// pictures a second, the most bits a second (0: what the network allows), and whether
+// the stream is no wider than the picture is shown.
+const QUALITY = {
+  auto: { width: MAX_STREAM_WIDTH, fps: 240, bps: 0, shown: true },
+  high: { width: MAX_STREAM_WIDTH, fps: 240, bps: 0, shown: false },
+  medium: { width: 1920, fps: 30, bps: 6_000_000, shown: true },
+  low: { width: 1280, fps: 20, bps: 1_500_000, shown: true },
+};
+
 class DeviceSession {
   constructor(ws, device, hello, address) {
     this.ws = ws;
@@ -26,7 +36,10 @@ class DeviceSession {
     this.dpr = 1;
     this.codec = 'h264';
     this.fps = 60; // the device's own refresh rate
+    this.quality = 'auto'; // QUALITY's key
+    this.space = 'text'; // an extra screen in the device's points ('text') or its pixels ('space')
     this.sound = hello.sound === true;
+    this.curtain = false; // it asked for the curtain
     this.idle = hello.idle === true;
     this.side = 'right';
     this.wantsApps = false;
@@ -36,6 +49,7 @@ class DeviceSession {
     this.pingSentAt = 0;
     this.limits = null; // DeviceLimits, set by the hub
     this.toldTooMuch = false;
+    this.toldDropped = false; // told that a message over its allowance was dropped
     this.onTooSlow = () => this.ws.terminate();
     this.shown = 0; // the picture's width on the device in its pixels ("shows"), 0 while unknown
     this.auth = null; // PeerAuth: signs the offers, checks the answers
@@ -53,13 +67,20 @@ class DeviceSession {
   }
 
   // From "hello" or "mode": only the members given change.
-  setMode({ mode, w, h, dpr, codec, fps }) {
+  setMode({ mode, w, h, dpr, codec, fps, quality, space }) {
     if (mode) this.mode = mode;
     if (w !== undefined) this.w = w;
     if (h !== undefined) this.h = h;
     if (dpr !== undefined) this.dpr = Math.min(Math.max(dpr, 0.5), 4);
     if (codec) this.codec = codec;
     if (fps) this.fps = fps;
+    if (quality) this.quality = quality;
+    if (space) this.space = space;
+  }
+
+  // The most bits a second its quality choice allows, 0 for no limit of its own.
+  get maxBps() {
+    return QUALITY[this.quality].bps;
   }
 
   // From "shows": gives whether the stream should change for it. Small changes (a few
@@ -88,14 +109,23 @@ class DeviceSession {
   streamCommand(display, codec = this.codec) {
     // As wide as the picture really is on the device (a portrait phone shows a wide
     // screen in its short side), never wider than its screen.
+    const quality = QUALITY[this.quality];
     const screenWidth = this.pixels().w || 1280;
-    const width = Math.min(this.shown ? Math.min(this.shown, screenWidth) : screenWidth, MAX_STREAM_WIDTH);
-    const fps = codec === 'jpeg' ? Math.min(this.fps, 30) : this.fps;
+    const width = Math.min(this.shown && quality.shown ? Math.min(this.shown, screenWidth) : screenWidth, quality.width);
+    const fps = Math.min(codec === 'jpeg' ? Math.min(this.fps, 30) : this.fps, quality.fps);
     return { t: 'stream', on: true, d: display, codec, w: width, fps, cur: true };
   }
 
-  // An extra screen of exactly the device's size, on the side chosen on the computer.
+  // An extra screen of exactly the device's size, on the side chosen on the computer: in its
+  // points (larger text, sharp where screens have a scale), or one screen pixel for each of
+  // its pixels (more space).
   fitCommand() {
+    if (this.space === 'space') {
+      const { w, h } = this.pixels();
+      const pw = Math.max(w, 2);
+      const ph = Math.max(h, 2);
+      return { t: 'fit', aspect: pw / ph, width: pw, pixels: pw, vw: pw, vh: ph, exact: true, extend: true, side: this.side, retina: false };
+    }
     const w = Math.max(this.w, 2);
     const h = Math.max(this.h, 2);
     return {

@@ -34,12 +34,13 @@ class LinkExchanges {
     return id;
   }
 
-  // The exchange, removed; null when unknown or run out.
-  take(id) {
+  // The exchange, removed; null when unknown, run out or started from another address
+  // (which leaves it to the address that started it).
+  take(id, address) {
     this.sweep();
     if (typeof id !== 'string') return null;
     const entry = this.pending.get(id);
-    if (!entry) return null;
+    if (!entry || entry.address !== address) return null;
     this.pending.delete(id);
     return entry;
   }

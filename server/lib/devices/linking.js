@@ -8,9 +8,12 @@ const { HttpError, sendJson, readJsonObject } = require('../http_server');
 const { checkName } = require('../settings');
 const { AttemptLimit, InFlight } = require('./attempt_limit');
 const { LinkExchanges } = require('./link_exchanges');
+const { WRONG_PIN_LIMIT } = require('../host_data');
+const { sameSecret } = require('../random');
 
 const KINDS = ['phone', 'tablet', 'computer'];
 const LINK_BODY_LIMIT = 4096;
+const PIN_PAUSED = 'Linking with the PIN is paused on the computer because wrong PINs were tried. Link with a link code or the QR code, or renew the PIN on the computer.';
 
 function screenSide(value) {
   return Number.isInteger(value) && value >= 0 && value <= 100000 ? value : 0;
@@ -18,19 +21,27 @@ function screenSide(value) {
 
 // host: { data, linkCodes, output, shownName(), config, linkCrypto, computerKey() }
 function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
-  const attempts = new AttemptLimit({ now });
-  // Many addresses (an IPv6 prefix holds plenty) must not add up to a PIN search either.
-  const everyone = new AttemptLimit({ now, limit: 20 });
+  // Per address, each way its own: guessing PINs never holds up a link code. Many addresses
+  // (an IPv6 prefix holds plenty) do not add up to a PIN search either: after a few wrong
+  // PINs in all, PIN linking pauses (host_data.js). Codes are long, used once and short-lived.
+  const attempts = { pin: new AttemptLimit({ now }), code: new AttemptLimit({ now }) };
   const exchanges = new LinkExchanges({ now, perAddress: 2 });
   // Requests of one address handled at once: a burst waits its turn or is refused.
   const inFlight = new InFlight(2);
   const crypto = () => host.linkCrypto;
 
+  const pinAllowed = () => host.data.settings.pinPairing && !host.data.pinPaused;
+  // Each try, refused or linked, is a line: where from, how and when, never the secret.
+  const note = (what, address) => {
+    const from = address.replace(/^::ffff:(?=\d+\.\d+\.\d+\.\d+$)/, '') || 'an unknown address';
+    host.output.line(`Linking: ${what} from ${from} at ${new Date(now()).toISOString()}.`);
+  };
+
   http.route('/api/hello', (req, res) => {
     if (req.method !== 'GET') throw new HttpError(405, 'Use GET for this request.');
     sendJson(res, 200, {
       name: host.shownName(),
-      pinPairing: host.data.settings.pinPairing,
+      pinPairing: pinAllowed(),
       version: host.config.version,
       protocol: crypto().PROTOCOL,
     });
@@ -63,7 +74,8 @@ function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
     if (!share || share.length !== 65) throw new HttpError(400, 'The exchange\'s first message is missing or malformed.');
     if (!deviceKey || deviceKey.length !== 32) throw new HttpError(400, 'The device\'s public key is missing or malformed.');
 
-    const wait = Math.max(attempts.waitSeconds(address), everyone.waitSeconds('*'));
+    const limit = attempts[body.via];
+    const wait = limit.waitSeconds(address);
     if (wait > 0) {
       res.setHeader('Retry-After', String(wait));
       throw new HttpError(429, `Too many wrong tries. Try again in ${wait} seconds.`);
@@ -76,10 +88,8 @@ function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
     if (body.via === 'pin' && req.viaRendezvous) {
       throw new HttpError(403, 'Over the internet a device links with a link code. Ask the computer for one.');
     }
-    if (body.via === 'pin' && !host.data.settings.pinPairing) {
-      throw new HttpError(403, 'Linking with the PIN is switched off on the computer. Use a link code instead.');
-    }
-    const reserved = { address, mine: attempts.reserve(address), all: everyone.reserve('*') };
+    if (body.via === 'pin') refuseUnlessPinAllowed();
+    const reserved = { address, attempt: limit.reserve(address) };
 
     let secret;
     let code = null;
@@ -92,11 +102,15 @@ function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
     }
     const computerKey = host.computerKey();
     const state = L.spakeStart('B', L.passwordScalar(secret));
-    const keys = L.spakeFinish(state, share, { aad: L.linkAad(body.via, deviceKey, computerKey.publicKey) });
+    // What the device says of itself is bound into the exchange as it was sent: nobody in between changes it.
+    const about = { name: body.name, kind: body.kind, w: body.w, h: body.h };
+    const keys = L.spakeFinish(state, share, { aad: L.linkAad(body.via, deviceKey, computerKey.publicKey, about) });
     if (!keys) throw new HttpError(400, 'The exchange\'s first message is not a valid point.');
     const id = exchanges.add(address, {
       via: body.via,
       code,
+      // The PIN it started with: a PIN renewed meanwhile ends the exchange.
+      pin: body.via === 'pin' ? secret : null,
       keys,
       deviceKey,
       name: named.value || 'Device',
@@ -115,13 +129,33 @@ function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
     if (req.method !== 'POST') throw new HttpError(405, 'Use POST for this request.');
     const body = await readJsonObject(req, LINK_BODY_LIMIT);
     const L = crypto();
-    const pending = exchanges.take(body.exchange);
+    const address = req.socket.remoteAddress || '';
+    // Only the address that started it may finish it; anyone else's try leaves it as it is.
+    const pending = exchanges.take(body.exchange, address);
     if (!pending) throw new HttpError(403, 'This linking attempt has run out. Start again.');
-    const confirm = L.fromBase64url(body.confirm);
     const wrong = pending.via === 'pin'
       ? 'Wrong PIN. Check the PIN shown on the computer.'
       : 'This link code is not valid: it was used already or has run out. Ask the computer for a new one.';
-    if (!confirm || !L.sameBytes(confirm, pending.keys.confirmA)) throw new HttpError(403, wrong);
+    // Still allowed, and still the same secret as when it started.
+    if (pending.via === 'pin') {
+      refuseUnlessPinAllowed();
+      if (!sameSecret(pending.pin, host.data.pin)) throw new HttpError(403, 'The PIN was renewed on the computer meanwhile. Start again with the new PIN.');
+    } else if (!host.linkCodes.live() || host.linkCodes.live() !== pending.code) {
+      note('a link code that ran out or was replaced', address);
+      throw new HttpError(403, wrong);
+    }
+    const confirm = L.fromBase64url(body.confirm);
+    if (!confirm || !L.sameBytes(confirm, pending.keys.confirmA)) {
+      if (pending.via === 'pin') {
+        note('a wrong PIN', address);
+        if (host.data.wrongPin()) {
+          host.output.line(`Linking with the PIN is paused after ${WRONG_PIN_LIMIT} wrong PINs. Linking with a link code or the QR code still works; renewing the PIN resumes it.`);
+        }
+      } else {
+        note('a wrong link code', address);
+      }
+      throw new HttpError(403, wrong);
+    }
     // The code is used up only by a confirmed link, and only if it is still the live one.
     if (pending.code && !host.linkCodes.use(pending.code.text)) throw new HttpError(403, wrong);
 
@@ -134,11 +168,18 @@ function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
       via: pending.via,
     });
     // A right answer does not count against the limits.
-    attempts.refund(pending.reserved.address, pending.reserved.mine);
-    everyone.refund('*', pending.reserved.all);
+    attempts[pending.via].refund(pending.reserved.address, pending.reserved.attempt);
+    note(pending.via === 'pin' ? 'a device linked with the PIN' : 'a device linked with a link code', address);
     if (pending.via === 'code') host.output.pairedWithCode(device.name);
     sendJson(res, 200, { device: device.id, name: host.shownName(), confirm: L.toBase64url(pending.keys.confirmB) });
   });
+
+  function refuseUnlessPinAllowed() {
+    if (!host.data.settings.pinPairing) {
+      throw new HttpError(403, 'Linking with the PIN is switched off on the computer. Use a link code instead.');
+    }
+    if (host.data.pinPaused) throw new HttpError(403, PIN_PAUSED);
+  }
 }
 
-module.exports = { addLinkRoutes, KINDS };
+module.exports = { addLinkRoutes, KINDS, PIN_PAUSED };

@@ -26,20 +26,16 @@ function ndc() {
   return library;
 }
 
-// The library's threads and callbacks keep node's loop alive after the last connection
-// closed: with none left, they are let go (the next connection starts them again).
-let live = 0;
-function held() {
-  live += 1;
-  return ndc();
-}
-
-function released() {
-  live -= 1;
-  if (live > 0) return;
-  setImmediate(() => {
-    if (live === 0 && library) library.cleanup();
-  });
+// The library's global cleanup() is never called. It walks a process-wide list of tracks
+// and channels that an object leaves only once its close has been reported back; one that
+// was collected before that (its destructor does not leave the list) is freed memory there,
+// and tracks still closing crash in it. Each object is closed on its own instead, with a
+// close callback set: that report takes it off the list and lets node's loop end.
+function whenClosed(item) {
+  try {
+    item.onClosed(() => {});
+  } catch { /* closed already */ }
+  return item;
 }
 
 // The library's configuration: no servers on the LAN; over the internet the rendezvous's
@@ -83,9 +79,8 @@ class DevicePeer {
     this.offerTimer = null;
     this.offered = false;
 
-    const lib = held();
     try {
-      this.setUp(lib, name);
+      this.setUp(ndc(), name);
     } catch (err) {
       this.close();
       throw err;
@@ -104,7 +99,7 @@ class DevicePeer {
     video.addH264Codec(VIDEO_PT, `profile-level-id=${profileLevelId};packetization-mode=1;level-asymmetry-allowed=1`);
     video.addSSRC(this.videoSsrc, cname, 'halvek-video', 'video');
     video.parseSdpLine(`a=extmap:${PLAYOUT_DELAY_ID} ${PLAYOUT_DELAY_URI}`);
-    this.videoTrack = this.pc.addTrack(video);
+    this.videoTrack = whenClosed(this.pc.addTrack(video));
     this.videoRtp = new lib.RtpPacketizationConfig(this.videoSsrc, cname, VIDEO_PT, 90000);
     // Show each picture as soon as it is decoded: no jitter buffer beyond what loss needs.
     this.videoRtp.playoutDelayId = PLAYOUT_DELAY_ID;
@@ -122,7 +117,7 @@ class DevicePeer {
     const audio = new lib.Audio('audio', 'SendOnly');
     audio.addOpusCodec(AUDIO_PT, 'minptime=10;useinbandfec=1;stereo=1;sprop-stereo=1');
     audio.addSSRC(this.audioSsrc, cname, 'halvek-audio', 'audio');
-    this.audioTrack = this.pc.addTrack(audio);
+    this.audioTrack = whenClosed(this.pc.addTrack(audio));
     this.audioRtp = new lib.RtpPacketizationConfig(this.audioSsrc, cname, AUDIO_PT, 48000);
     const audioPacketizer = new lib.RtpPacketizer(this.audioRtp);
     audioPacketizer.addToChain(new lib.RtcpSrReporter(this.audioRtp));
@@ -241,8 +236,7 @@ class DevicePeer {
     for (const close of [() => this.videoTrack && this.videoTrack.close(), () => this.audioTrack && this.audioTrack.close(), () => this.pc && this.pc.close()]) {
       try { close(); } catch { /* closed already */ }
     }
-    released();
   }
 }
 
-module.exports = { DevicePeer, VIDEO_PT, AUDIO_PT, PLAYOUT_DELAY_URI, held, released, GATHER_MS, rtcConfig, pairUsesRelay };
+module.exports = { DevicePeer, VIDEO_PT, AUDIO_PT, PLAYOUT_DELAY_URI, ndc, whenClosed, GATHER_MS, rtcConfig, pairUsesRelay };

@@ -22,18 +22,23 @@ const DEFAULT_PROFILE = '42e01f';
 // How long an offer waits for the stream's first key frame (its SPS) before going with the default.
 const SPS_WAIT_MS = 3000;
 const SIGNALS = new Set(['rtcOpen', 'rtcAnswer', 'rtcCandidate', 'rtcClose']);
+// A device's media connection is built at most twice in this window: once, and rebuilt once.
+// Later asks wait for the window; the latest one wins.
+const BUILD_WINDOW_MS = 10_000;
+const BUILDS_PER_WINDOW = 2;
 
 class MediaRelay {
   // hostbridge: the Hostbridge (its 'frame', 'message' and 'start' events are read here);
   // soundAllowed(): the "sound" setting; changed(): what hostbridge should do may have changed.
   constructor({
-    hostbridge, soundAllowed = () => true, changed = () => {}, connected = () => {}, makePeer = null, nextId = null,
+    hostbridge, soundAllowed = () => true, changed = () => {}, connected = () => {}, faulted = () => {}, makePeer = null, nextId = null,
     now = () => Date.now(), monotonic = () => performance.now(), timers = { setTimeout, clearTimeout }, keyIntervalMs = 500,
   }) {
     this.hostbridge = hostbridge;
     this.soundAllowed = soundAllowed;
     this.changed = changed;
     this.connected = connected;
+    this.faulted = faulted;
     this.makePeer = makePeer || ((options) => new (require('./peer').DevicePeer)(options));
     this.now = now;
     this.timers = timers;
@@ -109,10 +114,13 @@ class MediaRelay {
       case 'rtcOpen':
         // What its browser decodes over WebRTC: the stream is made no richer than that.
         session.h264Profile = message.profile || 'high';
-        this.open(session, message.nonce);
+        this.openWhenAllowed(session, message.nonce);
         return null;
       case 'rtcAnswer':
         if (!current) return 'an answer for another peer connection';
+        if (!entry.offer) return 'an answer before the offer';
+        if (entry.answered) return 'a second answer';
+        entry.answered = true;
         // Signed by the device over both fingerprints: else someone in between swapped one.
         if (session.auth && !session.auth.checkAnswer(message, entry.offer, entry.deviceNonce)) {
           this.fail(session, entry);
@@ -131,6 +139,10 @@ class MediaRelay {
         if (current) entry.peer.addCandidate(message.c, message.mid);
         return null;
       case 'rtcClose':
+        if (message.pc === 0 && session.openTimer) {
+          this.timers.clearTimeout(session.openTimer);
+          session.openTimer = null;
+        }
         if (entry && (current || message.pc === 0)) this.drop(session);
         return null;
       default:
@@ -139,14 +151,44 @@ class MediaRelay {
   }
 
   leave(session) {
+    if (session.openTimer) this.timers.clearTimeout(session.openTimer);
+    session.openTimer = null;
     this.drop(session);
+  }
+
+  // Milliseconds until the device's connection may be built again; 0 when it may now (and it counts).
+  buildWait(session) {
+    const now = this.now();
+    const builds = (session.mediaBuilds || []).filter((at) => now - at < BUILD_WINDOW_MS);
+    session.mediaBuilds = builds;
+    if (builds.length >= BUILDS_PER_WINDOW) return builds[builds.length - BUILDS_PER_WINDOW] + BUILD_WINDOW_MS - now;
+    builds.push(now);
+    return 0;
+  }
+
+  openWhenAllowed(session, deviceNonce) {
+    if (this.closed) return;
+    const wait = this.buildWait(session);
+    if (wait <= 0) {
+      this.open(session, deviceNonce);
+      return;
+    }
+    session.openLater = deviceNonce;
+    if (session.openTimer) return;
+    session.openTimer = this.timers.setTimeout(() => {
+      session.openTimer = null;
+      this.openWhenAllowed(session, session.openLater);
+    }, wait);
+    if (session.openTimer.unref) session.openTimer.unref();
   }
 
   // ---------- peers ----------
 
   open(session, deviceNonce) {
     this.drop(session, false);
-    const entry = { peer: null, offer: null, rule: new RateRule({ nominal: this.nominal }), waiting: true, failed: false, deviceNonce };
+    const entry = {
+      peer: null, offer: null, answered: false, rule: new RateRule({ nominal: this.nominal }), waiting: true, failed: false, deviceNonce,
+    };
     this.entries.set(session, entry);
     if (this.profile && takes(session.h264Profile, this.profile)) this.connect(session, entry);
     else {
@@ -165,6 +207,9 @@ class MediaRelay {
 
   connect(session, entry) {
     entry.waiting = false;
+    entry.peer = null;
+    entry.offer = null;
+    entry.answered = false;
     const id = this.nextId();
     const profile = this.profile || DEFAULT_PROFILE;
     let peer = null;
@@ -174,8 +219,10 @@ class MediaRelay {
         deviceNonce: entry.deviceNonce,
         profileLevelId: profile,
         ice: session.ice,
-        events: {
+        events: this.guarded(session, {
           signal: (message) => {
+            // A late offer of a connection already replaced is not the one the device must answer.
+            if (entry.peer && entry.peer !== peer) return;
             this.counts.offers += 1;
             entry.offer = session.auth ? session.auth.signOffer(message, entry.deviceNonce) : message;
             session.sendSignal(entry.offer);
@@ -190,12 +237,27 @@ class MediaRelay {
           rtcp: (items) => {
             if (entry.peer === peer) this.onRtcp(entry, items);
           },
-        },
+        }),
       });
       entry.peer = peer;
     } catch {
       this.fail(session, entry);
     }
+  }
+
+  // The peer's events come from the library's threads: a fault in one ends that device only.
+  guarded(session, events) {
+    const out = {};
+    for (const [name, fn] of Object.entries(events)) {
+      out[name] = (...args) => {
+        try {
+          fn(...args);
+        } catch (err) {
+          this.faulted(session, err);
+        }
+      };
+    }
+    return out;
   }
 
   fail(session, entry) {
@@ -246,6 +308,12 @@ class MediaRelay {
       }
       // A stream beyond what the offer declared: offer again on a new connection.
       if (entry.peer && !coveredBy(profile, entry.peer.profileLevelId)) {
+        if (this.buildWait(session) > 0) {
+          // Rebuilt lately: once the window allows, with the stream as it is then.
+          this.drop(session, false);
+          this.openWhenAllowed(session, entry.deviceNonce);
+          continue;
+        }
         entry.peer.close();
         this.connect(session, entry);
       }
@@ -286,14 +354,17 @@ class MediaRelay {
     this.nominal = bps;
     this.bitrate = bps;
     for (const entry of this.entries.values()) entry.rule.setNominal(bps);
+    this.adapt();
   }
 
   // The stream goes at the rate the weakest connected device can take.
   adapt() {
     if (!this.nominal) return;
     let target = this.nominal;
-    for (const entry of this.entries.values()) {
+    for (const [session, entry] of this.entries) {
       if (entry.peer && !entry.failed && entry.peer.state === 'connected') target = Math.min(target, entry.rule.allowed);
+      // A device's own quality choice may ask for less than its network allows.
+      if (session.maxBps > 0) target = Math.min(target, Math.max(session.maxBps, 500_000));
     }
     const last = this.bitrate || this.nominal;
     if (target === last) return;
@@ -319,6 +390,7 @@ class MediaRelay {
   }
 
   close() {
+    this.closed = true;
     this.gate.stop();
     this.pacer.stop();
     if (this.spsTimer) this.timers.clearTimeout(this.spsTimer);

@@ -68,7 +68,7 @@ function sleep(ms) {
 }
 
 // Polls until check() gives a truthy value; its last failure explains the time-out.
-async function waitUntil(check, { timeoutMs = 15000, intervalMs = 100, what = 'the condition' } = {}) {
+async function waitUntil(check, { timeoutMs = 30_000, intervalMs = 100, what = 'the condition' } = {}) {
   const until = Date.now() + timeoutMs;
   let last;
   for (;;) {
@@ -93,7 +93,67 @@ function run(command, args, env = {}) {
 
 // Xvfb picks its own free display number (-displayfd); we wait until it answers.
 async function startXvfb(t, { width = 1280, height = 800 } = {}) {
-  const child = childProcess.spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp', '-noreset'], {
+  return startX(t, 'Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp', '-noreset'], { width, height });
+}
+
+// Xorg with the dummy driver: real RandR modes and spare outputs (DUMMY1 to DUMMY15) for
+// extra screens. Its main output starts at width x height within a large virtual screen.
+const DUMMY_CONFIG = `Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 512000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0 - 1000.0
+  VertRefresh 5.0 - 200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 7680 4800
+  EndSubSection
+EndSection
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoAddGPU" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+`;
+
+function missingForXorg() {
+  if (!onPath('Xorg') || !fs.existsSync('/usr/lib/xorg/modules/drivers/dummy_drv.so')) return 'Xorg with the dummy driver is missing; run scripts/install-deps';
+  return onPath('xrandr') ? null : 'xrandr is missing; run scripts/install-deps';
+}
+
+async function startXorgDummy(t, { width = 1920, height = 1080 } = {}) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'halvek-xorg-'));
+  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+  fs.writeFileSync(path.join(dir, 'xorg.conf'), DUMMY_CONFIG);
+  const x = await startX(t, 'Xorg', ['-displayfd', '3', '-config', path.join(dir, 'xorg.conf'), '-logfile', path.join(dir, 'xorg.log'),
+    '-nolisten', 'tcp', '-noreset', '-novtswitch', '-sharevts', '+extension', 'RANDR'], { width, height });
+  const mode = `${width}x${height}`;
+  await x.run('xrandr', ['--newmode', mode, ...modeLine(width, height)]);
+  await x.run('xrandr', ['--addmode', 'DUMMY0', mode]);
+  const set = await x.run('xrandr', ['--output', 'DUMMY0', '--mode', mode, '--primary', '--fb', mode]);
+  if (set.code !== 0) throw new Error(`could not give DUMMY0 the mode ${mode}: ${set.stderr}`);
+  return x;
+}
+
+// A mode line with plain blanking at 60 Hz, as xrandr --newmode takes it.
+function modeLine(width, height) {
+  const hTotal = width + 160;
+  const vTotal = height + 30;
+  const clock = ((hTotal * vTotal * 60) / 1e6).toFixed(2);
+  return [clock, width, width + 48, width + 80, hTotal, height, height + 3, height + 8, vTotal, '+hsync', '-vsync'].map(String);
+}
+
+async function startX(t, program, args, { width, height }) {
+  const child = childProcess.spawn(program, args, {
     stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
   });
   const exited = once(child, 'exit');
@@ -111,10 +171,10 @@ async function startXvfb(t, { width = 1280, height = 800 } = {}) {
       numberText += chunk;
       if (numberText.includes('\n')) resolve(Number(numberText.trim()));
     });
-    child.on('exit', () => reject(new Error(`Xvfb ended before it chose a display: ${stderr}`)));
+    child.on('exit', () => reject(new Error(`${program} ended before it chose a display: ${stderr}`)));
   });
   const display = `:${number}`;
-  await waitUntil(async () => (await run('xdpyinfo', [], { DISPLAY: display })).code === 0, { what: `Xvfb on ${display}` });
+  await waitUntil(async () => (await run('xdpyinfo', [], { DISPLAY: display })).code === 0, { what: `${program} on ${display}` });
   return { display, width, height, run: (command, args) => run(command, args, { DISPLAY: display }) };
 }
 
@@ -171,5 +231,5 @@ async function openDevice(t, { width = 390, height = 844, scale = 1, touch = tru
 
 module.exports = {
   BUILD_DIR, CHROMIUM_FLAGS, missingForDesktop, missingPart, hostbridgePath, witnessPath,
-  waitUntil, sleep, run, startXvfb, startClient, openDevice,
+  waitUntil, sleep, run, startXvfb, startXorgDummy, missingForXorg, startClient, openDevice,
 };

@@ -10,7 +10,7 @@ const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const WebSocket = require('ws');
 const { Lines } = require('./helpers');
-const { held, released } = require('../../lib/media/peer');
+const { ndc, whenClosed } = require('../../lib/media/peer');
 const { fingerprintOf } = require('../../lib/media/sdp');
 
 const APP = path.join(__dirname, '..', '..', 'web', 'app');
@@ -62,7 +62,7 @@ async function linkDevice(port, body, headers = {}) {
   }, headers);
   if (started.status !== 200) return started;
   const computerKey = L.fromBase64url(started.json.computer);
-  const keys = L.spakeFinish(state, L.fromBase64url(started.json.share), { aad: L.linkAad(via, key.publicKey, computerKey) });
+  const keys = L.spakeFinish(state, L.fromBase64url(started.json.share), { aad: L.linkAad(via, key.publicKey, computerKey, rest) });
   const finished = await post(port, '/api/link/finish', { exchange: started.json.exchange, confirm: L.toBase64url(keys.confirmA) }, headers);
   if (finished.status !== 200) return finished;
   if (!L.sameBytes(L.fromBase64url(finished.json.confirm), keys.confirmB)) throw new Error('the computer\'s confirmation does not check');
@@ -104,6 +104,7 @@ class DeviceSocket {
       this.openChannel().catch((err) => this.channelFailed(err));
     }
     if (message.t === 'rtcOffer' && message.kind === 'control') this.answerChannel(message).catch((err) => this.channelFailed(err));
+    else if (message.t === 'rtcOffer' && this.media) this.answerMedia(message).catch((err) => this.media.failed(err));
     this.waiters = this.waiters.filter((w) => !w());
   }
 
@@ -113,9 +114,9 @@ class DeviceSocket {
   }
 
   // The signature fields of one exchange, as link_crypto.mjs signs them.
-  rtcFields(offer, extra = {}) {
+  rtcFields(offer, extra = {}, open = this.openNonce) {
     return {
-      device: this.credentials.device, pc: offer.pc, open: this.openNonce, offer: offer.nonce,
+      device: this.credentials.device, pc: offer.pc, open, offer: offer.nonce,
       deviceNonce: this.nonce, challenge: (this.L).fromBase64url(this.challenge), ...extra,
     };
   }
@@ -129,19 +130,13 @@ class DeviceSocket {
       throw new Error('the computer\'s offer does not carry its signature');
     }
     this.offerChecked = true;
-    // Counted with the server's own connections: the library is let go when the last one closes.
-    const ndc = held();
-    let pc;
-    try {
-      pc = new ndc.PeerConnection('test-device', { iceServers: [] });
-    } catch (err) {
-      released();
-      throw err;
-    }
+    const pc = new (ndc().PeerConnection)('test-device', { iceServers: [] });
+    // Close reports let the library drop its callbacks, so the test's process can end.
+    pc.onStateChange(() => {});
     this.pc = pc;
     const joiner = new F.Joiner(64 * 1024 * 1024);
     pc.onDataChannel((dc) => {
-      this.dc = dc;
+      this.dc = whenClosed(dc);
       dc.onMessage((data) => {
         const whole = joiner.take(typeof data === 'string' ? data : new Uint8Array(data));
         if (!whole || whole.error) return;
@@ -173,6 +168,47 @@ class DeviceSocket {
     pc.setRemoteDescription(offer.sdp, 'offer');
   }
 
+  // Pictures and sound on a peer connection of their own, as the page's screen view asks for them.
+  // Resolves once RTP of both kinds has arrived.
+  async openMedia(profile = 'high') {
+    const L = await linkCrypto;
+    const media = { nonce: Buffer.from(L.randomBytes(16)).toString('base64url'), pc: null, tracks: [], packets: { video: 0, audio: 0 } };
+    media.flowing = new Promise((resolve, reject) => { media.flowed = resolve; media.failed = reject; });
+    media.flowing.catch(() => {});
+    this.media = media;
+    this.sendOnWebSocket({ t: 'rtcOpen', nonce: media.nonce, kind: 'media', profile });
+    return media.flowing;
+  }
+
+  async answerMedia(offer) {
+    const L = await linkCrypto;
+    const media = this.media;
+    const computerPrint = fingerprintOf(offer.sdp);
+    if (!L.checkRtc('computer', this.credentials.computerKey, this.rtcFields(offer, { computerPrint }, media.nonce), L.fromBase64url(offer.proof || ''))) {
+      throw new Error('the computer\'s media offer does not carry its signature');
+    }
+    if (media.pc) try { media.pc.close(); } catch { /* closed already */ }
+    const pc = new (ndc().PeerConnection)('test-viewer', { iceServers: [] });
+    pc.onStateChange((state) => { media.state = state; });
+    media.pc = pc;
+    pc.onTrack((track) => {
+      media.tracks.push(whenClosed(track));
+      track.onMessage(() => {
+        media.packets[track.type()] = (media.packets[track.type()] || 0) + 1;
+        if (media.packets.video && media.packets.audio) media.flowed();
+      });
+    });
+    pc.onGatheringStateChange((state) => {
+      if (state !== 'complete') return;
+      const sdp = pc.localDescription().sdp;
+      const nonce = Buffer.from(L.randomBytes(16)).toString('base64url');
+      const proof = L.signRtc('device', this.credentials.secretKey,
+        this.rtcFields(offer, { answer: nonce, computerPrint, devicePrint: fingerprintOf(sdp) }, media.nonce));
+      this.sendOnWebSocket({ t: 'rtcAnswer', pc: offer.pc, sdp, nonce, proof: L.toBase64url(proof) });
+    });
+    pc.setRemoteDescription(offer.sdp, 'offer');
+  }
+
   // Device messages go on the channel (kept until it opens); the hello and signalling on the WebSocket.
   send(message) {
     const signal = typeof message === 'object' && (message.t === 'hello' || SIGNALS.has(message.t));
@@ -194,17 +230,20 @@ class DeviceSocket {
 
   end() {
     this.ws.terminate();
-    const had = this.pc;
-    for (const close of [() => this.dc && this.dc.close(), () => this.pc && this.pc.close()]) {
+    const media = this.media;
+    this.media = null;
+    const closing = media ? [...media.tracks.map((track) => () => track.close()), () => media.pc && media.pc.close()] : [];
+    closing.push(() => this.dc && this.dc.close(), () => this.pc && this.pc.close());
+    for (const close of closing) {
       try { close(); } catch { /* closed already */ }
     }
-    if (had) released();
     this.pc = null;
     this.dc = null;
   }
 
   // The first message of type `t` that also passes `test`, already received or still to come.
-  waitFor(t, test = () => true, timeoutMs = 5000) {
+  // The deadline is for a loaded two-core machine; it costs nothing when the message comes.
+  waitFor(t, test = () => true, timeoutMs = 20_000) {
     const find = () => this.messages.find((m) => m.t === t && test(m));
     return new Promise((resolve, reject) => {
       const timer = setTimeout(() => reject(new Error(`no "${t}" message in ${JSON.stringify(this.messages)}`)), timeoutMs);
@@ -227,7 +266,7 @@ async function connectDevice(t, port, { pin, name = 'Phone', hello = {} } = {}) 
   const socket = await openSocket(t, port, linked.json, hello);
   await socket.waitFor('welcome');
   // The channel's "ready", or why it did not come (never a wait without end).
-  await Promise.race([socket.waitFor('ready', () => true, 10_000), socket.channelOpen.then(() => new Promise(() => {}))]);
+  await Promise.race([socket.waitFor('ready', () => true, 30_000), socket.channelOpen.then(() => new Promise(() => {}))]);
   return { socket, credentials: linked.json };
 }
 
@@ -254,7 +293,7 @@ function bridgeCommands(fixtureLog) {
   return text.split('\n').filter((l) => l.startsWith('line ')).map((l) => JSON.parse(l.slice(5)));
 }
 
-async function waitForCommand(fixtureLog, test, timeoutMs = 5000) {
+async function waitForCommand(fixtureLog, test, timeoutMs = 20_000) {
   const until = Date.now() + timeoutMs;
   for (;;) {
     const found = bridgeCommands(fixtureLog).find(test);

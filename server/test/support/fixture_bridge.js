@@ -9,7 +9,9 @@
 // FIXTURE_UNAVAILABLE_RUNS=<n>: see below.
 // FIXTURE_STATUS_DELAY_MS: its first status comes that much later.
 // FIXTURE_SCREEN_SIDE=1: two displays at start, a text field that wants the keyboard as
-// soon as focus watching starts, and two applications for "apps".
+// soon as focus watching starts and after each click, and two applications for "apps".
+// FIXTURE_CLIP=<text>: the computer's clipboard holds it, sent as soon as clipboard watching starts.
+// FIXTURE_NO_VIRTUAL=1: a desktop with no spare output, which cannot make an extra screen.
 
 const fs = require('node:fs');
 const path = require('node:path');
@@ -80,7 +82,22 @@ process.stdin.on('data', (chunk) => {
         { id: 'org.example.Editor', name: 'Text Editor', running: true, active: true, icon },
       ] }));
     }
-    if (process.env.FIXTURE_SCREEN_SIDE && /"t":"focuswatch","on":true/.test(line)) {
+    if (process.env.FIXTURE_CLIP && /"t":"clipwatch","on":true/.test(line)) {
+      frame('M', JSON.stringify({ t: 'clip', s: process.env.FIXTURE_CLIP }));
+    }
+    if (process.env.FIXTURE_NO_VIRTUAL && /"t":"fit".*"exact":true/.test(line)) {
+      frame('M', JSON.stringify({ t: 'error', code: 'virtual', msg: 'This computer could not make an extra screen. The displays stay as they are.' }));
+    }
+    if (process.env.FIXTURE_SCREEN_SIDE && /"t":"allapps"/.test(line)) {
+      frame('M', JSON.stringify({ t: 'allapps', later: true, list: [
+        { id: 'org.example.Calculator', name: 'Calculator', running: false },
+        { id: 'org.example.Editor', name: 'Text Editor', running: true },
+        { id: 'org.example.Files', name: 'Files', running: false },
+        { id: 'org.example.Maps', name: 'Maps', running: false },
+      ] }));
+    }
+    // A click lands in that text field, which takes the focus again.
+    if (process.env.FIXTURE_SCREEN_SIDE && (/"t":"focuswatch","on":true/.test(line) || /"t":"click"/.test(line))) {
       frame('M', JSON.stringify({ t: 'focus', k: 'text', click: false, raise: true, y: 0.5 }));
     }
   }

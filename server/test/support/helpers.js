@@ -9,7 +9,11 @@ const childProcess = require('node:child_process');
 const { once } = require('node:events');
 const { Server } = require('../../lib/server');
 const { readConfig } = require('../../lib/config');
-const { Output } = require('../../lib/output');
+const { Output, PERMISSION_LINES } = require('../../lib/output');
+
+// Either of hostbridge's first permission lines.
+const STATUS_LINE = new RegExp(`^(${[PERMISSION_LINES.axAllowed, PERMISSION_LINES.axMissing]
+  .map((l) => l.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')).join('|')})`);
 
 const SERVER_DIR = path.resolve(__dirname, '..', '..');
 const FIXTURE_BRIDGE = path.join(__dirname, 'fixture_bridge.js');
@@ -59,7 +63,7 @@ class Lines {
   }
 
   // The first line (already printed or still to come) that matches.
-  waitFor(pattern, timeoutMs = 10000) {
+  waitFor(pattern, timeoutMs = 30_000) {
     const test = (line) => (typeof pattern === 'string' ? line.startsWith(pattern) : pattern.test(line));
     const seen = this.all.find(test);
     if (seen) return Promise.resolve(seen);
@@ -99,6 +103,7 @@ async function startServer(t, {
     OSTRANE_DATA: data,
     OSTRANE_HELPER: FIXTURE_BRIDGE,
     OSTRANE_VERSION: '1.0.0',
+    OSTRANE_HOST_NAMES: 'halvek.test',
     ...env,
   });
   const lines = new Lines();
@@ -124,7 +129,7 @@ async function startServer(t, {
   await server.start();
   // The stand-in hostbridge reports its status at once; wait for it so that no test
   // sees the permissions change under it.
-  if (waitForStatus) await lines.waitFor(/^Accessibility (is allowed|permission missing)/);
+  if (waitForStatus) await lines.waitFor(STATUS_LINE);
   return { server, lines, port: server.port, dataDir: data, fixtureLog, presence };
 }
 
@@ -132,7 +137,8 @@ async function startServer(t, {
 function spawnServer(t, env) {
   const child = childProcess.spawn(process.execPath, [path.join(SERVER_DIR, 'mac', 'server.js')], {
     cwd: SERVER_DIR,
-    env: { ...process.env, PORT: '0', OSTRANE_CONTROL: KEY, ...env },
+    // The browser tests open the page as halvek.test, as a phone would by the computer's name.
+    env: { ...process.env, PORT: '0', OSTRANE_CONTROL: KEY, OSTRANE_HOST_NAMES: 'halvek.test', ...env },
     stdio: ['pipe', 'pipe', 'pipe'],
   });
   const lines = new Lines();

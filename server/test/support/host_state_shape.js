@@ -13,22 +13,22 @@ const TYPES = {
 
 const SHAPES = {
   state: {
-    name: 'string!', ownName: 'string!', port: 'integer!', pin: 'string!', pinFixed: 'boolean!',
+    name: 'string!', ownName: 'string!', port: 'integer!', pin: 'string!', pinFixed: 'boolean!', pinPaused: 'boolean!',
     addresses: 'array!', remote: 'object!', permissions: 'object!', settings: 'object!', apk: 'integer!',
-    version: 'string', update: 'object', devices: 'array!', clients: 'array!',
+    version: 'string', update: 'object', updates: 'boolean', devices: 'array!', clients: 'array!', curtain: 'boolean!',
   },
   remote: { on: 'boolean!', forcedOff: 'boolean!', online: 'integer!', of: 'integer!', relay: 'boolean!' },
-  permissions: { ax: 'boolean!', screen: 'boolean!' },
+  permissions: { ax: 'boolean!', screen: 'boolean!', known: 'boolean' },
   settings: {
     remote: 'boolean!', pinPairing: 'boolean!', notify: 'boolean!', clipboard: 'string!', sound: 'boolean!',
-    lockOnLeave: 'string!', keepAwake: 'boolean!', stayReachable: 'boolean!', wakeOnConnect: 'boolean!', name: 'string!',
+    lockOnLeave: 'string!', keepAwake: 'boolean!', stayReachable: 'boolean!', wakeOnConnect: 'boolean!', curtain: 'boolean!', name: 'string!',
   },
   update: { version: 'string!', url: 'string!' },
   device: { id: 'string!', name: 'string!', kind: 'string', paired: 'string', seen: 'string', connected: 'boolean!' },
   client: {
     id: 'integer!', device: 'string', name: 'string!', kind: 'string', since: 'string', rtt: 'integer',
     from: 'string!', relay: 'boolean!', idle: 'boolean!', screen: 'boolean!', extend: 'boolean!', side: 'string',
-    w: 'integer!', h: 'integer!',
+    w: 'integer!', h: 'integer!', curtain: 'boolean',
   },
 };
 

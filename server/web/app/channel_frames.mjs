@@ -82,6 +82,18 @@ export class Joiner {
     return { type: String.fromCharCode(whole[0]), payload: whole.subarray(1) };
   }
 
+  // A message or piece refused before it was read: the message it belongs to is dropped
+  // whole, with what was joined of it and the pieces still to come.
+  discard(data) {
+    if (typeof data === 'string') return;
+    const bytes = data instanceof Uint8Array ? data : new Uint8Array(data);
+    const mark = bytes[0];
+    if (mark !== MORE && mark !== LAST) return;
+    this.parts = [];
+    this.size = 0;
+    this.skipping = mark === MORE;
+  }
+
   reset(why) {
     this.parts = [];
     this.size = 0;

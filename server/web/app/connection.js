@@ -21,13 +21,15 @@ const FORGOTTEN = new Set([4001, 4003]);
 const AWAY = new Set([4010, 4011]);
 const AWAY_PAUSE_MS = 10_000;
 // Page and computer speak different versions of the protocol.
-const VERSION_MISMATCH = 4007;
+const VERSION_MISMATCH = 4009;
 // The computer pings every 2 seconds and reports each round trip: silence longer than
 // this means the connection is gone, whatever the socket still claims.
 const SILENCE_MS = 3200;
 // On a LAN a computer is back within a second or two; never wait longer between tries.
 const MAX_PAUSE_MS = 2000;
 const CLOSE_GRACE_MS = 1000;
+// After a refusal the computer did not sign: try again, but not in a tight loop.
+const UNCONFIRMED_PAUSE_MS = 5000;
 
 // The link kept for this computer ({ device, name, computer, computerKey, sign }), or null.
 export function storedLink() {
@@ -79,7 +81,7 @@ export async function link({ pin, code, ...about }) {
   const computerKey = L.fromBase64url(started.computer);
   const share = L.fromBase64url(started.share);
   const keys = computerKey && computerKey.length === 32 && share
-    ? L.spakeFinish(state, share, { aad: L.linkAad(via, key.publicKey, computerKey) }) : null;
+    ? L.spakeFinish(state, share, { aad: L.linkAad(via, key.publicKey, computerKey, about) }) : null;
   if (!keys) throw new Error(t('The computer’s answer was not understood. Try again.'));
   const finished = await post('/api/link/finish', { exchange: started.exchange, confirm: L.toBase64url(keys.confirmA) });
   // Only the real computer, which knows the PIN or code too, can confirm in turn.
@@ -175,6 +177,7 @@ export class Connection {
     this.handlers.state(this.retries ? 'retrying' : 'connecting');
     let nonce = null;
     let challenge = null;
+    let refused = null; // why the computer refused this device, in words it signed
     ws.onmessage = async (event) => {
       this.heardAt = performance.now();
       if (typeof event.data === 'string') {
@@ -193,11 +196,21 @@ export class Connection {
           }));
           return;
         }
+        if (message.t === 'refused') {
+          // A refusal counts only when the computer signed it for this very connection.
+          const proof = L.fromBase64url(message.proof);
+          const { computerKey, device } = this.credentials;
+          if (nonce && proof && typeof message.why === 'string'
+              && L.checkConnection('refusal', computerKey, device, nonce, challenge, message.why, proof)) refused = message.why;
+          return;
+        }
         if (message.t === 'welcome') {
           this.watch();
-          // A welcome must answer our nonce with the key the computer showed when we linked.
-          const proof = L.fromBase64url(message.proof);
-          if (!nonce || !proof || !L.checkHello('computer', this.credentials.computerKey, this.credentials.device, nonce, challenge, proof)) {
+          // A welcome must answer our nonce with the key the computer showed when we linked,
+          // and carry its signature over every field as sent.
+          const { proof: signature, ...fields } = message;
+          const proof = L.fromBase64url(signature);
+          if (!nonce || !proof || !L.checkConnection('welcome', this.credentials.computerKey, this.credentials.device, nonce, challenge, JSON.stringify(fields), proof)) {
             ws.onclose = null;
             ws.close();
             this.ws = null;
@@ -238,6 +251,13 @@ export class Connection {
       if (AWAY.has(event.code)) {
         this.handlers.state('away', { reason: event.reason });
         this.retrySoon(AWAY_PAUSE_MS);
+        return;
+      }
+      // The key is forgotten only on a refusal the computer signed: a bare close code could
+      // come from anyone on the way, who would then have the user link again (and type the PIN).
+      if (FORGOTTEN.has(event.code) && !refused) {
+        this.retrySoon(UNCONFIRMED_PAUSE_MS);
+        this.handlers.state('unconfirmed', { code: event.code, reason: event.reason });
         return;
       }
       if (FINAL.has(event.code)) {

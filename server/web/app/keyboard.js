@@ -17,6 +17,12 @@ export function keyName(e) {
   return null;
 }
 
+// Common key combinations, one tap each: the computer's own.
+const COMBOS = {
+  linux: [['Alt+Tab', 'tab', ['alt']], ['Alt+F4', 'f4', ['alt']], ['Super', 'super', []], ['Ctrl+Alt+T', 't', ['ctrl', 'alt']]],
+  darwin: [['⌘Tab', 'tab', ['cmd']], ['⌘Q', 'q', ['cmd']], ['⌘Space', 'space', ['cmd']], ['⌃↑', 'up', ['ctrl']]],
+};
+
 export class Keyboard {
   constructor({ bar, input, send }) {
     this.bar = bar;
@@ -39,6 +45,42 @@ export class Keyboard {
       input.value = '';
     });
     input.addEventListener('keydown', (e) => this.keyDown(e));
+    // The keys that scroll: a chevron says more lie beyond the edge, and brings them.
+    this.more = bar.querySelector('.more-keys');
+    this.moreHint = bar.querySelector('.keys-more');
+    this.combos = bar.querySelector('.combo-keys');
+    this.more.addEventListener('scroll', () => this.paintMoreHint(), { passive: true });
+    addEventListener('resize', () => this.paintMoreHint());
+    this.moreHint.addEventListener('pointerdown', (e) => e.preventDefault());
+    this.moreHint.addEventListener('click', () => {
+      const end = this.more.scrollLeft + this.more.clientWidth >= this.more.scrollWidth - 2;
+      this.more.scrollBy({ left: end ? -this.more.scrollWidth : this.more.clientWidth * 0.8, behavior: 'smooth' });
+    });
+    this.setCombos('linux');
+  }
+
+  paintMoreHint() {
+    if (this.bar.hidden) return;
+    const { scrollLeft, clientWidth, scrollWidth } = this.more;
+    this.moreHint.hidden = scrollLeft + clientWidth >= scrollWidth - 2;
+  }
+
+  setCombos(platform) {
+    const buttons = (COMBOS[platform] || COMBOS.linux).map(([label, key, mods]) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.className = 'key combo';
+      b.textContent = label.replace('Ctrl', t('Ctrl'));
+      b.dataset.combo = [...mods, key].join('+');
+      b.addEventListener('pointerdown', (e) => e.preventDefault());
+      // Exactly its own keys: held modifier buttons add nothing to a combination.
+      b.addEventListener('click', () => {
+        this.takeMods();
+        this.send(mods.length ? { t: 'key', k: key, mods } : { t: 'key', k: key });
+      });
+      return b;
+    });
+    this.combos.replaceChildren(...buttons);
   }
 
   get shown() {
@@ -47,6 +89,7 @@ export class Keyboard {
 
   show(focus = true) {
     this.bar.hidden = false;
+    this.paintMoreHint();
     if (focus) this.input.focus({ preventScroll: true });
   }
 
@@ -77,6 +120,7 @@ export class Keyboard {
     }
     this.mods.clear();
     this.paintMods();
+    this.setCombos(mac ? 'darwin' : 'linux');
   }
 
   paintMods() {

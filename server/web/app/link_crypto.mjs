@@ -126,9 +126,11 @@ export function spakeFinish(state, peerShare, { idA = DEVICE_ID, idB = COMPUTER_
   };
 }
 
-// The confirmations bind how the device linked and both signing keys.
-export function linkAad(via, devicePublicKey, computerPublicKey) {
-  return concatBytes(utf8ToBytes(`halvek link v1 ${via}\n`), devicePublicKey, computerPublicKey);
+// The confirmations bind how the device linked, what it says of itself (name, kind and
+// size, as it sent them) and both signing keys.
+export function linkAad(via, devicePublicKey, computerPublicKey, about = {}) {
+  const said = JSON.stringify([about.name ?? null, about.kind ?? null, about.w ?? null, about.h ?? null]);
+  return concatBytes(utf8ToBytes(`halvek link v2 ${via}\n${said}\n`), devicePublicKey, computerPublicKey);
 }
 
 export function newSigningKey() {
@@ -158,6 +160,24 @@ export function signHello(side, secretKey, deviceId, deviceNonce, computerNonce)
 export function checkHello(side, publicKey, deviceId, deviceNonce, computerNonce, signature) {
   try {
     return ed25519.verify(signature, helloText(side, deviceId, deviceNonce, computerNonce), publicKey);
+  } catch {
+    return false;
+  }
+}
+
+// What the computer stands behind on one connection (the hello's two nonces and the device):
+// its welcome, with every field as sent ("welcome"), or its refusal and why ("refusal").
+function connectionText(what, deviceId, deviceNonce, computerNonce, text) {
+  return concatBytes(utf8ToBytes(`halvek computer ${what} v1\n${deviceId}\n`), deviceNonce, computerNonce, utf8ToBytes(text));
+}
+
+export function signConnection(what, secretKey, deviceId, deviceNonce, computerNonce, text) {
+  return ed25519.sign(connectionText(what, deviceId, deviceNonce, computerNonce, text), secretKey);
+}
+
+export function checkConnection(what, publicKey, deviceId, deviceNonce, computerNonce, text, signature) {
+  try {
+    return ed25519.verify(signature, connectionText(what, deviceId, deviceNonce, computerNonce, text), publicKey);
   } catch {
     return false;
   }

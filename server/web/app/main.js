@@ -9,6 +9,7 @@ import { RtcLink } from './rtc.js';
 import { Sound } from './sound.js';
 import { Keyboard, keyName, modsOf } from './keyboard.js';
 import { capture } from './pointer_capture.js';
+import { KeepAwake } from './awake.js';
 import { t, fromComputer, pickLanguage, useLanguage, translatePage } from './i18n.js';
 
 useLanguage(pickLanguage());
@@ -17,11 +18,24 @@ translatePage();
 const $ = (id) => document.getElementById(id);
 const MODE_KEY = 'halvek.mode';
 const SOUND_KEY = 'halvek.sound';
+const CURTAIN_KEY = 'halvek.curtain';
+// The picture's quality, the extra screen's size and the statistics, kept on this device.
+const PICTURE_KEY = 'halvek.picture';
+function pictureSettings() {
+  let kept = {};
+  try { kept = JSON.parse(localStorage.getItem(PICTURE_KEY) || '{}') || {}; } catch { /* a damaged entry: the defaults */ }
+  return {
+    quality: ['auto', 'high', 'medium', 'low'].includes(kept.quality) ? kept.quality : 'auto',
+    space: kept.space === 'space' ? 'space' : 'text',
+    stats: kept.stats === true,
+  };
+}
 
 // What tests and the curious can read: pictures decoded, their size, the codec in use.
 // rtc: the peer connection's state; fallback: why pictures come over the WebSocket instead.
 // channel: why the encrypted channel last failed.
-const stats = { video: 0, jpeg: 0, decoded: 0, width: 0, height: 0, codec: '', sound: 0, played: 0, dry: 0, rtc: '', fallback: '', channel: '' };
+// awake: what keeps the screen on ('wakelock', 'video' or '').
+const stats = { video: 0, jpeg: 0, decoded: 0, width: 0, height: 0, codec: '', sound: 0, played: 0, dry: 0, rtc: '', fallback: '', channel: '', awake: '' };
 // The read-out's figures (see paintLatency).
 const figures = { page: [], fps: undefined, kbps: undefined, bytes: 0, frames: 0, at: 0, jpegBytes: 0, jpegArrived: 0 };
 window.halvekStats = stats;
@@ -30,9 +44,11 @@ const state = {
   link: null, // read from storage by boot()
   mode: ['trackpad', 'screen', 'extend'].includes(localStorage.getItem(MODE_KEY)) ? localStorage.getItem(MODE_KEY) : 'trackpad',
   sound: localStorage.getItem(SOUND_KEY) === 'on',
+  // Asked for the curtain; kept, so that a reconnection puts it back up.
+  curtain: localStorage.getItem(CURTAIN_KEY) === 'on',
   // H.264 over WebRTC (plain http too), else JPEG pictures over the WebSocket.
   codec: RtcLink.available() ? 'h264' : 'jpeg',
-  settings: { clipboard: 'both', sound: true },
+  settings: { clipboard: 'both', sound: true, curtain: false },
   status: { ax: true, screen: true },
   displays: [],
   view: 0,
@@ -41,7 +57,6 @@ const state = {
   everConnected: false,
   desktopDown: false, // the computer said its desktop cannot be controlled now
   apps: new Map(), // id -> icon, kept across listings
-  wakeLock: null,
   probing: null,
   rtt: null,
 };
@@ -203,13 +218,31 @@ const refresh = { fps: 60 };
 function modeFields() {
   const dpr = Math.round(devicePixelRatio * 100) / 100;
   const fps = refresh.fps;
+  const { quality, space } = pictureSettings();
   if (state.mode === 'extend') {
-    return { mode: 'extend', w: Math.round(innerWidth), h: Math.round(innerHeight), dpr, codec: state.codec, fps };
+    return { mode: 'extend', w: Math.round(innerWidth), h: Math.round(innerHeight), dpr, codec: state.codec, fps, quality, space };
   }
   // The desktop is wide: ask for the longer side so turning the device keeps it sharp.
   const long = Math.max(screen.width, screen.height);
   const short = Math.min(screen.width, screen.height);
-  return { mode: state.mode, w: Math.round(long), h: Math.round(short), dpr, codec: state.codec, fps };
+  return { mode: state.mode, w: Math.round(long), h: Math.round(short), dpr, codec: state.codec, fps, quality, space };
+}
+
+function applyPictureSettings() {
+  const settings = pictureSettings();
+  $('quality-choice').value = settings.quality;
+  $('space-choice').value = settings.space;
+  $('stats-switch').checked = settings.stats;
+  $('stats-panel').hidden = !settings.stats;
+}
+for (const id of ['quality-choice', 'space-choice', 'stats-switch']) {
+  $(id).addEventListener('change', () => {
+    localStorage.setItem(PICTURE_KEY, JSON.stringify({
+      quality: $('quality-choice').value, space: $('space-choice').value, stats: $('stats-switch').checked,
+    }));
+    applyPictureSettings();
+    if (id !== 'stats-switch' && state.connected) send({ t: 'mode', ...modeFields() });
+  });
 }
 
 function startConnection() {
@@ -257,6 +290,11 @@ function onConnectionState(name, detail) {
     else banner(state.everConnected ? t('Connection lost. Reconnecting…') : t('Cannot reach the computer. Trying again…'));
     return;
   }
+  // Refused in words the computer did not sign: the link is kept and tried again.
+  if (name === 'unconfirmed') {
+    banner(t('%@ The computer did not confirm this, so this device stays linked and tries again.', detail.reason ? fromComputer(detail.reason) : t('The computer ended the connection.')));
+    return;
+  }
   if (name === 'forgotten') {
     state.link = null;
     video.reset();
@@ -283,6 +321,7 @@ function onMessage(m) {
       keyboard.nameModifiers(m.platform);
       trackpad.setPlatform(m.platform);
       applySettings();
+      if (state.curtain) send({ t: 'curtain', on: true });
       if (state.sound) sound.start().catch(() => {});
       // A new connection: the computer knows no peer connection of this page any more.
       rtc.lost();
@@ -296,7 +335,7 @@ function onMessage(m) {
       rtc.refused(m);
       break;
     case 'settings':
-      state.settings = { clipboard: m.clipboard, sound: m.sound };
+      state.settings = { clipboard: m.clipboard, sound: m.sound, curtain: m.curtain === true };
       state.computer = m.name;
       $('host-name').textContent = m.name;
       applySettings();
@@ -323,19 +362,24 @@ function onMessage(m) {
       view.setShape(m);
       break;
     case 'focus':
-      if (m.raise && (m.k === 'text' || m.k === 'secure') && state.mode === 'screen') keyboard.show(true);
+      if (m.raise && (m.k === 'text' || m.k === 'secure') && state.mode === 'screen') raiseKeyboard();
       break;
     case 'probed':
       probed(m);
       break;
     case 'fitted':
-      if (state.mode === 'extend' && !m.exact) toast(t('The computer could not make an extra screen of this size; showing its own screen instead.'), 6000);
+      // No extra screen here: say so where it stays, and show the computer's screen instead.
+      if (state.mode === 'extend' && m.on !== false && !m.exact) noExtraScreen();
       break;
     case 'error':
       // Stays until the computer reports again.
       if (m.code === 'desktop') {
         state.desktopDown = true;
         banner(fromComputer(m.msg));
+        break;
+      }
+      if (m.code === 'virtual' && state.mode === 'extend') {
+        noExtraScreen(m.msg);
         break;
       }
       toast(m.msg ? fromComputer(m.msg) : t('Something failed on the computer.'), 7000);
@@ -346,8 +390,12 @@ function onMessage(m) {
     case 'apps':
       renderApps(m.list);
       break;
+    case 'allapps':
+      renderApps(m.list, $('all-apps-grid'));
+      filterApps();
+      break;
     case 'appicon':
-      if (state.apps.has(m.id)) state.apps.set(m.id, m.icon);
+      iconArrived(m.id, m.icon);
       break;
     case 'rtt':
       state.rtt = m.ms;
@@ -387,6 +435,7 @@ function applyMode(mode, tell = true) {
   if (mode !== 'screen') leaveFullScreen();
   $('extend-menu').hidden = mode !== 'extend' && !document.body.classList.contains('full');
   $('latency-chip').hidden = !viewing;
+  $('curtain-part').hidden = !viewing;
   if (viewing && state.codec === 'jpeg' && !state.toldJpeg && !stats.fallback) {
     state.toldJpeg = true;
     toast(t('This browser has no WebRTC: the screen comes as a series of pictures.'), 6000);
@@ -411,19 +460,24 @@ function updateWaiting() {
     : state.mode === 'extend' ? t('Making an extra screen on the computer…') : t('Waiting for the computer’s screen…');
 }
 
+const awake = new KeepAwake($('awake-video'));
 async function holdWakeLock() {
-  try {
-    if (navigator.wakeLock && !state.wakeLock) {
-      state.wakeLock = await navigator.wakeLock.request('screen');
-      state.wakeLock.addEventListener('release', () => { state.wakeLock = null; });
-    }
-  } catch { /* not allowed here (plain http, or battery saver): the screen may dim */ }
+  stats.awake = await awake.hold();
 }
 
 function releaseWakeLock() {
-  if (state.wakeLock) state.wakeLock.release().catch(() => {});
-  state.wakeLock = null;
+  awake.release();
+  stats.awake = '';
 }
+
+function noExtraScreen(why) {
+  $('extend-note-text').textContent = why
+    ? `${fromComputer(why)} ${t('The computer’s own screen is shown instead.')}`
+    : t('This computer cannot make an extra screen: it has no free display output. Its own screen is shown instead.');
+  $('extend-note').hidden = false;
+  applyMode('screen');
+}
+$('extend-note-close').addEventListener('click', () => { $('extend-note').hidden = true; });
 
 // ---------- screen ----------
 
@@ -542,7 +596,10 @@ function notePageShare(ms) {
 }
 
 function forgetFigures() {
-  Object.assign(figures, { page: [], fps: undefined, kbps: undefined, bytes: 0, frames: 0, at: 0, jpegArrived: 0 });
+  Object.assign(figures, {
+    page: [], fps: undefined, kbps: undefined, bytes: 0, frames: 0, at: 0, jpegArrived: 0,
+    video: null, decodeMs: undefined, bufferMs: undefined, processingMs: undefined,
+  });
 }
 
 function median(list) {
@@ -559,12 +616,14 @@ async function sampleFigures() {
   }
   let bytes = figures.jpegBytes;
   let frames = stats.decoded;
+  let inbound = null;
   if (stats.rtc === 'connected') {
-    const inbound = await rtc.inbound('video').catch(() => null);
+    inbound = await rtc.inbound('video').catch(() => null);
     if (!inbound) return;
     bytes = inbound.bytesReceived || 0;
     frames = inbound.framesDecoded || 0;
   }
+  noteVideoFigures(inbound);
   const now = performance.now();
   if (figures.at && now > figures.at && bytes >= figures.bytes && frames >= figures.frames) {
     const seconds = (now - figures.at) / 1000;
@@ -575,16 +634,71 @@ async function sampleFigures() {
   figures.bytes = bytes;
   figures.frames = frames;
   paintLatency();
+  if (!$('stats-panel').hidden) paintStats(inbound, stats.rtc === 'connected' ? await rtc.path().catch(() => '') : 'websocket');
 }
 setInterval(() => { sampleFigures(); }, 1000);
+
+// The decoder's and the jitter buffer's share, from the peer connection's running totals
+// (seconds summed over pictures): their means since the last sample.
+function noteVideoFigures(inbound) {
+  const last = figures.video;
+  figures.video = inbound;
+  if (!inbound) {
+    figures.decodeMs = undefined;
+    figures.bufferMs = undefined;
+    figures.processingMs = undefined;
+    return;
+  }
+  // Without a new picture since the last sample (a still screen) the last figures stand.
+  const decoded = last ? (inbound.framesDecoded || 0) - (last.framesDecoded || 0) : 0;
+  if (decoded <= 0) return;
+  const mean = (key, count) => ((((inbound[key] || 0) - (last[key] || 0)) * 1000) / count);
+  figures.decodeMs = mean('totalDecodeTime', decoded);
+  if (inbound.totalProcessingDelay !== undefined) figures.processingMs = mean('totalProcessingDelay', decoded);
+  const emitted = (inbound.jitterBufferEmittedCount || 0) - (last.jitterBufferEmittedCount || 0);
+  if (emitted > 0) figures.bufferMs = mean('jitterBufferDelay', emitted);
+}
+
+const PATHS = { lan: t('Local network'), internet: t('Internet'), relay: t('Relay server'), websocket: t('WebSocket (still pictures)') };
+function paintStats(inbound, path) {
+  const rows = [
+    [t('Picture'), stats.width ? `${stats.width} × ${stats.height}` : '—'],
+    [t('Frame rate'), figures.fps !== undefined ? t('%d fps', Math.round(figures.fps)) : '—'],
+    [t('Bit rate'), figures.kbps !== undefined ? t('%@ Mbit/s', (figures.kbps / 1000).toFixed(1)) : '—'],
+    [t('Decoding'), figures.decodeMs !== undefined ? t('%@ ms', figures.decodeMs.toFixed(1)) : '—'],
+    [t('Dropped'), inbound ? String(inbound.framesDropped || 0) : '—'],
+    [t('Lost packets'), inbound ? String(inbound.packetsLost || 0) : '—'],
+    [t('Path'), PATHS[path] || '—'],
+  ];
+  const panel = $('stats-panel');
+  panel.replaceChildren(...rows.flatMap(([name, value]) => {
+    const dt = document.createElement('dt');
+    dt.textContent = name;
+    const dd = document.createElement('dd');
+    dd.textContent = value;
+    return [dt, dd];
+  }));
+  stats.shown = Object.fromEntries(rows);
+}
+
+// A change's way to this screen: the computer's share from the change to the encoded
+// picture, the capture's wait included (the probe); half the network's round trip; and
+// this page's share from the picture's arrival to the screen, as the pictures' own times
+// say (last packet to the expected display), or the peer connection's processing time
+// (first packet to decoded picture: jitter buffer and decoder) where that is longer.
+function delayFigure() {
+  if (state.latency === undefined || state.rtt === null) return undefined;
+  const drawn = figures.page.length ? median(figures.page) : 0;
+  const received = Math.max(drawn, figures.processingMs || 0);
+  stats.delay = { out: state.latency, network: state.rtt / 2, drawn, processing: figures.processingMs, received };
+  return state.latency + state.rtt / 2 + received;
+}
 
 function paintLatency() {
   if (state.probing) return;
   const parts = [];
-  if (state.latency !== undefined && state.rtt !== null) {
-    const page = figures.page.length ? median(figures.page) : 0;
-    parts.push(t('Delay %d ms', Math.round(state.latency + state.rtt / 2 + page)));
-  }
+  const delay = delayFigure();
+  if (delay !== undefined) parts.push(t('Delay %d ms', Math.round(delay)));
   if (figures.fps !== undefined) parts.push(t('%d fps', Math.round(figures.fps)));
   if (figures.kbps !== undefined) parts.push(t('%@ Mbit/s', (figures.kbps / 1000).toFixed(1)));
   if (state.rtt !== null) parts.push(t('Network %d ms', state.rtt));
@@ -630,6 +744,7 @@ for (const id of ['pointer-relative', 'pointer-speed', 'natural-scroll']) {
   });
 }
 applyTouchSettings();
+applyPictureSettings();
 $('pad').addEventListener('pointerdown', () => $('pad-hint').classList.add('faded'), { once: true });
 
 function padButton(id, b) {
@@ -677,11 +792,61 @@ function closeSheet() {
 $('sheet-backdrop').addEventListener('click', closeSheet);
 for (const b of document.querySelectorAll('[data-close]')) b.addEventListener('click', closeSheet);
 
+const heldIcons = () => [...state.apps.entries()].filter(([, icon]) => icon).map(([id]) => id);
 $('apps-button').addEventListener('click', () => {
   showSheet('apps-sheet');
-  const have = [...state.apps.entries()].filter(([, icon]) => icon).map(([id]) => id);
-  send({ t: 'apps', px: 0, have });
+  send({ t: 'apps', px: 0, have: heldIcons() });
+  if (appsTab === 'all') send({ t: 'allapps', px: 64, have: heldIcons() });
 });
+
+// The launcher shows the open applications, or every installed one with a search.
+let appsTab = 'open';
+function showAppsTab(tab) {
+  appsTab = tab;
+  $('apps-open-tab').setAttribute('aria-selected', String(tab === 'open'));
+  $('apps-all-tab').setAttribute('aria-selected', String(tab === 'all'));
+  $('apps-grid').hidden = tab !== 'open';
+  $('all-apps-grid').hidden = tab !== 'all';
+  $('apps-search').hidden = tab !== 'all';
+  if (tab === 'all') send({ t: 'allapps', px: 64, have: heldIcons() });
+}
+$('apps-open-tab').addEventListener('click', () => showAppsTab('open'));
+$('apps-all-tab').addEventListener('click', () => showAppsTab('all'));
+$('apps-search').addEventListener('input', filterApps);
+
+function filterApps() {
+  const wanted = $('apps-search').value.trim().toLocaleLowerCase();
+  let shown = 0;
+  for (const tile of $('all-apps-grid').querySelectorAll('.app-tile')) {
+    tile.hidden = wanted !== '' && !tile.title.toLocaleLowerCase().includes(wanted);
+    if (!tile.hidden) shown += 1;
+  }
+  const none = $('all-apps-grid').querySelector('.no-match');
+  if (none) none.remove();
+  if (!shown && $('all-apps-grid').querySelector('.app-tile')) {
+    const note = emptyNote(t('No application matches.'));
+    note.classList.add('no-match');
+    $('all-apps-grid').append(note);
+  }
+}
+
+// An icon that came after its list: into the tiles that wait for it.
+function iconArrived(id, icon) {
+  if (!state.apps.has(id) || !icon) return;
+  state.apps.set(id, icon);
+  for (const tile of document.querySelectorAll('.app-tile')) {
+    if (tile.dataset.id !== id) continue;
+    const none = tile.querySelector('.no-icon');
+    if (none) none.replaceWith(iconImage(icon));
+  }
+}
+
+function iconImage(icon) {
+  const img = document.createElement('img');
+  img.alt = '';
+  img.src = `data:image/png;base64,${icon}`;
+  return img;
+}
 
 function emptyNote(text) {
   const note = document.createElement('p');
@@ -690,8 +855,7 @@ function emptyNote(text) {
   return note;
 }
 
-function renderApps(list) {
-  const grid = $('apps-grid');
+function renderApps(list, grid = $('apps-grid')) {
   grid.replaceChildren();
   if (!Array.isArray(list) || list.length === 0) {
     grid.replaceChildren(emptyNote(t('No applications to show.')));
@@ -704,12 +868,10 @@ function renderApps(list) {
     tile.type = 'button';
     tile.className = 'app-tile' + (app.running ? ' running' : '');
     tile.title = app.name;
+    tile.dataset.id = app.id;
     const icon = state.apps.get(app.id);
     if (icon) {
-      const img = document.createElement('img');
-      img.alt = '';
-      img.src = `data:image/png;base64,${icon}`;
-      tile.append(img);
+      tile.append(iconImage(icon));
     } else {
       const none = document.createElement('span');
       none.className = 'no-icon';
@@ -742,16 +904,25 @@ function renderApps(list) {
   }
 }
 
-$('clip-button').addEventListener('click', () => {
-  $('clip-badge').hidden = true;
+// Copied text waiting to be seen: a dot on the clipboard button, and on More (whose sheet
+// leads to the clipboard) where the bar has no room for the clipboard button.
+function clipBadges(on) {
+  for (const id of ['clip-badge', 'menu-badge', 'menu-clip-badge']) $(id).hidden = !on;
+}
+
+function showClipboard() {
+  clipBadges(false);
   showSheet('clip-sheet');
-});
+}
+
+$('clip-button').addEventListener('click', showClipboard);
 
 function applySettings() {
   const c = state.settings.clipboard;
   $('clip-off').hidden = c !== 'off';
   $('clip-from-part').hidden = !(c === 'both' || c === 'toTablet');
   $('clip-to-part').hidden = !(c === 'both' || c === 'toMac');
+  paintCurtain();
   $('sound-button').disabled = !state.settings.sound;
   $('sound-button').title = state.settings.sound ? t('Sound on this device') : t('Sound is switched off on the computer');
   paintSound();
@@ -760,21 +931,40 @@ function applySettings() {
 function receiveClip(text) {
   if (typeof text !== 'string') return;
   $('clip-from').value = text;
-  if (openSheet !== 'clip-sheet') $('clip-badge').hidden = false;
+  if (openSheet !== 'clip-sheet') clipBadges(true);
   // Straight onto this device's clipboard where the browser allows it (secure pages).
   if (navigator.clipboard && window.isSecureContext && document.hasFocus()) navigator.clipboard.writeText(text).catch(() => {});
 }
 
-$('clip-copy').addEventListener('click', async () => {
-  const text = $('clip-from').value;
-  if (!text) return;
+// Plain http has no clipboard API, but the classic copy of a selection works within the tap.
+function copyBySelection(field) {
+  field.focus({ preventScroll: true });
+  field.select();
+  field.setSelectionRange(0, field.value.length);
+  let copied = false;
   try {
-    await navigator.clipboard.writeText(text);
-    toast(t('Copied.'), 1500);
-  } catch {
-    $('clip-from').select();
-    toast(t('Select the text and copy it by hand: this browser does not let the page copy here.'), 5000);
+    copied = document.execCommand('copy');
+  } catch { /* refused: said below */ }
+  return copied;
+}
+
+$('clip-copy').addEventListener('click', async () => {
+  const field = $('clip-from');
+  const text = field.value;
+  if (!text) return;
+  if (navigator.clipboard && window.isSecureContext) {
+    try {
+      await navigator.clipboard.writeText(text);
+      toast(t('Copied.'), 1500);
+      return;
+    } catch { /* the selection below, though the tap may have been used up by now */ }
   }
+  if (copyBySelection(field)) {
+    field.blur();
+    toast(t('Copied.'), 1500);
+    return;
+  }
+  toast(t('Select the text and copy it by hand: this browser does not let the page copy here.'), 5000);
 });
 
 $('clip-send').addEventListener('click', () => {
@@ -789,10 +979,23 @@ $('clip-send').addEventListener('click', () => {
 });
 
 $('menu-button').addEventListener('click', () => showSheet('menu-sheet'));
-$('menu-clip').addEventListener('click', () => {
-  $('clip-badge').hidden = true;
-  showSheet('clip-sheet');
+
+// The curtain: this computer's displays go black while this device shows the screen;
+// switched on in Halvek, it is up for every device and the switch here says so.
+function paintCurtain() {
+  const always = state.settings.curtain === true;
+  $('curtain-switch').checked = always || state.curtain;
+  $('curtain-switch').disabled = always;
+  $('curtain-line').textContent = always
+    ? t('Switched on in Halvek on the computer: its displays are black while a device shows the screen.')
+    : t('Its displays go black for people nearby while this device shows the screen.');
+}
+$('curtain-switch').addEventListener('change', () => {
+  state.curtain = $('curtain-switch').checked;
+  localStorage.setItem(CURTAIN_KEY, state.curtain ? 'on' : 'off');
+  send({ t: 'curtain', on: state.curtain });
 });
+$('menu-clip').addEventListener('click', showClipboard);
 
 function renderDisplays() {
   const list = $('display-list');
@@ -880,12 +1083,39 @@ $('sound-button').addEventListener('click', async () => {
 
 // ---------- wiring ----------
 
-for (const b of document.querySelectorAll('.modes button')) b.addEventListener('click', () => applyMode(b.dataset.mode));
+for (const b of document.querySelectorAll('.modes button')) {
+  b.addEventListener('click', () => {
+    $('extend-note').hidden = true;
+    applyMode(b.dataset.mode);
+  });
+}
 $('keyboard-button').addEventListener('click', () => {
   if (keyboard.shown) keyboard.hide();
   else keyboard.show(true);
-  $('keyboard-button').classList.toggle('on', keyboard.shown);
+  paintKeyboardButton();
 });
+
+function paintKeyboardButton() {
+  $('keyboard-button').classList.toggle('on', keyboard.shown);
+  $('keyboard-button').classList.remove('asks');
+}
+
+// A text field took the computer's focus. The bar comes by itself only where it and the
+// device's own keyboard (about 40 % of a phone held sideways) leave a picture to type
+// into, never over a full-screen picture; elsewhere the keyboard button says that
+// typing is wanted, and one tap brings the bar.
+const KEYBOARD_ROOM = 600; // the page's height in CSS pixels
+function raiseKeyboard() {
+  if (keyboard.shown) return;
+  const room = innerHeight >= KEYBOARD_ROOM;
+  if (!document.body.classList.contains('full') && room) {
+    keyboard.show(true);
+    paintKeyboardButton();
+    return;
+  }
+  $('keyboard-button').classList.add('asks');
+  if (document.body.classList.contains('full')) showBar(true);
+}
 $('latency-chip').addEventListener('click', measureLatency);
 $('extend-menu').addEventListener('click', () => showBar(!document.body.classList.contains('bar-shown')));
 

@@ -396,6 +396,24 @@ export class RtcLink {
     return null;
   }
 
+  // The way the pictures come: 'lan' (both ends on the local network), 'relay' (through a
+  // TURN server) or 'internet' (directly across the internet); '' while unknown.
+  async path() {
+    if (!this.pc) return '';
+    const report = await this.pc.getStats();
+    let pair = null;
+    for (const entry of report.values()) {
+      if (entry.type === 'transport' && entry.selectedCandidatePairId) pair = report.get(entry.selectedCandidatePairId);
+    }
+    if (!pair) {
+      for (const entry of report.values()) if (entry.type === 'candidate-pair' && entry.nominated && entry.state === 'succeeded') pair = entry;
+    }
+    if (!pair) return '';
+    const types = [report.get(pair.localCandidateId), report.get(pair.remoteCandidateId)].map((c) => (c && c.candidateType) || '');
+    if (types.includes('relay')) return 'relay';
+    return types.every((type) => type === 'host') ? 'lan' : 'internet';
+  }
+
   // Sound on or off (a tap on the sound button lets it play).
   playSound(on) {
     this.audio.muted = !on;
