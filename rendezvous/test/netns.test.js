@@ -79,7 +79,10 @@ async function scene(t, nat) {
 async function linkAndView(s) {
   const { code } = s.control('/link-code');
   await s.browser.goto(`${s.page}#code=${code}`);
-  await s.browser.waitForFunction(() => document.getElementById('status-dot').classList.contains('live'), null, { timeout: 30_000 });
+  await s.browser.waitForFunction(() => document.getElementById('status-dot').classList.contains('live'), null, { timeout: 30_000 }).catch(async (err) => {
+    const page = await s.browser.evaluate(() => [document.getElementById('link-error').textContent, document.getElementById('banner').textContent, location.href]).catch(() => []);
+    throw new Error(`${err.message}: the page says ${JSON.stringify(page)}\n${s.server.out.slice(-2000)}`);
+  });
   await s.browser.click('[data-mode="screen"]');
   let last = null;
   return until(async () => {
