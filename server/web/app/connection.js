@@ -293,8 +293,10 @@ export class Connection {
       onOpen: () => {},
       onMessage: (m) => {
         if (this.channel !== channel) return;
-        // Anything on the channel, its heartbeat ("alive") too, says the computer is there.
-        this.heardAt = performance.now();
+        // Through a rendezvous the session outlives its WebSocket: anything on the channel,
+        // its heartbeat ("alive") too, says the computer is there. On the same network the
+        // WebSocket alone says so, as it always did.
+        if (THROUGH_RENDEZVOUS) this.heardAt = performance.now();
         if (m.t === 'alive') return;
         // The computer's side is open too: what it held back follows.
         if (m.t === 'ready') {
