@@ -47,8 +47,9 @@ async function scene(t, nat) {
   await until(() => /listener opened on/.test(turn.out) || /Total General servers/.test(turn.out), `coturn to start: ${turn.out}`);
 
   // The computer: Xvfb, the server and its hostbridge, all at home.
-  const display = `:${200 + (process.pid % 300)}`;
-  net.spawn('home', 'Xvfb', [display, '-screen', '0', '1280x800x24', '-nolisten', 'tcp', '-noreset']);
+  // Xvfb picks a free display number itself (their lock files are shared by all namespaces).
+  const xvfb = net.spawn('home', 'Xvfb', ['-displayfd', '1', '-screen', '0', '1280x800x24', '-nolisten', 'tcp', '-noreset']);
+  const display = `:${await until(() => (/^(\d+)\n/m.exec(xvfb.out) || [])[1], `Xvfb to pick a display: ${xvfb.out}`)}`;
   const x = (command, args) => net.exec('home', command, args, { env: { ...process.env, DISPLAY: display } });
   await until(() => { try { x('xdpyinfo', []); return true; } catch { return false; } }, 'Xvfb at home');
   x('xsetroot', ['-solid', '#2f5d7c']);
