@@ -17,7 +17,8 @@ const KEY = 'n'.repeat(64);
 
 // The whole scene for one pair of NATs; gives what the cases look at.
 // size: the X screen and the phone's window ("WxH").
-async function scene(t, nat, { size = '1280x800' } = {}) {
+// animate: how many times a second the X screen changes.
+async function scene(t, nat, { size = '1280x800', animate = 30 } = {}) {
   const [width, height] = size.split('x').map(Number);
   const net = new SimulatedInternet(t, nat);
   const ca = makeTestCa(t, { names: ['halvek.test'], addresses: [ADDRESS.inet] });
@@ -53,7 +54,7 @@ async function scene(t, nat, { size = '1280x800' } = {}) {
   await until(() => { try { x('xdpyinfo', []); return true; } catch { return false; } }, 'Xvfb at home');
   x('xsetroot', ['-solid', '#2f5d7c']);
   // The root window keeps changing, so pictures keep coming.
-  net.spawn('home', process.env.HALVEK_X_ANIMATE || path.join(BUILD_DIR, 'bridge', 'tests', 'tools', 'x_animate'), ['30'], { env: { DISPLAY: display } });
+  net.spawn('home', process.env.HALVEK_X_ANIMATE || path.join(BUILD_DIR, 'bridge', 'tests', 'tools', 'x_animate'), [String(animate)], { env: { DISPLAY: display } });
   const data = path.join(net.dir, 'data');
   const server = net.spawn('home', process.execPath, [path.join(ROOT, 'server', 'mac', 'server.js')], {
     env: {
