@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/app.h"
 #include "notify/host_words.h"
 
@@ -290,6 +291,9 @@ void App::line(const std::string& raw) {
         // The server's own words: why, and whether it keeps trying or Restart Server is needed.
         desktopDown_ = true;
         problem_ = text;
+        host_.refresh();
+    } else if (startsWith(text, "Linking with the PIN is paused")) {
+        // The state says so, and the notice follows from it.
         host_.refresh();
     } else if (startsWith(text, "Desktop available again")) {
         if (desktopDown_) problem_ = blocked_ ? blockedMessage : "";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings window and its panes on the offscreen platform.
 #include "settings_fixture.h"
 #include "notify/text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The page's own screens in a real browser, against the stand-in hostbridge: the link
 // page's refusals and linking with a code; the keyboard and the display picker.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Devices over WebRTC on plain http: Chromium opens the server by a name that is not
 // localhost (an insecure origin, where WebCodecs and AudioWorklet are missing), links,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The server's HTTP side: a small route table on node's own HTTP server, so other
 // parts (the control interface now, the device side later) add their routes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The whole server: stored data, the control interface, hostbridge and the lines
 // for the application, started and stopped in order.

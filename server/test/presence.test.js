@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Locking, inhibitors and waking around devices, on a virtual clock with stand-in tools.
 const test = require('node:test');

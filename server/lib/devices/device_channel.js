@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // A device's encrypted channel: a peer connection of its own (libdatachannel) with one
 // data channel, "halvek", on which every device message travels once it is open. It is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The connected devices: one WebSocket each, on which the device proves itself by
 // signing a fresh challenge with the key it made when it linked, and then sets up its
@@ -323,8 +324,10 @@ class DeviceHub {
           closed: () => {
             if (!current()) return;
             session.control = null;
-            // Nothing reaches the device any more: it connects again and sets up a new one.
-            if (session.channel) this.endSession(session, CLOSE.channel);
+            // Nothing reaches the device any more, or a channel that failed while coming up
+            // never will: it connects again at once and sets up a new one (rather than waiting
+            // for the channel's deadline).
+            this.endSession(session, CLOSE.channel);
           },
         }),
       });

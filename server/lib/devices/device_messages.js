@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // What a device may send. Every message is checked against this table and
 // rebuilt from the checked members only; anything else is refused, so nothing a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // One connected device: what it is, what it shows and what it wants from hostbridge.
 // Its messages travel on its encrypted channel (device_channel.js) once that is open;

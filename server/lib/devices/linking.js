@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Linking a device with the PIN (same network, when allowed) or a one-use link code,
 // without either travelling: a password-authenticated key exchange in two requests

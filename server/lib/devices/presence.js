@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // What the computer does around devices coming and going, done with the desktop's
 // own tools: keep it awake while a device is in use (a logind inhibitor), wake the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // One device's WebRTC peer connection (libdatachannel through node-datachannel):
 // a send-only H.264 track and a send-only Opus track. The library packetises, keeps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Pictures and sound to devices over WebRTC. One hostbridge stream is fanned out to
 // every device with a peer connection: its "V" pictures (as they are, after the two
@@ -22,8 +23,8 @@ const DEFAULT_PROFILE = '42e01f';
 // How long an offer waits for the stream's first key frame (its SPS) before going with the default.
 const SPS_WAIT_MS = 3000;
 const SIGNALS = new Set(['rtcOpen', 'rtcAnswer', 'rtcCandidate', 'rtcClose']);
-// A device's media connection is built at most twice in this window: once, and rebuilt once.
-// Later asks wait for the window; the latest one wins.
+// A device's media connection is built at its asking at most twice in this window: once, and
+// rebuilt once. Later asks wait for the window; the latest one wins.
 const BUILD_WINDOW_MS = 10_000;
 const BUILDS_PER_WINDOW = 2;
 
@@ -307,13 +308,8 @@ class MediaRelay {
         continue;
       }
       // A stream beyond what the offer declared: offer again on a new connection.
+      // (Not held to the device's window: the offered level only grows, so this happens a few times at most.)
       if (entry.peer && !coveredBy(profile, entry.peer.profileLevelId)) {
-        if (this.buildWait(session) > 0) {
-          // Rebuilt lately: once the window allows, with the stream as it is then.
-          this.drop(session, false);
-          this.openWhenAllowed(session, entry.deviceNonce);
-          continue;
-        }
         entry.peer.close();
         this.connect(session, entry);
       }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Real desktop pieces for the end-to-end tests: an Xvfb server on a free display
 // number, programs run against it, and headless Chromium (a fresh --user-data-dir

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Shared by the server tests: temporary folders, the server in this process or as
 // its own process, and requests to its control interface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The device hub alone, in this process and on a virtual clock: real stored data, keys
 // and clients list; a stand-in hostbridge that records what it is told; stand-in channels

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link to the computer: linking over HTTP by a key exchange on the PIN or link
 // code, then one WebSocket that comes back by itself after a dropped connection, on
 // which the device proves itself with its own key, without linking again. Every message

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linking and proving who is who without sending the PIN, a link code or any lasting
 // secret over the network. Shared by the page and the server.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Halvek on a device: link once, then use the computer as a trackpad, view and
 // control its screen, or extend it with this device's screen.
 

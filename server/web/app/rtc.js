@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures and sound over a WebRTC peer connection, which browsers offer on plain
 // http too. The computer offers a send-only H.264 video and Opus sound; this side
 // answers, plays the video in a <video> element and the sound in an <audio> element.
@@ -11,6 +12,9 @@ import { splitMessage, Joiner } from './channel_frames.mjs';
 
 // A device that sees no connection within this time falls back to pictures on the channel.
 const CONNECT_MS = 10_000;
+// The computer builds a device's picture connection at most twice in ten seconds: an ask
+// beyond that (the screen view opened again and again) waits for its turn, then comes up.
+const MEDIA_CONNECT_MS = 20_000;
 // The server takes messages of up to 1 MB; what comes the other way is the computer's.
 const MAX_INCOMING = 256 * 1024 * 1024;
 
@@ -250,7 +254,7 @@ export class RtcLink {
     clearTimeout(this.timer);
     this.timer = setTimeout(() => {
       if (this.state !== 'connected') this.fail('no direct connection to the computer came up');
-    }, CONNECT_MS);
+    }, MEDIA_CONNECT_MS);
   }
 
   // tell: let the computer know (it forgets the connection and sends pictures over the WebSocket).
