@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The internet path in network namespaces (root only; see rendezvous/test/support/netns.js):
 // the computer behind one NAT, headless Chromium behind another, coturn and the rendezvous on

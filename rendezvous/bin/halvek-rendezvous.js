@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Entry point: halvek-rendezvous [CONFIG] (default /etc/halvek-rendezvous/config.json).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // What one address may hold and ask of the rendezvous: open connections at once, and
 // requests (page loads, linking steps, new connections) within a minute.

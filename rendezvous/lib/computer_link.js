@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // One computer's connection to the rendezvous, after it proved its key: the devices'
 // connections and linking requests that reach it, as numbered streams. Everything a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The rendezvous's configuration file (JSON), checked once at start: a mistake stops
 // it with a sentence that names the key, never a guess.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Several rendezvous instances behind one name: Redis knows which instance holds each
 // computer's connection (a key that lapses unless renewed), and each instance listens

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The rendezvous: the device page over https at an address per computer, one outbound
 // WebSocket per computer (which proves its Ed25519 key by signing a fresh challenge),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // What the rendezvous shares with the computer's server: the device page, the HTTP
 // plumbing and the protocol's crypto module (link_crypto.mjs), one copy for all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // STUN and TURN servers for one party, with coturn's time-limited credentials
 // ("use-auth-secret"): the user name is the expiry time in Unix seconds, a colon and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The computer's server on the internet: its connection to the rendezvous, devices that
 // link and connect through it (served exactly as on the LAN), and what the rendezvous

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Over a simulated internet (network namespaces with nftables NAT): the computer behind
 // one NAT with hostbridge on Xvfb, headless Chromium behind another, the rendezvous and

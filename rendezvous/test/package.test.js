@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The Debian package of the rendezvous: built, unpacked, and its own files run as the
 // installed service would run them (no source tree behind them).

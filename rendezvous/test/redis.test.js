@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Two rendezvous instances behind one name, sharing routes through Redis: a device that
 // lands on one reaches the computer connected to the other.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The rendezvous on its own: its configuration, the computers' proof of their keys,
 // the page per computer, forwarding as opaque text, the TURN credentials and the bounds.

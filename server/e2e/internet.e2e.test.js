@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Through a rendezvous: the page comes over https from the rendezvous's address for this
 // computer, links by the code in its address (the QR code's form), and shows the X screen

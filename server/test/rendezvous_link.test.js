@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The computer's side of the rendezvous, without one: addresses, the ICE servers it hands
 // to its peer connections and to devices, and credentials that run out.

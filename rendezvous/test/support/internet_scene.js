@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // One computer and one phone on the simulated internet of netns.js: coturn and the
 // rendezvous on the "internet", Xvfb with hostbridge and the server at home behind NAT 1,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // A small internet in network namespaces, made and removed by the test (root only):
 //

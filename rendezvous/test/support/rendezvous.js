@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The rendezvous as the tests run it: in this process, on a free loopback port, over https
 // with a certificate of the test's own CA, stopped when the test ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // A certificate authority of the test's own, and a certificate from it for the
 // rendezvous (names halvek.test and the addresses given), made with openssl in a

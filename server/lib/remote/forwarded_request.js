@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // A device's linking request that came through the rendezvous, run through the server's
 // own routes as if it had come over the LAN: a small request and response of node's shape.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // A device's WebSocket as it reaches the computer through the rendezvous: the same
 // events and calls as a `ws` socket (what the device hub uses), carried as stream

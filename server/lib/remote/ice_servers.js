@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The rendezvous's STUN and TURN servers (in the form browsers take) as libdatachannel
 // takes them. A TURN user name of coturn's time-limited scheme holds a colon, which the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The computer's one outbound connection to a rendezvous service, for reach over the
 // internet. It proves the computer's Ed25519 key by signing the service's fresh

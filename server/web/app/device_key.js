@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device's signing key and what it learnt when it linked, kept per computer. On an
 // https page (served by a rendezvous) whose browser offers Ed25519 in WebCrypto, the key
 // is a CryptoKey made non-extractable, kept in IndexedDB: no script, not even this page's
