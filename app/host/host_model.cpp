@@ -30,6 +30,7 @@ std::string HostSettings::*choiceField(const std::string& key) {
     if (key == "clipboard") return &HostSettings::clipboard;
     if (key == "lockOnLeave") return &HostSettings::lockOnLeave;
     if (key == "name") return &HostSettings::name;
+    if (key == "rendezvous") return &HostSettings::rendezvous;
     return nullptr;
 }
 

@@ -397,6 +397,14 @@ void App::stateChanged(const std::optional<HostState>& old, const HostState& now
             if (auto* window = settings()) window->show(Pane::connect);
     }
     notices_.stateChanged(old, now);
+    showRemotePage();
+}
+
+// The Connect pane offers the rendezvous's page while the running server is online there.
+void App::showRemotePage() {
+    const auto& state = host_.state();
+    const std::string page = running_ && state && state->page ? *state->page : "";
+    if (page != model_.remotePage()) model_.setRemotePage(page);
 }
 
 void App::updateIcon() {
@@ -409,6 +417,7 @@ void App::updateIcon() {
     model_.setAddresses(addresses_);
     model_.setTablets(tablets_);
     model_.setPages(pages_);
+    showRemotePage();
 }
 
 StatusLook App::statusLook() const {

@@ -67,6 +67,18 @@ TEST(PairingModel, theBrowserLinkCarriesTheCodeInItsFragment) {
     }
 }
 
+TEST(PairingModel, whileOnlineAtARendezvousTheBrowserLinkIsItsSecurePage) {
+    PairingModel model;
+    model.setPages({"http://192.168.1.5:8765/"});
+    model.setCode("ABCD-EFGH");
+    model.setRemotePage("https://r.example.org/c/0123/");
+    EXPECT_EQ(model.browserPage(), "https://r.example.org/c/0123/");
+    EXPECT_EQ(model.browserLink(), "https://r.example.org/c/0123/#code=ABCD-EFGH");
+    // Offline again: the plain address on this network.
+    model.setRemotePage("");
+    EXPECT_EQ(model.browserLink(), "http://192.168.1.5:8765/#code=ABCD-EFGH");
+}
+
 TEST(PairingModel, tellsObserversBeforeEachChange) {
     PairingModel model;
     std::vector<std::string> seen;

@@ -66,4 +66,4 @@ function addVendorRoutes(http) {
   }
 }
 
-module.exports = { addStaticRoutes, addVendorRoutes };
+module.exports = { addStaticRoutes, addVendorRoutes, folderServer };

@@ -44,6 +44,7 @@ function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
       name: host.shownName(),
       pinPairing: pinAllowed(),
       version: host.config.version,
+      protocol: crypto().PROTOCOL,
     });
   });
 
@@ -83,6 +84,10 @@ function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
     if (!exchanges.roomFor(address)) {
       res.setHeader('Retry-After', '5');
       throw new HttpError(429, 'Too many links are being made at once. Try again in a few seconds.');
+    }
+    // The PIN is for the same network: over the internet it would be one guess among a million.
+    if (body.via === 'pin' && req.viaRendezvous) {
+      throw new HttpError(403, 'Over the internet a device links with a link code. Ask the computer for one.');
     }
     if (body.via === 'pin') refuseUnlessPinAllowed();
     const reserved = { address, attempt: limit.reserve(address) };

@@ -32,12 +32,13 @@ class MediaRelay {
   // hostbridge: the Hostbridge (its 'frame', 'message' and 'start' events are read here);
   // soundAllowed(): the "sound" setting; changed(): what hostbridge should do may have changed.
   constructor({
-    hostbridge, soundAllowed = () => true, changed = () => {}, faulted = () => {}, makePeer = null, nextId = null,
+    hostbridge, soundAllowed = () => true, changed = () => {}, connected = () => {}, faulted = () => {}, makePeer = null, nextId = null,
     now = () => Date.now(), monotonic = () => performance.now(), timers = { setTimeout, clearTimeout }, keyIntervalMs = 500,
   }) {
     this.hostbridge = hostbridge;
     this.soundAllowed = soundAllowed;
     this.changed = changed;
+    this.connected = connected;
     this.faulted = faulted;
     this.makePeer = makePeer || ((options) => new (require('./peer').DevicePeer)(options));
     this.now = now;
@@ -89,6 +90,12 @@ class MediaRelay {
   // The H.264 profile that every device with a peer connection takes.
   profileFor() {
     return leastOf([...this.entries].filter(([, e]) => !e.failed).map(([s]) => s.h264Profile || 'high'));
+  }
+
+  // Whether the device's media connection goes through a TURN relay.
+  usesRelay(session) {
+    const entry = this.entries.get(session);
+    return Boolean(entry && entry.peer && !entry.failed && entry.peer.usesRelay && entry.peer.usesRelay());
   }
 
   carriesSound(session) {
@@ -212,6 +219,7 @@ class MediaRelay {
         id,
         deviceNonce: entry.deviceNonce,
         profileLevelId: profile,
+        ice: session.ice,
         events: this.guarded(session, {
           signal: (message) => {
             // A late offer of a connection already replaced is not the one the device must answer.
@@ -222,6 +230,7 @@ class MediaRelay {
           },
           state: (state) => {
             if (entry.peer === peer && (state === 'failed' || state === 'closed')) this.fail(session, entry);
+            else if (entry.peer === peer && state === 'connected') this.connected(session);
           },
           open: (kind) => {
             if (kind === 'video' && entry.peer === peer) this.gate.request();

@@ -6,6 +6,7 @@
 
 const fs = require('node:fs');
 const http = require('node:http');
+const https = require('node:https');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const WebSocket = require('ws');
@@ -18,12 +19,20 @@ const linkCrypto = import(pathToFileURL(path.join(APP, 'link_crypto.mjs')).href)
 const channelFrames = import(pathToFileURL(path.join(APP, 'channel_frames.mjs')).href);
 const SIGNALS = new Set(['rtcOpen', 'rtcAnswer', 'rtcCandidate', 'rtcClose']);
 
+// Where a device reaches the computer: its port on loopback (the same network), or
+// { url, ca } of its page at a rendezvous ("https://…/c/HOSTID") with the test's CA.
+function endpoint(where) {
+  return typeof where === 'number' ? { url: `http://127.0.0.1:${where}`, ca: undefined } : where;
+}
+
 // A JSON POST; `from` picks the local address (each loopback address counts as a device of its own).
 function post(port, route, body, { from, ...headers } = {}) {
   const text = typeof body === 'string' ? body : JSON.stringify(body);
+  const { url, ca } = endpoint(port);
+  const target = new URL(url + route);
   return new Promise((resolve, reject) => {
-    const req = http.request({
-      host: '127.0.0.1', port, path: route, method: 'POST', localAddress: from,
+    const req = (target.protocol === 'https:' ? https : http).request(target, {
+      method: 'POST', localAddress: from, ca,
       headers: { 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(text), ...headers },
     }, (res) => {
       const chunks = [];
@@ -67,7 +76,8 @@ async function linkDevice(port, body, headers = {}) {
 
 class DeviceSocket {
   constructor(t, port) {
-    this.ws = new WebSocket(`ws://127.0.0.1:${port}/api/ws`);
+    const { url, ca } = endpoint(port);
+    this.ws = new WebSocket(`${url.replace(/^http/, 'ws')}/api/ws`, { ca });
     this.messages = [];
     this.frames = []; // [type, payload] of binary messages
     this.waiters = [];
@@ -309,4 +319,4 @@ async function waitForCommand(fixtureLog, test, timeoutMs = 20_000) {
   }
 }
 
-module.exports = { linkCrypto, channelFrames, linkDevice, post, DeviceSocket, connectDevice, openSocket, bridgeCommands, waitForCommand, Lines };
+module.exports = { endpoint, linkCrypto, channelFrames, linkDevice, post, DeviceSocket, connectDevice, openSocket, bridgeCommands, waitForCommand, Lines };

@@ -93,7 +93,7 @@ class PresenceRecord {
 // A server in this process on an ephemeral port, stopped when the test ends.
 async function startServer(t, {
   env = {}, now, interfaces, ownName = 'Test Computer', dataDir, fetch, timers, presence = new PresenceRecord(),
-  hostbridgeOptions, waitForStatus = true,
+  hostbridgeOptions, waitForStatus = true, rendezvousTls,
 } = {}) {
   const data = dataDir || tempDir(t);
   const logDir = fs.mkdtempSync(path.join(os.tmpdir(), 'halvek-bridge-'));
@@ -118,6 +118,7 @@ async function startServer(t, {
     timers,
     presence,
     hostbridgeOptions,
+    rendezvousTls,
   });
   t.after(async () => {
     await server.stop();

@@ -199,9 +199,9 @@ class HubRig {
   }
 
   // A new socket from `address`; its challenge is in socket.challenge.
-  open(address = '10.0.0.1', headers = {}) {
+  open(address = '10.0.0.1') {
     const ws = new RigSocket(this);
-    this.hub.accept(ws, { socket: { remoteAddress: address }, headers });
+    this.hub.accept(ws, { address, from: 'lan' });
     const challenge = ws.of('challenge')[0];
     ws.challenge = challenge ? this.L.fromBase64url(challenge.nonce) : null;
     return ws;

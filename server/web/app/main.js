@@ -42,7 +42,7 @@ const figures = { page: [], fps: undefined, kbps: undefined, bytes: 0, frames: 0
 window.halvekStats = stats;
 
 const state = {
-  link: storedLink(),
+  link: null, // read from storage by boot()
   mode: ['trackpad', 'screen', 'extend'].includes(localStorage.getItem(MODE_KEY)) ? localStorage.getItem(MODE_KEY) : 'trackpad',
   sound: localStorage.getItem(SOUND_KEY) === 'on',
   // Asked for the curtain; kept, so that a reconnection puts it back up.
@@ -277,6 +277,10 @@ function onConnectionState(name, detail) {
     banner(t('No encrypted connection to the computer: %@. Trying again…', fromComputer(detail.reason)));
     return;
   }
+  if (name === 'away') {
+    banner(t('The computer is not reachable through the internet right now. Trying again…'));
+    return;
+  }
   if (name === 'stalled') {
     banner(t('Nothing arrives from the computer. Reconnecting…'));
     return;
@@ -506,6 +510,7 @@ const rtc = new RtcLink({
   audio: $('sound-out'),
   send,
   auth: () => connection.auth,
+  live: () => state.connected,
   onSize: (w, h) => {
     stats.width = w;
     stats.height = h;
@@ -1196,6 +1201,7 @@ function codeFromAddress() {
 
 async function boot() {
   const code = codeFromAddress();
+  state.link = await storedLink();
   try {
     const about = await hello();
     state.computer = about.name;

@@ -32,9 +32,10 @@ export function fingerprintOf(sdp) {
 // The signatures of one connection's peer exchanges, with the keys of linking and the
 // nonces of the WebSocket's hello.
 export class PeerSigner {
-  constructor({ device, secretKey, computerKey, deviceNonce, challenge }) {
+  // sign(bytes): the device's signature, as device_key.js keeps the key.
+  constructor({ device, sign, computerKey, deviceNonce, challenge }) {
     this.base = { device, deviceNonce, challenge };
-    this.secretKey = secretKey;
+    this.sign = sign;
     this.computerKey = computerKey;
   }
 
@@ -48,9 +49,41 @@ export class PeerSigner {
     return Boolean(proof) && L.checkRtc('computer', this.computerKey, this.fields(offer, open), proof);
   }
 
-  answerProof(offer, open, sdp, nonce) {
-    return L.toBase64url(L.signRtc('device', this.secretKey, this.fields(offer, open, { answer: nonce, devicePrint: fingerprintOf(sdp) })));
+  async answerProof(offer, open, sdp, nonce) {
+    return L.toBase64url(await this.sign(L.rtcText('device', this.fields(offer, open, { answer: nonce, devicePrint: fingerprintOf(sdp) }))));
   }
+}
+
+// The STUN and TURN servers an offer names (over the internet, from the rendezvous): only
+// well-formed entries, so a bad one cannot stop the peer connection from being made.
+export function iceServersOf(offer) {
+  const list = [];
+  for (const server of Array.isArray(offer.ice) ? offer.ice : []) {
+    const urls = (Array.isArray(server && server.urls) ? server.urls : []).filter((u) => typeof u === 'string' && /^(stun|turns?):/.test(u));
+    if (!urls.length) continue;
+    const entry = { urls };
+    if (typeof server.username === 'string' && typeof server.credential === 'string') {
+      entry.username = server.username;
+      entry.credential = server.credential;
+    }
+    list.push(entry);
+  }
+  return list;
+}
+
+// A connection that has lost its path (a relay gone, a NAT's mapping changed) says
+// "disconnected" long before "failed": after this long it counts as failed.
+const DISCONNECTED_MS = 2000;
+
+// Calls fail(why, true) when pc stays disconnected, or fails: its path is gone, nothing
+// else is about to say why.
+function watchPath(pc, fail, why) {
+  let timer = 0;
+  return () => {
+    clearTimeout(timer);
+    if (pc.connectionState === 'failed') fail(why, true);
+    else if (pc.connectionState === 'disconnected') timer = setTimeout(() => { if (pc.connectionState === 'disconnected') fail(why, true); }, DISCONNECTED_MS);
+  };
 }
 
 // Why a peer connection was refused, as the page says it.
@@ -71,6 +104,7 @@ export class ChannelLink {
     this.nonce = nonce();
     this.ended = false;
     this.joiner = new Joiner(MAX_INCOMING);
+    this.heardAt = performance.now(); // the last message on the channel
     this.timer = setTimeout(() => this.fail('no encrypted connection to the computer came up'), CONNECT_MS);
     this.signal({ t: 'rtcOpen', nonce: this.nonce, kind: 'control' });
   }
@@ -82,7 +116,7 @@ export class ChannelLink {
       return;
     }
     this.id = message.pc;
-    const pc = new RTCPeerConnection({ iceServers: [] });
+    const pc = new RTCPeerConnection({ iceServers: iceServersOf(message) });
     this.pc = pc;
     pc.ondatachannel = (event) => this.attach(event.channel);
     pc.onicecandidate = (event) => {
@@ -90,16 +124,16 @@ export class ChannelLink {
         this.signal({ t: 'rtcCandidate', pc: message.pc, c: event.candidate.candidate, mid: event.candidate.sdpMid || '' });
       }
     };
-    pc.onconnectionstatechange = () => {
-      if (pc.connectionState === 'failed') this.fail('the encrypted connection to the computer failed');
-    };
+    pc.onconnectionstatechange = watchPath(pc, (why, lost) => this.fail(why, lost), 'the encrypted connection to the computer failed');
     try {
       await pc.setRemoteDescription({ type: 'offer', sdp: message.sdp });
       await pc.setLocalDescription(await pc.createAnswer());
       if (this.ended) return;
       const sdp = pc.localDescription.sdp;
       const answerNonce = nonce();
-      this.signal({ t: 'rtcAnswer', pc: message.pc, sdp, nonce: answerNonce, proof: this.auth.answerProof(message, this.nonce, sdp, answerNonce) });
+      const proof = await this.auth.answerProof(message, this.nonce, sdp, answerNonce);
+      if (this.ended) return;
+      this.signal({ t: 'rtcAnswer', pc: message.pc, sdp, nonce: answerNonce, proof });
     } catch (err) {
       this.fail(`the computer's offer could not be taken (${err.message})`);
     }
@@ -110,12 +144,14 @@ export class ChannelLink {
     dc.binaryType = 'arraybuffer';
     dc.onopen = () => {
       if (this.ended) return;
+      this.heardAt = performance.now();
       clearTimeout(this.timer);
       this.dc = dc;
       this.onOpen();
     };
     dc.onclose = () => this.fail('the encrypted connection to the computer ended');
     dc.onmessage = (event) => {
+      this.heardAt = performance.now();
       const whole = this.joiner.take(event.data);
       if (!whole || whole.error) return;
       if (whole.text === undefined) {
@@ -143,10 +179,11 @@ export class ChannelLink {
     return this.dc ? this.dc.bufferedAmount : 0;
   }
 
-  fail(why) {
+  // lost: the path went away (rather than the computer closing the channel).
+  fail(why, lost = false) {
     if (this.ended) return;
     this.close();
-    this.onFail(why);
+    this.onFail(why, lost);
   }
 
   close() {
@@ -186,8 +223,10 @@ export class RtcLink {
   // video, audio: the elements. send(message): to the server. auth(): the connection's PeerSigner.
   // onState(name, why): 'connecting', 'connected', 'failed' (why: a sentence), 'closed'.
   // onPicture(w, h): a picture was shown (its size); onSize(w, h): the size changed.
-  constructor({ video, audio, send, auth, onState = () => {}, onPicture = () => {}, onSize = () => {} }) {
+  // live(): the connection to the computer is up (a media connection can be asked for).
+  constructor({ video, audio, send, auth, live = () => true, onState = () => {}, onPicture = () => {}, onSize = () => {} }) {
     this.auth = auth;
+    this.live = live;
     this.video = video;
     this.audio = audio;
     this.send = send;
@@ -201,6 +240,7 @@ export class RtcLink {
     this.timer = 0;
     this.size = { w: 0, h: 0 };
     this.nonce = null;
+    this.hadPath = false; // the current connection was up once
     this.watchPictures();
   }
 
@@ -246,8 +286,21 @@ export class RtcLink {
     this.onState(state, why);
   }
 
-  fail(why) {
+  fail(why, lost = false) {
     if (!this.wanted) return;
+    // While the connection to the computer is down, nothing is concluded: the page asks
+    // again once it is back.
+    if (!this.live()) {
+      this.close(true);
+      return;
+    }
+    // A connection that worked and lost its path is made once more (over the internet the
+    // computer then takes the relay) before the pictures fall back to the channel.
+    if (this.hadPath || lost) {
+      this.hadPath = false;
+      this.open();
+      return;
+    }
     this.close(true);
     this.setState('failed', why);
   }
@@ -263,7 +316,7 @@ export class RtcLink {
     }
     if (this.pc) this.pc.close();
     this.id = message.pc;
-    const pc = new RTCPeerConnection({ iceServers: [] });
+    const pc = new RTCPeerConnection({ iceServers: iceServersOf(message) });
     this.pc = pc;
     pc.ontrack = (event) => this.track(event);
     pc.onicecandidate = (event) => {
@@ -271,14 +324,15 @@ export class RtcLink {
         this.send({ t: 'rtcCandidate', pc: message.pc, c: event.candidate.candidate, mid: event.candidate.sdpMid || '' });
       }
     };
+    const path = watchPath(pc, (why, lost) => { if (this.pc === pc) this.fail(why, lost && this.hadPath); }, 'the direct connection to the computer failed');
     pc.onconnectionstatechange = () => {
       if (this.pc !== pc) return;
       if (pc.connectionState === 'connected') {
         clearTimeout(this.timer);
+        this.hadPath = true;
         this.setState('connected');
-      } else if (pc.connectionState === 'failed') {
-        this.fail('the direct connection to the computer failed');
       }
+      path();
     };
     try {
       await pc.setRemoteDescription({ type: 'offer', sdp: message.sdp });
@@ -288,7 +342,9 @@ export class RtcLink {
       if (this.pc !== pc) return;
       const sdp = pc.localDescription.sdp;
       const answerNonce = nonce();
-      this.send({ t: 'rtcAnswer', pc: message.pc, sdp, nonce: answerNonce, proof: auth.answerProof(message, this.nonce, sdp, answerNonce) });
+      const proof = await auth.answerProof(message, this.nonce, sdp, answerNonce);
+      if (this.pc !== pc) return;
+      this.send({ t: 'rtcAnswer', pc: message.pc, sdp, nonce: answerNonce, proof });
     } catch (err) {
       if (this.pc === pc) this.fail(`the computer's offer could not be taken (${err.message})`);
     }
