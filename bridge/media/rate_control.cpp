@@ -19,7 +19,7 @@ constexpr int firstQp = 30;
 constexpr double payBack = 0.25;
 // Pictures per second kept before pixels are given up (fewer when the content
 // changes less often).
-constexpr double minPictureRate = 5;
+constexpr double minPictureRate = 10;
 // A size holds at least this long before a smaller one, and before a larger one.
 constexpr double downDwell = 1.0, upDwell = 2.0;
 // A larger size is taken when the quantiser has room for its extra pixels and this

@@ -163,10 +163,11 @@ TEST_P(StreamDamage, SmallChangesAndPointerMovesAllReachEveryReusedPicture) {
                         std::to_string(s.h) + " f0f0f0");
         ASSERT_TRUE(paint.waitForLine("ok"));
         // The first picture that shows the new spot (one too small for a half-size picture:
-        // a few pictures later) must show every spot painted before it too.
+        // the next picture, which is all a small change brings once the quantiser is as
+        // fine as it goes) must show every spot painted before it too.
         const bool unseen = half && (s.w < 16 || s.h < 16);
         const int from = pictures;
-        ASSERT_TRUE(until([&] { return unseen ? pictures >= from + 3 : luma(s.x + s.w / 2, s.y + s.h / 2) > bright; }))
+        ASSERT_TRUE(until([&] { return unseen ? pictures >= from + 1 : luma(s.x + s.w / 2, s.y + s.h / 2) > bright; }))
             << "no picture shows spot " << n;
         for (size_t k = 0; k < std::size(spots); ++k) {
             const Spot& t = spots[k];
