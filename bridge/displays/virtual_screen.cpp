@@ -94,8 +94,13 @@ void VirtualScreen::make(int width, int height, bool retina, Done done) {
     key_ = key;
     uint64_t g = ++generation_;
     fit_.modeChangedAt = clock_.now();
+    // The system's own settling time before placing and checking, where it has one: a
+    // turned device waits for no more than that.
+    bool settles = platform_.factory.has(VirtualDisplays::Feature::settlesLater);
+    double placeAfter = settles ? 1.0 : 0.05;
+    double checkAfter = settles ? 0.7 : 0.05;
 
-    main_.after(1.0, [this, g, home, n, width, height, scale, hz, done] {
+    main_.after(placeAfter, [this, g, home, n, width, height, scale, hz, checkAfter, done] {
         if (generation_ != g) return;
         if (!place(home, n, width, height)) {
             remove();
@@ -103,7 +108,7 @@ void VirtualScreen::make(int width, int height, bool retina, Done done) {
             return;
         }
         select(n, width, width * scale);
-        main_.after(0.7, [this, g, home, n, width, height, scale, hz, done] {
+        main_.after(checkAfter, [this, g, home, n, width, height, scale, hz, done] {
             if (generation_ != g) return;
             if (!arrangedRight(home, n, true)) place(home, n, width, height);
             select(n, width, width * scale);

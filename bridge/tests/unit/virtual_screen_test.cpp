@@ -56,6 +56,20 @@ TEST(VirtualScreen, WithoutABackingScaleAHighDensityScreenIsMadeInPoints) {
     EXPECT_EQ(r.sim.pixelSize(r.virtualScreen.id()), (Size{1194, 834}));
 }
 
+TEST(VirtualScreen, WhereSettingsAreInPlaceAtOnceATurnedScreenAnswersWithinATenthOfASecond) {
+    DisplayRig r;
+    r.desktop->simVirtualDisplays->missing.insert(VirtualDisplays::Feature::settlesLater);
+    auto& done = r.make(1194, 834, false);
+    r.loop.advance(0.11);
+    ASSERT_EQ(done, std::vector<bool>{true});
+    auto& turned = r.make(834, 1194, false);
+    r.loop.advance(0.09);
+    EXPECT_TRUE(turned.empty());
+    r.loop.advance(0.02);
+    ASSERT_EQ(turned, std::vector<bool>{true});
+    EXPECT_EQ(r.sim.pixelSize(r.virtualScreen.id()), (Size{834, 1194}));
+}
+
 TEST(VirtualScreen, DescriptorCarriesTheVendorMarkAndTheSerialFromTheEnvironment) {
     struct Case {
         const char* serial;

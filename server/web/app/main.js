@@ -1179,7 +1179,9 @@ document.addEventListener('visibilitychange', () => {
 let resizeTimer = 0;
 addEventListener('resize', () => {
   clearTimeout(resizeTimer);
-  resizeTimer = setTimeout(() => { if (state.mode === 'extend') send({ t: 'mode', ...modeFields() }); }, 600);
+  // Long enough for a turn's burst of resizes to end, short enough that a turned device
+  // soon gets a screen of its new shape.
+  resizeTimer = setTimeout(() => { if (state.mode === 'extend') send({ t: 'mode', ...modeFields() }); }, 150);
 });
 
 // A link code from the QR code Halvek shows ("…/#code=ABCD-EFGH"). It comes in the
