@@ -50,10 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FakeWorkspace workspace;
     FakeShell shell;
     std::vector<std::optional<Pane>> shown;
+    std::vector<std::vector<std::string>> handedOver;
     AppServices services{clock, processes, http, preferences, notifications, loginItem, workspace, shell};
     AppPlaces places{Installation{dir / "Halvek.app", dir / "share"}, dir / "Halvek.app/Contents/MacOS/Halvek",
                      dir / "state/Ostrane.log", Environment{{"HOME", dir.path()}}};
-    App app(services, places, [&shown](SettingsWindowParts) { return std::make_unique<FakeWindow>(shown); });
+    App app(services, places, [&shown, &handedOver](SettingsWindowParts) {
+        return std::make_unique<FakeWindow>(shown, handedOver);
+    });
     app.launch(true);
     if (processes.launched.empty()) std::abort();
 

@@ -135,7 +135,10 @@ RateControl::Choice RateControl::decide(bool key, double changedShare, bool repe
         if (finer < lastQp_ && fullness_ + lastBits_ < bufferBits() / 2) return {false, finer};
         return {true, lastQp_};
     }
-    if (fullness_ > skipLevel()) return {true, lastQp_};
+    // The buffer is full (a dear key frame): wait. Until then a debt is paid back by
+    // a coarser quantiser, not by fewer pictures: pictures passed over make the next
+    // one dearer (what scrolled or moved in between is beyond the motion search).
+    if (room <= 0) return {true, maxQp};
     if (interComplexity_ <= 0) return {false, std::max(lastQp_, firstQp)};
     // The rate per picture, less a share of what was spent ahead, never more than
     // what is left in the buffer.

@@ -53,7 +53,6 @@ public:
 
 private:
     double perPicture() const { return double(rate_) * interval_; }
-    double skipLevel() const { return bufferBits() * 0.25; }
     double cost(double complexity, double share, int qp) const;
     void drain(double time);
     void chooseSize(double time);

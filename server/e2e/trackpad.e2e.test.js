@@ -85,7 +85,13 @@ test('trackpad gestures become moves, clicks, drags and phased scrolls', { skip:
     await frame();
   }
   await fingers('pointerup', [[1, 150, 360], [2, 210, 360]]);
-  await page.clock.runFor(5000);
+  // The glide on the page's clock, never ahead of real time: a jump of seconds would leave the
+  // connection's watchdog hearing nothing for that long, and it would drop the connection with
+  // the last scrolls still unsent (as it happened on a loaded machine).
+  for (let ms = 0; ms < 5000 && !bridgeCommands(log).some((c) => c.m === 8); ms += 100) {
+    await page.clock.runFor(100);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
   const scrolls = await sent(3, (c) => c.m === 8);
   assert.ok(scrolls.every((c) => c.t === 'scroll'), JSON.stringify(scrolls));
   const phases = scrolls.filter((c) => c.p).map((c) => c.p);

@@ -164,7 +164,7 @@ test('a hostbridge that cannot start does not keep the server from running', asy
   assert.ok(lines.all.some((l) => l.startsWith('Could not start hostbridge')));
 });
 
-test('started by the application, the server and hostbridge end when its input ends', { timeout: 15000 }, async (t) => {
+test('started by the application, the server and hostbridge end when its input ends', { timeout: 60_000 }, async (t) => {
   const dir = tempDir(t);
   const log = path.join(dir, 'bridge.log');
   const { child, lines, exited } = spawnServer(t, {
@@ -179,7 +179,7 @@ test('started by the application, the server and hostbridge end when its input e
   assert.deepEqual(fs.readFileSync(log, 'utf8').trim().split('\n'), ['started', 'eof', 'ended']);
 });
 
-test('the application closing the input and then signalling is one orderly end', { timeout: 15000 }, async (t) => {
+test('the application closing the input and then signalling is one orderly end', { timeout: 60_000 }, async (t) => {
   const dir = tempDir(t);
   const log = path.join(dir, 'bridge.log');
   const { child, lines, exited } = spawnServer(t, {

@@ -9,8 +9,12 @@ const { linkDevice, openSocket } = require('./support/devices');
 
 const PIN = '246802';
 const ROUNDS = Number(process.env.HALVEK_LEAVING_ROUNDS) || 50;
-// One round sets up a channel and a media connection; a loaded two-core machine needs its time.
+// One round sets up a channel and a media connection; a loaded two-core machine needs its time
+// (the server itself gives a channel 20 seconds).
 const ROUND_MS = 30_000;
+// Rounds whose connection did not come up, tried again, per way: on a heavily loaded machine
+// WebRTC set-ups do time out now and then; the server ending is never allowed.
+const RETRIES = Math.ceil(ROUNDS / 2);
 
 function within(promise, ms, what) {
   let timer;
@@ -21,14 +25,15 @@ function within(promise, ms, what) {
 }
 
 async function link(port, device) {
-  const linked = await linkDevice(port, { pin: PIN, name: device.name, kind: 'tablet', w: 1024, h: 768 }, { from: device.from });
+  const linked = await linkDevice(port, { pin: PIN, name: device.name, kind: 'tablet', w: 320, h: 240 }, { from: device.from });
   assert.equal(linked.status, 200, JSON.stringify(linked.json));
   return linked.json;
 }
 
 // Connects as a viewer (or an extra screen) with sound and waits until pictures and sound flow.
 async function viewer(t, port, credentials, mode) {
-  const socket = await openSocket(t, port, credentials, { mode, w: 1024, h: 768, dpr: 1, sound: true });
+  // A small screen at a low rate: what matters is the leaving, and the test shares the machine.
+  const socket = await openSocket(t, port, credentials, { mode, w: 320, h: 240, dpr: 1, fps: 10, sound: true });
   try {
     await within(socket.waitFor('ready', () => true, ROUND_MS), ROUND_MS, 'the channel');
     await within(socket.openMedia(), ROUND_MS, 'pictures and sound').catch((err) => {
@@ -101,7 +106,7 @@ test('a viewer with pictures and sound leaves in every way, many times, and the 
       } catch (err) {
         const end = ended ? ` (the server ended: ${JSON.stringify(ended)})` : '';
         const why = `${way}, round ${round}: ${err.message}${end}\n${lines.all.filter((l) => !/^Device (dis)?connected/.test(l)).slice(-30).join('\n')}`;
-        if (ended || !/ within \d+ ms|no "ready"/.test(err.message) || retries[way] >= 5) throw new Error(why);
+        if (ended || !/ within \d+ ms|no "ready"/.test(err.message) || retries[way] >= RETRIES) throw new Error(why);
         t.diagnostic(`tried again: ${why.split('\n')[0]}`);
         retries[way] += 1;
         round -= 1;

@@ -14,6 +14,7 @@ namespace {
 
 constexpr char magic[] = {'i', '3', '-', 'i', 'p', 'c'};
 constexpr uint32_t runCommand = 0;
+constexpr uint32_t getWorkspaces = 1;
 constexpr uint32_t getOutputs = 3;
 constexpr uint32_t getTree = 4;
 constexpr int timeoutMs = 3000;
@@ -73,6 +74,8 @@ std::optional<std::string> SwayIpc::ask(uint32_t type, const std::string& payloa
 std::optional<std::string> SwayIpc::command(const std::string& commands) { return ask(runCommand, commands); }
 
 std::optional<std::string> SwayIpc::outputs() { return ask(getOutputs, ""); }
+
+std::optional<std::string> SwayIpc::workspaces() { return ask(getWorkspaces, ""); }
 
 std::vector<int64_t> SwayIpc::windowsOf(const std::string& appId) {
     std::vector<int64_t> ids;

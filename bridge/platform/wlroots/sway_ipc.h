@@ -18,6 +18,8 @@ public:
     std::optional<std::string> command(const std::string& commands);
     // The outputs as sway lists them (JSON text), disabled ones included.
     std::optional<std::string> outputs();
+    // The workspaces as sway lists them (JSON text).
+    std::optional<std::string> workspaces();
     // The ids of the windows whose app id is `appId`, from sway's tree.
     std::vector<int64_t> windowsOf(const std::string& appId);
 

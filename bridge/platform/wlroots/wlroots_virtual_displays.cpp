@@ -1,6 +1,7 @@
 #include "platform/wlroots/wlroots_virtual_displays.h"
 
 #include "platform/wlroots/output_configuration.h"
+#include "platform/wlroots/sway_workspaces.h"
 
 #include "wlr-output-management-unstable-v1-client.h"
 
@@ -27,16 +28,19 @@ const WlrHead* headNamed(WaylandConnection& connection, const std::string& name)
 
 class WlrootsVirtualDisplay final : public VirtualDisplay {
 public:
-    WlrootsVirtualDisplay(WaylandConnection& connection, WlrootsDisplays& displays, std::string name,
-                          int64_t maxWidth, int64_t maxHeight)
-        : connection_(connection), displays_(displays), name_(std::move(name)),
+    WlrootsVirtualDisplay(WaylandConnection& connection, WlrootsDisplays& displays, std::optional<SwayIpc> sway,
+                          std::string name, int64_t maxWidth, int64_t maxHeight)
+        : connection_(connection), displays_(displays), sway_(std::move(sway)), name_(std::move(name)),
           maxWidth_(maxWidth), maxHeight_(maxHeight) {
         displays_.markVirtual(name_);
     }
 
     ~WlrootsVirtualDisplay() override {
-        // Kept, switched off: sway cannot take it away.
         if (!headNamed(connection_, name_)) return;
+        // sway 1.8 and later take a headless output away ("unplug"), its workspaces
+        // going to the other outputs; 1.7 answers that it knows no such command.
+        if (sway_ && swayAccepted(sway_->command("output " + name_ + " unplug"))) return;
+        // Else kept, switched off, where the compositor can do that.
         bool off = applyOutputConfiguration(connection_, [this](const WlrHead& head) -> std::optional<HeadPlan> {
             if (head.name != name_) return std::nullopt;
             return HeadPlan{true, nullptr};
@@ -57,6 +61,9 @@ public:
         });
         if (!parked && std::getenv("OSTRANE_DEBUG"))
             std::fprintf(stderr, "hostbridge: the compositor kept the virtual output %s as it was\n", name_.c_str());
+        std::string home = homeOutput();
+        if (parked && sway_ && !home.empty() && !evacuateOutput(*sway_, name_, home) && std::getenv("OSTRANE_DEBUG"))
+            std::fprintf(stderr, "hostbridge: sway kept a workspace of %s on it\n", name_.c_str());
     }
 
     DisplayID displayID() override { return headNamed(connection_, name_) ? displayIdOf(name_) : 0; }
@@ -81,6 +88,7 @@ public:
                             }};
         });
         if (!done) return false;
+        if (sway_) reviveOutput(*sway_, name_);
         // The output's own announcement of its new size follows the answer.
         for (int i = 0; i < 50; ++i) {
             const WlrHead* head = headNamed(connection_, name_);
@@ -92,6 +100,17 @@ public:
     }
 
 private:
+    // Where a parked output's workspaces go: the output at the origin, else another that shows something.
+    std::string homeOutput() const {
+        std::string other;
+        for (auto& h : connection_.heads()) {
+            if (h->name == name_ || !h->enabled || !h->current || isParked(*h)) continue;
+            if (h->x == 0 && h->y == 0) return h->name;
+            if (other.empty()) other = h->name;
+        }
+        return other;
+    }
+
     // The right edge of the other outputs that show something.
     double rightOfOthers() const {
         double right = 0;
@@ -102,6 +121,7 @@ private:
 
     WaylandConnection& connection_;
     WlrootsDisplays& displays_;
+    std::optional<SwayIpc> sway_;
     std::string name_;
     int64_t maxWidth_, maxHeight_;
 };
@@ -140,7 +160,7 @@ std::unique_ptr<VirtualDisplay> WlrootsVirtualDisplays::makeDisplay(const Virtua
     if (!sway_) return nullptr;
     std::string name = headlessOutput();
     if (name.empty()) return nullptr;
-    return std::make_unique<WlrootsVirtualDisplay>(connection_, displays_, name,
+    return std::make_unique<WlrootsVirtualDisplay>(connection_, displays_, sway_, name,
                                                    descriptor.get<int64_t>("maxPixelsWide").value_or(7680),
                                                    descriptor.get<int64_t>("maxPixelsHigh").value_or(4800));
 }

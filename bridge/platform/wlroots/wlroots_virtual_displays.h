@@ -12,13 +12,15 @@
 namespace hb {
 
 // The virtual display as a headless output that sway makes on request (its IPC
-// "create_output"); no Wayland protocol makes outputs. sway cannot remove an output
-// again, so the one made is kept for the compositor's life: taking the display away
-// disables it, and the next one (in this or a later process) enables a disabled
-// headless output again before making a new one. Its size is a custom mode set through
-// output management, twice the points in pixels at scale 2 for high density. Without
-// sway's socket (SWAYSOCK) or on another compositor no display can be made, and the
-// fit falls back to the closest mode of the display itself. Main thread only.
+// "create_output"); no Wayland protocol makes outputs. Taking the display away unplugs
+// the output where sway can (1.8 and later), else switches it off, else (sway 1.7, which
+// can do neither with a headless output) parks it: tiny and apart, its workspaces and
+// windows sent to the other outputs. The next display (in this or a later process) uses
+// a switched-off or parked headless output again before making a new one. Its size is
+// a custom mode set through output management, twice the points in pixels at scale 2
+// for high density. Without sway's socket (SWAYSOCK) or on another compositor no display
+// can be made, and the fit falls back to the closest mode of the display itself. Main
+// thread only.
 class WlrootsVirtualDisplays final : public VirtualDisplays {
 public:
     WlrootsVirtualDisplays(WaylandConnection& connection, WlrootsDisplays& displays, std::optional<SwayIpc> sway)

@@ -434,7 +434,7 @@ TEST_F(GnomeDesktop, PortalSessionAsksTheUserThenDrivesTheDesktop) {
     for (int run = 0; run < 2; ++run) {
         // Where the desktop gave a restore token, the second run asks nothing.
         bool remembered = run > 0 && std::filesystem::exists(data / "portal-restore-token");
-        BridgeProcess portal(env);
+        BridgeProcess portal(env, HOSTBRIDGE_PATH, (data / "errors").string());
         if (!remembered) {
             ASSERT_TRUE(consent()) << "the portal's dialog did not show (run " << run << ")";
         }
@@ -448,8 +448,20 @@ TEST_F(GnomeDesktop, PortalSessionAsksTheUserThenDrivesTheDesktop) {
         witness->seen.clear();
         portal.send(run ? R"({"t":"moveTo","x":0.75,"y":0.25})" : R"({"t":"moveTo","x":0.25,"y":0.75})");
         EXPECT_TRUE(witnessSays(run ? "motion 959 200" : "motion 320 599"));
-        portal.closeInput();
-        portal.wait(10);
+        if (run == 0) {
+            portal.closeInput();
+            portal.wait(10);
+            continue;
+        }
+        // The desktop behind the portal goes away: so does hostbridge, with one line.
+        session->killCompositor();
+        auto status = portal.wait(2);
+        ASSERT_TRUE(status) << "hostbridge still runs 2 s after the compositor went";
+        ASSERT_TRUE(WIFEXITED(*status)) << *status;
+        EXPECT_EQ(WEXITSTATUS(*status), 69);
+        std::string errors = fileText(data / "errors");
+        EXPECT_TRUE(errors.rfind("hostbridge: the desktop session went away (", 0) == 0) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <turbojpeg.h>
 
 #include <chrono>
+#include <functional>
 
 using namespace hbtest;
 
@@ -105,14 +106,20 @@ TEST_P(StreamDamage, SmallChangesAndPointerMovesAllReachEveryReusedPicture) {
 
     VideoDecoder decoder(false);
     std::vector<uint8_t> last; // luma of the newest picture, W x H
-    auto settle = [&](double seconds = 0.4) {
+    int pictures = 0;           // decoded so far
+    // Reads pictures until `done` holds for the newest one; false when `seconds` pass first.
+    // A generous deadline rather than a fixed wait: a loaded two-core machine may take seconds.
+    auto until = [&](const std::function<bool()>& done, double seconds = 30) {
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
             auto f = d.bridge->read(0.05);
             if (!f || (f->type != 'V' && f->type != 'J')) continue;
             if (f->type == 'V') {
                 auto p = decoder.decode(f->payload.data() + 2, f->payload.size() - 2);
-                ASSERT_TRUE(p) << decoder.error;
+                if (!p) {
+                    ADD_FAILURE() << decoder.error;
+                    return false;
+                }
                 last = p->luma;
             } else {
                 std::vector<uint8_t> gray(size_t(W) * H);
@@ -120,11 +127,16 @@ TEST_P(StreamDamage, SmallChangesAndPointerMovesAllReachEveryReusedPicture) {
                 int rc = tjDecompress2(tj, f->payload.data(), f->payload.size(), gray.data(), 1600, 0, 900, TJPF_GRAY,
                                        0);
                 tjDestroy(tj);
-                ASSERT_EQ(rc, 0);
+                if (rc != 0) {
+                    ADD_FAILURE() << "a JPEG picture that does not decode";
+                    return false;
+                }
                 last = gray;
             }
+            ++pictures;
+            if (last.size() == size_t(W) * H && done()) return true;
         }
-        ASSERT_EQ(last.size(), size_t(W) * H);
+        return false;
     };
     // JPEG at quality 55 blurs the edges of small areas more.
     const int bright = video ? 200 : 150, dark = video ? 60 : 90;
@@ -137,8 +149,8 @@ TEST_P(StreamDamage, SmallChangesAndPointerMovesAllReachEveryReusedPicture) {
             for (int i = -r; i <= r; ++i) m = std::min(m, luma(x + i, y + j));
         return m;
     };
-    // Past the first still (0.4 s after the start), which JPEG streams send in any case.
-    settle(1.0);
+    // The first picture (a JPEG stream sends one in any case, then only what changes).
+    ASSERT_TRUE(until([&] { return pictures >= 1; })) << "no picture";
     // Odd places and sizes, some in one row, one across another.
     struct Spot {
         int x, y, w, h;
@@ -149,7 +161,12 @@ TEST_P(StreamDamage, SmallChangesAndPointerMovesAllReachEveryReusedPicture) {
         paint.writeLine(std::to_string(s.x) + " " + std::to_string(s.y) + " " + std::to_string(s.w) + " " +
                         std::to_string(s.h) + " f0f0f0");
         ASSERT_TRUE(paint.waitForLine("ok"));
-        settle();
+        // The first picture that shows the new spot (one too small for a half-size picture:
+        // a few pictures later) must show every spot painted before it too.
+        const bool unseen = half && (s.w < 16 || s.h < 16);
+        const int from = pictures;
+        ASSERT_TRUE(until([&] { return unseen ? pictures >= from + 3 : luma(s.x + s.w / 2, s.y + s.h / 2) > bright; }))
+            << "no picture shows spot " << n;
         for (size_t k = 0; k < std::size(spots); ++k) {
             const Spot& t = spots[k];
             if (half && (t.w < 16 || t.h < 16)) continue; // blurred away by the scaling
@@ -167,11 +184,9 @@ TEST_P(StreamDamage, SmallChangesAndPointerMovesAllReachEveryReusedPicture) {
     }
     // The pointer is drawn in where it is, and leaves no trace where it was.
     d.x.run("timeout 10 xdotool mousemove 420 100");
-    settle();
-    EXPECT_LT(darkest(420, 100, 6), 100) << "the pointer is drawn in";
+    EXPECT_TRUE(until([&] { return darkest(420, 100, 6) < 100; })) << "the pointer is drawn in";
     d.x.run("timeout 10 xdotool mousemove 1000 600");
-    settle();
-    EXPECT_GT(darkest(420, 100, 12), bright) << "the pointer's old place shows the screen again";
+    EXPECT_TRUE(until([&] { return darkest(420, 100, 12) > bright; })) << "the pointer's old place shows the screen again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, StreamDamage, ::testing::Values("h264", "jpeg", "h264_half"),

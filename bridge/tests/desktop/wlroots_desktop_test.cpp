@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -458,6 +459,107 @@ TEST(FitOnSway, ExactFitMakesAnOutputOfThatSizeThatCaptureSeesAndSwitchesItOffAf
     EXPECT_EQ(seen[1].name, "HEADLESS-2");
     EXPECT_EQ(seen[1].w, 1024);
     EXPECT_EQ(seen[1].h, 768);
+}
+
+namespace {
+
+// sway's workspaces: name, output and how many windows each holds (the witnesses' windows).
+struct SwayWorkspace {
+    std::string name;
+    std::string output;
+    int windows = 0;
+    bool focused = false;
+};
+
+std::vector<SwayWorkspace> swayWorkspaces(const Sway& sway) {
+    std::vector<SwayWorkspace> out;
+    auto tree = nlohmann::json::parse(sway.msg("-t get_tree -r"), nullptr, false);
+    auto workspaces = nlohmann::json::parse(sway.msg("-t get_workspaces -r"), nullptr, false);
+    for (auto& output : tree.value("nodes", nlohmann::json::array()))
+        for (auto& ws : output.value("nodes", nlohmann::json::array())) {
+            if (ws.value("type", "") != "workspace") continue;
+            SwayWorkspace w{ws.value("name", ""), output.value("name", "")};
+            std::vector<nlohmann::json> pending{ws};
+            while (!pending.empty()) {
+                auto node = pending.back();
+                pending.pop_back();
+                if (node.value("app_id", nlohmann::json()).is_string()) ++w.windows;
+                for (const char* list : {"nodes", "floating_nodes"})
+                    for (auto& child : node.value(list, nlohmann::json::array())) pending.push_back(child);
+            }
+            for (auto& listed : workspaces)
+                if (listed.value("name", "") == w.name) w.focused = listed.value("focused", false);
+            out.push_back(w);
+        }
+    return out;
+}
+
+std::string describe(const std::vector<SwayWorkspace>& list) {
+    std::string text;
+    for (auto& w : list)
+        text += " [" + w.name + " on " + w.output + ", " + std::to_string(w.windows) + " windows" +
+                (w.focused ? ", focused]" : "]");
+    return text;
+}
+
+} // namespace
+
+// sway 1.7 keeps a parked output in its layout, and every output there holds a workspace:
+// the user's workspace and windows come home, and the one left there is out of their way.
+TEST(FitOnSway, AParkedOutputKeepsNoneOfTheUsersWorkspacesAndTakesNoNewWindows) {
+    WlDesktop d(1600, 900);
+    NEED_SWAY(d.sway);
+    d.bridge->send(R"({"t":"fit","aspect":1.43,"vw":1024,"vh":768,"exact":true,"extend":true,"retina":false})");
+    ASSERT_TRUE(d.bridge->waitFor("fitted", 8));
+    // The user works on the virtual output: a window there, the focus there.
+    d.sway.msg("focus output HEADLESS-2");
+    auto there = startWitness(d.sway);
+    ASSERT_TRUE(there->waitForLine("ready"));
+    auto before = swayWorkspaces(d.sway);
+    std::string virtualWorkspace;
+    for (auto& w : before)
+        if (w.output == "HEADLESS-2" && w.windows == 1 && w.focused) virtualWorkspace = w.name;
+    ASSERT_FALSE(virtualWorkspace.empty()) << describe(before);
+
+    d.bridge->send(R"({"t":"fit","aspect":0})");
+    ASSERT_TRUE(d.bridge->waitFor("fitted", 8));
+    ASSERT_EQ(swayOutputs(d.sway)[1], (SwayOutput{"HEADLESS-2", true, 1600 + 1024, 0, 32, 32, 1}));
+    auto after = swayWorkspaces(d.sway);
+    bool homeWithItsWindow = false;
+    for (auto& w : after) {
+        if (w.output == "HEADLESS-2") {
+            EXPECT_EQ(w.name, "HEADLESS-2 (off)") << describe(after);
+            EXPECT_EQ(w.windows, 0) << describe(after);
+            EXPECT_FALSE(w.focused) << describe(after);
+        }
+        homeWithItsWindow = homeWithItsWindow ||
+                            (w.name == virtualWorkspace && w.output == "HEADLESS-1" && w.windows == 1 && w.focused);
+    }
+    EXPECT_TRUE(homeWithItsWindow) << describe(after);
+    // A new window opens where the user is.
+    auto next = startWitness(d.sway);
+    ASSERT_TRUE(next->waitForLine("ready"));
+    for (auto& w : swayWorkspaces(d.sway))
+        if (w.output == "HEADLESS-2") EXPECT_EQ(w.windows, 0) << describe(swayWorkspaces(d.sway));
+
+    // Used again (by the next process: one makes one), the output shows a numbered
+    // workspace of its own.
+    d.bridge->closeInput();
+    d.bridge->wait();
+    Env env;
+    for (auto& [k, v] : d.sway.clientEnv()) env[k] = v;
+    env["HOSTBRIDGE_BACKEND"] = "wlroots";
+    BridgeProcess bridge(env);
+    ASSERT_TRUE(bridge.waitFor("displays"));
+    bridge.send(R"({"t":"fit","aspect":1.43,"vw":1024,"vh":768,"exact":true,"extend":true,"retina":false})");
+    ASSERT_TRUE(bridge.waitFor("fitted", 8));
+    ASSERT_EQ(swayOutputs(d.sway)[1].w, 1024);
+    auto again = swayWorkspaces(d.sway);
+    for (auto& w : again)
+        if (w.output == "HEADLESS-2") {
+            EXPECT_NE(w.name, "HEADLESS-2 (off)") << describe(again);
+            EXPECT_TRUE(!w.name.empty() && std::isdigit(static_cast<unsigned char>(w.name[0]))) << describe(again);
+        }
 }
 
 TEST(FitOnSway, HighDensityExactFitTakesTwiceThePixelsAtScaleTwo) {

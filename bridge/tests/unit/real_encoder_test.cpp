@@ -3,6 +3,8 @@
 #include "stream/encoder.h"
 #include "support/video_decoder.h"
 
+#include <random>
+
 #include "stream_fixture.h"
 
 using namespace hb;
@@ -287,4 +289,64 @@ TEST(RealEncoderH264, BlocksTheCaptureReportsUnchangedArePassedOverAndChangedOne
         if (told) EXPECT_LT(at(unreported), 100) << "passed over as the capture said";
         else EXPECT_GT(at(unreported), 180);
     }
+}
+
+// Noise at 500 kbit/s: x264 keeps to the rate by passing pictures over and coding a
+// smaller picture, which decodes; a key frame asked for still comes at once.
+TEST(RealEncoderH264, NoiseKeepsToALowRateWithFewerAndSmallerPicturesAndKeyFramesStillComeAtOnce) {
+    const int w = 640, h = 360, fps = 30;
+    const int64_t rate = 500000;
+    ManualLoop loop;
+    hbtest::StreamRecorder out;
+    Complaints complaints(out, loop.clock());
+    ProbeClock probe(loop.clock(), out);
+    auto compression = makeLinuxVideoCompression();
+    auto encoder = Encoder::make({*compression, out, loop.clock(), complaints, probe}, w, h, fps, rate, false, 0);
+    ASSERT_TRUE(encoder);
+    std::mt19937 random(3);
+    auto noise = [&](uint64_t serial) {
+        auto p = Picture::make(PixelFormat::nv12, w, h);
+        for (size_t i = 0; i < p->offset[1]; ++i) p->data[i] = random() & 1 ? 235 : 16;
+        std::fill(p->data.begin() + long(p->offset[1]), p->data.end(), 128);
+        p->serial = serial;
+        p->changes = {{0, 0, w, h}};
+        return p;
+    };
+    size_t before = 0;
+    uint64_t serial = 1000;
+    double settledAt = 0;
+    for (int n = 0; n < fps * 9; ++n) {
+        if (n == fps * 4) {
+            settledAt = loop.now();
+            before = out.payloads(frame::video).size();
+        }
+        ASSERT_EQ(encoder->encode(noise(++serial), loop.now()), 0);
+        loop.advance(1.0 / fps);
+    }
+    auto payloads = out.payloads(frame::video);
+    double bits = 0;
+    for (size_t i = before; i < payloads.size(); ++i) bits += double(payloads[i].size()) * 8;
+    double seconds = loop.now() - settledAt;
+    EXPECT_NEAR(bits / seconds / double(rate), 1.0, 0.15);
+    EXPECT_LT(double(payloads.size() - before) / seconds, fps * 0.8) << "pictures were passed over";
+    RateLevers levers = encoder->levers();
+    EXPECT_GT(levers.skipped, 0u);
+    EXPECT_LT(levers.width, w) << "and the picture coded smaller";
+
+    // The smaller picture decodes from its own key frame at its own size.
+    size_t key = payloads.size();
+    while (key > 0 && !(payloads[key - 1][0] & 1)) --key;
+    ASSERT_GT(key, 0u);
+    hbtest::VideoDecoder decoder(false);
+    auto small = decoder.decode(payloads[key - 1].data() + 2, payloads[key - 1].size() - 2);
+    ASSERT_TRUE(small) << decoder.error;
+    EXPECT_EQ(small->width, levers.width);
+
+    // Right after a picture (the buffer full), a key frame asked for comes all the same.
+    encoder->forceKey = true;
+    size_t count = out.payloads(frame::video).size();
+    ASSERT_EQ(encoder->encode(noise(++serial), loop.now()), 0);
+    auto after = out.payloads(frame::video);
+    ASSERT_EQ(after.size(), count + 1);
+    EXPECT_EQ(after.back()[0] & 1, 1);
 }

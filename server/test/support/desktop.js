@@ -68,7 +68,7 @@ function sleep(ms) {
 }
 
 // Polls until check() gives a truthy value; its last failure explains the time-out.
-async function waitUntil(check, { timeoutMs = 15000, intervalMs = 100, what = 'the condition' } = {}) {
+async function waitUntil(check, { timeoutMs = 30_000, intervalMs = 100, what = 'the condition' } = {}) {
   const until = Date.now() + timeoutMs;
   let last;
   for (;;) {

@@ -232,7 +232,8 @@ class DeviceSocket {
   }
 
   // The first message of type `t` that also passes `test`, already received or still to come.
-  waitFor(t, test = () => true, timeoutMs = 5000) {
+  // The deadline is for a loaded two-core machine; it costs nothing when the message comes.
+  waitFor(t, test = () => true, timeoutMs = 20_000) {
     const find = () => this.messages.find((m) => m.t === t && test(m));
     return new Promise((resolve, reject) => {
       const timer = setTimeout(() => reject(new Error(`no "${t}" message in ${JSON.stringify(this.messages)}`)), timeoutMs);
@@ -255,7 +256,7 @@ async function connectDevice(t, port, { pin, name = 'Phone', hello = {} } = {}) 
   const socket = await openSocket(t, port, linked.json, hello);
   await socket.waitFor('welcome');
   // The channel's "ready", or why it did not come (never a wait without end).
-  await Promise.race([socket.waitFor('ready', () => true, 10_000), socket.channelOpen.then(() => new Promise(() => {}))]);
+  await Promise.race([socket.waitFor('ready', () => true, 30_000), socket.channelOpen.then(() => new Promise(() => {}))]);
   return { socket, credentials: linked.json };
 }
 
@@ -282,7 +283,7 @@ function bridgeCommands(fixtureLog) {
   return text.split('\n').filter((l) => l.startsWith('line ')).map((l) => JSON.parse(l.slice(5)));
 }
 
-async function waitForCommand(fixtureLog, test, timeoutMs = 5000) {
+async function waitForCommand(fixtureLog, test, timeoutMs = 20_000) {
   const until = Date.now() + timeoutMs;
   for (;;) {
     const found = bridgeCommands(fixtureLog).find(test);

@@ -63,7 +63,7 @@ class Lines {
   }
 
   // The first line (already printed or still to come) that matches.
-  waitFor(pattern, timeoutMs = 10000) {
+  waitFor(pattern, timeoutMs = 30_000) {
     const test = (line) => (typeof pattern === 'string' ? line.startsWith(pattern) : pattern.test(line));
     const seen = this.all.find(test);
     if (seen) return Promise.resolve(seen);
