@@ -40,7 +40,7 @@ VirtualScreen::VirtualScreen(VirtualScreenPlatform platform, DisplayList& list, 
 
 std::string VirtualScreen::requestKey(int width, int height, bool retina, DisplayID home) const {
     return std::to_string(width) + "x" + std::to_string(height) + "/" + flag(retina) + "/" + std::to_string(home) +
-           "/" + flag(oneScreen) + "/" + flag(extend) + "/" + side;
+           "/" + flag(oneScreen) + "/" + flag(extend) + "/" + side + "/" + std::to_string(density);
 }
 
 DisplayID VirtualScreen::homeDisplay() {
@@ -63,8 +63,8 @@ void VirtualScreen::make(int width, int height, bool retina, Done done) {
         done(true);
         return;
     }
-    int scale = retina ? 2 : 1;
-    if (!sizeFits(width, height, retina, scales())) {
+    int scale = retina ? density : 1;
+    if (!sizeFits(width, height, retina, largeOnly(), density)) {
         done(false);
         return;
     }
@@ -85,7 +85,7 @@ void VirtualScreen::make(int width, int height, bool retina, Done done) {
         }
     }
     int hz = refreshFor(home);
-    if (!apply(*display_, width, height, hz, retina) || number(display_.get()) == 0) {
+    if (!apply(*display_, width, height, hz, scale) || number(display_.get()) == 0) {
         remove();
         done(false);
         return;
@@ -128,10 +128,10 @@ void VirtualScreen::make(int width, int height, bool retina, Done done) {
     });
 }
 
-bool VirtualScreen::sizeFits(int width, int height, bool retina, bool scales) {
-    int scale = retina && scales ? 2 : 1;
-    int leastWidth = scales ? minWidth : minUnscaledWidth;
-    int leastHeight = scales ? minHeight : minUnscaledHeight;
+bool VirtualScreen::sizeFits(int width, int height, bool retina, bool large, int density) {
+    int scale = retina ? density : 1;
+    int leastWidth = large ? minWidth : minUnscaledWidth;
+    int leastHeight = large ? minHeight : minUnscaledHeight;
     return width >= leastWidth && height >= leastHeight && width * scale <= maxPixelsWide &&
            height * scale <= maxPixelsHigh;
 }
@@ -160,7 +160,7 @@ std::unique_ptr<VirtualDisplay> VirtualScreen::create() {
     return factory.makeDisplay(*descriptor);
 }
 
-bool VirtualScreen::apply(VirtualDisplay& display, int width, int height, int hz, bool retina) {
+bool VirtualScreen::apply(VirtualDisplay& display, int width, int height, int hz, int& scale) {
     using F = VirtualDisplays::Feature;
     VirtualDisplays& factory = platform_.factory;
     if (!factory.has(F::settingsClass) || !factory.has(F::displayClass) || !factory.has(F::modeClass) ||
@@ -169,7 +169,9 @@ bool VirtualScreen::apply(VirtualDisplay& display, int width, int height, int hz
     std::vector<VirtualMode> modes{{double(width), double(height), double(hz)}};
     if (!factory.has(F::applySettings)) return false;
     auto settings = factory.makeSettings();
-    if (!settings || !settings->set("hiDPI", int64_t(retina ? 1 : 0))) return false;
+    if (!settings || !settings->set("hiDPI", int64_t(scale > 1 ? 1 : 0))) return false;
+    // Systems without a scale of our choosing make a high-density screen at 2x.
+    if (scale > 1 && !settings->set("scale", int64_t(scale))) scale = 2;
     if (!settings->set("modes", modes)) return false;
     return display.applySettings(*settings);
 }

@@ -35,7 +35,7 @@ TEST(VirtualScreen, SizeLimitsAnswerAtOnceOrAfterTheSettlingSteps) {
         EXPECT_EQ(r.sim.pixelSize(id), (Size{c.pixelWidth, c.pixelHeight}));
         EXPECT_EQ(r.sim.bounds(id).width, c.w);
         EXPECT_EQ(r.virtualScreen.key(), std::to_string(c.w) + "x" + std::to_string(c.h) + "/" +
-                                             (c.retina ? "true" : "false") + "/1/false/false/right");
+                                             (c.retina ? "true" : "false") + "/1/false/false/right/2");
         // Mirrored onto the home display, which is now part of its mirror set.
         EXPECT_EQ(r.sim.mirrorOf(1), id);
         EXPECT_EQ(r.virtualScreen.mirrored(), 1u);
