@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Halvek: the tray application that starts and supervises the server.
 
 #include "notify/language.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one inline icon of the "apps" list costs on the main thread: drawing a theme
 // icon (SVG or a larger PNG scaled down), encoding it as PNG and as base64.
 #include "platform/linux/icon_theme.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command throughput: splitting and parsing "move" lines and dispatching them through
 // Commands::handle into the real pointer code and the sim event sink, as the reader
 // thread and the main loop do for every pointer move.

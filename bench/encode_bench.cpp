@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-picture cost of the picture path's heavy steps: colour conversion, H.264 and
 // H.265 encoding at 1080p and 4K for the candidate presets, and JPEG at 1080p.
 #include "media/jpeg_encoder.h"

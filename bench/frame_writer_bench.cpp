@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frame writer throughput into a pipe that another thread drains.
 #include "runtime/frame_writer.h"
 #include "runtime/serial_queue.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 /* Glass-to-glass delay bench, the X side: paints a binary counter on the root window
    at a given rate (default 60 a second) and prints "N T" once the X server has drawn
    picture N (after XSync), T in ms of CLOCK_REALTIME, so a page on the same machine

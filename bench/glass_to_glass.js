@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Glass-to-glass delay: from the X server having drawn a picture to the page having it
 // decoded. g2g_counter paints a binary counter at 60 Hz on an Xvfb screen and logs when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // H.264 High profile (what the stream sends) against the preset's Constrained Baseline,
 // at 1920x1080 on desktop-like content: CPU per picture, bytes per picture, and the
 // quality of what was sent (PSNR and SSIM from ffmpeg against the source), at four bit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time from a "move" line on hostbridge's standard input to the XTest call that moves
 // the pointer, on a real X server: the command reader thread, the main loop, the
 // command layer, the pointer logic and the X11 event sink, as in hostbridge.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """hostbridge next to ffmpeg's x11grab + libx264 on one Xvfb display, for several contents.
 
 For each size (1920x1080 and 3840x2160 unless --sizes says otherwise) and each content

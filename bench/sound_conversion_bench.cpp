@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of turning one delivered float buffer into an `A` payload.
 #include "services/sound_conversion.h"
 

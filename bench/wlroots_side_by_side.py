@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """hostbridge's wlroots back-end next to wf-recorder -c libx264 on one headless sway
 with moving content.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Writes the package's copyright file (machine-readable format, DEP-5): Halvek itself, then
 // every npm package the installed server carries, with the licence its package.json names in

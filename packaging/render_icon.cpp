@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws an SVG icon as a square PNG, for the hicolor theme's fixed sizes:
 //   render_icon SOURCE.svg SIZE OUT.png
 #include "media/png_encoder.h"

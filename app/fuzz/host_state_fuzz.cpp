@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The server's state document and control replies, as the application decodes them:
 // any body either decodes or is refused, never a crash; what decodes is stable.
 #include "host/host_reply.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The server's output as the application reads it, cut into chunks anywhere: the
 // texts it takes from the lines are whole UTF-8 on one line, and nothing crashes.
 #include "fakes.h"

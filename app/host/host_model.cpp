@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/host_model.h"
 
 #include "platform/http_client.h"
@@ -29,6 +30,7 @@ std::string HostSettings::*choiceField(const std::string& key) {
     if (key == "clipboard") return &HostSettings::clipboard;
     if (key == "lockOnLeave") return &HostSettings::lockOnLeave;
     if (key == "name") return &HostSettings::name;
+    if (key == "rendezvous") return &HostSettings::rendezvous;
     return nullptr;
 }
 

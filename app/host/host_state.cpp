@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/host_reply.h"
 #include "host/host_state.h"
 
@@ -153,6 +154,10 @@ std::optional<HostSettings> decodeSettings(const json& j) {
     r.maybe("curtain", curtain);
     v.curtain = curtain.value_or(false);
     r.need("name", v.name);
+    // Absent from servers that know no rendezvous.
+    std::optional<std::string> rendezvous;
+    r.maybe("rendezvous", rendezvous);
+    v.rendezvous = rendezvous.value_or("");
     if (!r.ok()) return std::nullopt;
     return v;
 }
@@ -224,6 +229,7 @@ std::optional<HostState> decodeState(const json& j) {
     r.maybe("updates", v.updates);
     decodeList(r, "devices", v.devices, decodeDevice);
     decodeList(r, "clients", v.clients, decodeClient);
+    r.maybe("page", v.page);
     if (!r.ok()) return std::nullopt;
     return v;
 }

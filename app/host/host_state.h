@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,7 @@ struct HostSettings {
     bool wakeOnConnect = true;
     bool curtain = false;  // the curtain while a device shows the screen; absent from older servers
     std::string name;  // empty: the computer's own name
+    std::string rendezvous;  // the service for reach over the internet ("https://…"); empty: none
     bool operator==(const HostSettings&) const = default;
 };
 
@@ -96,6 +98,8 @@ struct HostState {
     std::optional<bool> updates;
     std::vector<HostDevice> devices;
     std::vector<HostClient> clients;
+    // The device page at the rendezvous, while the computer is online there.
+    std::optional<std::string> page;
     bool operator==(const HostState&) const = default;
 
     // Decodes the body of a state reply. Nothing when it is not JSON, a required key is

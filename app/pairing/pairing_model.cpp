@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pairing/pairing_model.h"
 
 #include <algorithm>
@@ -46,6 +47,7 @@ HALVEK_SETTER(setPin, pin_, const std::string&)
 HALVEK_SETTER(setAddresses, addresses_, const std::vector<std::string>&)
 HALVEK_SETTER(setTablets, tablets_, const std::vector<std::string>&)
 HALVEK_SETTER(setPages, pages_, const std::vector<std::string>&)
+HALVEK_SETTER(setRemotePage, remotePage_, const std::string&)
 HALVEK_SETTER(setCode, code_, const std::string&)
 HALVEK_SETTER(setCodeUntil, codeUntil_, double)
 HALVEK_SETTER(setCodeError, codeError_, const std::string&)
@@ -84,6 +86,7 @@ std::optional<std::string> androidLink(const std::vector<std::string>& addresses
 }
 
 std::optional<std::string> PairingModel::browserPage() const {
+    if (!remotePage_.empty()) return remotePage_;
     if (pages_.empty()) return std::nullopt;
     auto it = std::find_if(pages_.begin(), pages_.end(), [](auto& p) { return !carrierGradePage(p); });
     return it != pages_.end() ? *it : pages_.front();

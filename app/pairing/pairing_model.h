@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "shell/observable.h"
@@ -36,6 +37,8 @@ public:
     const std::vector<std::string>& tablets() const { return tablets_; }
     // The device page's addresses the server printed ("http://192.168.1.5:8765/").
     const std::vector<std::string>& pages() const { return pages_; }
+    // The device page at the rendezvous while the computer is online there (https); else empty.
+    const std::string& remotePage() const { return remotePage_; }
     const std::string& code() const { return code_; }
     double codeUntil() const { return codeUntil_; }
     const std::string& codeError() const { return codeError_; }
@@ -48,6 +51,7 @@ public:
     void setAddresses(const std::vector<std::string>& v);
     void setTablets(const std::vector<std::string>& v);
     void setPages(const std::vector<std::string>& v);
+    void setRemotePage(const std::string& v);
     void setCode(const std::string& v);
     void setCodeUntil(double v);
     void setCodeError(const std::string& v);
@@ -60,8 +64,9 @@ public:
     std::string qrText() const;
     // androidLink of the addresses.
     std::optional<std::string> apkLink() const { return androidLink(addresses_); }
-    // The device page a browser opens: the first page not on a "100." address (else the
-    // first); nothing when the server printed none.
+    // The device page a browser opens: the rendezvous's while the computer is online there
+    // (a secure page, also for devices on the same Wi-Fi, whose media still flows directly);
+    // else the first page not on a "100." address (else the first); nothing when there is none.
     std::optional<std::string> browserPage() const;
     // The page with the link code in its fragment, which never reaches a server log; the
     // page links with it at once. Nothing without a page or a code.
@@ -76,6 +81,7 @@ private:
     std::vector<std::string> addresses_;
     std::vector<std::string> tablets_;
     std::vector<std::string> pages_;
+    std::string remotePage_;
     std::string code_;
     double codeUntil_ = distantPast;
     std::string codeError_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/access_pane.h"
 #include "notify/host_words.h"
 
@@ -12,6 +13,15 @@ AccessPane::AccessPane(SettingsContext& context, QWidget* parent) : PaneWidget(c
     remote_ = std::make_unique<FlagRow>(ctx_.host, "remote", qs(H(HostWord::reachRemote)),
                                         qs(L("Off: devices connect only on the same Wi-Fi. Changing this restarts the server; connected devices come back by themselves.")));
     who->addRow(remote_->row());
+    rendezvous_ = new CommitField;
+    rendezvous_->setObjectName("rendezvous");
+    rendezvous_->setPlaceholderText("https://…");
+    rendezvous_->setFixedWidth(240);
+    rendezvous_->onFocusOut = [this] { saveRendezvous(); };
+    connect(rendezvous_, &QLineEdit::returnPressed, this, [this] { saveRendezvous(); });
+    who->addRow(titleLabel(qs(L("Rendezvous address")),
+                           qs(L("The service that connects devices over the internet, such as https://rendezvous.example.org. Empty: none."))),
+                rendezvous_);
     pinPairing_ = std::make_unique<FlagRow>(ctx_.host, "pinPairing", qs(L("New devices may link with the PIN")),
                                             qs(H(HostWord::pinOff)));
     who->addRow(pinPairing_->row());
@@ -61,10 +71,24 @@ void AccessPane::switchNotify(bool on) {
     });
 }
 
+void AccessPane::saveRendezvous() {
+    const auto& state = ctx_.host.state();
+    const std::string typed = rendezvous_->text().trimmed().toStdString();
+    if (!state || typed == state->settings.rendezvous) return;
+    // The field keeps what was typed; the server says when it is not an address it takes.
+    shownRendezvous_ = typed;
+    ctx_.host.setChoice("rendezvous", typed);
+}
+
 void AccessPane::refresh() {
     const auto& state = ctx_.host.state();
     remote_->refresh();
-    // Forced off by the server (it has no relay): the setting is kept, but it is not on.
+    // Never overwrite what is being typed.
+    if (state && !rendezvous_->hasFocus() && state->settings.rendezvous != shownRendezvous_) {
+        shownRendezvous_ = state->settings.rendezvous;
+        rendezvous_->setText(qs(shownRendezvous_));
+    }
+    // Forced off by the server: the setting is kept, but it is not on.
     const bool forcedOff = state && state->remote.forcedOff;
     remote_->toggle()->setEnabled(!forcedOff);
     if (forcedOff) remote_->toggle()->setChecked(false);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "settings/bound_controls.h"
@@ -17,8 +18,11 @@ public:
 
 private:
     void switchNotify(bool on);
+    void saveRendezvous();
 
     std::unique_ptr<FlagRow> remote_;
+    CommitField* rendezvous_ = nullptr;
+    std::string shownRendezvous_;  // what the field was last given, so a state does not undo typing
     std::unique_ptr<FlagRow> pinPairing_;
     SwitchRow notify_;
     std::unique_ptr<ChoiceRow> clipboard_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/bound_controls.h"
 
 #include "host/host_model.h"

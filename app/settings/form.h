@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "settings/brand.h"
@@ -5,9 +6,12 @@
 #include <QAbstractButton>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QString>
+
+#include <functional>
 
 class QVBoxLayout;
 class QHBoxLayout;
@@ -81,6 +85,18 @@ QWidget* stateBadge(const QString& text, bool ok);
 
 // A small capsule with a symbol and a text, for the facts about a connection.
 QWidget* factChip(const QString& symbol, const QString& text);
+
+// A line edit that reports losing the focus: what was typed is saved then, or on Return.
+class CommitField : public QLineEdit {
+public:
+    std::function<void()> onFocusOut = [] {};
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override {
+        QLineEdit::focusOutEvent(event);
+        onFocusOut();
+    }
+};
 
 // A filled dot in a colour.
 class Dot : public QWidget {

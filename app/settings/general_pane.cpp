@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/general_pane.h"
 #include "notify/host_words.h"
 
@@ -19,22 +20,6 @@
 #include <QVBoxLayout>
 
 namespace halvek {
-
-namespace {
-
-// A line edit that reports losing the focus.
-class NameField : public QLineEdit {
-public:
-    std::function<void()> onFocusOut = [] {};
-
-protected:
-    void focusOutEvent(QFocusEvent* event) override {
-        QLineEdit::focusOutEvent(event);
-        onFocusOut();
-    }
-};
-
-}  // namespace
 
 GeneralPane::GeneralPane(SettingsContext& context, QWidget* parent) : PaneWidget(context, parent) {
     thisMac_ = addSection(qs(H(HostWord::thisHostSection)));
@@ -65,7 +50,7 @@ GeneralPane::GeneralPane(SettingsContext& context, QWidget* parent) : PaneWidget
     thisMac_->addRow(titleLabel(qs(L("Language")), qs(H(HostWord::languageNote))),
                      language_);
 
-    auto* field = new NameField;
+    auto* field = new CommitField;
     field->onFocusOut = [this] { saveName(); };
     name_ = field;
     name_->setObjectName("name");

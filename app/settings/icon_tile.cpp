@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/icon_tile.h"
 
 #include "settings/brand.h"

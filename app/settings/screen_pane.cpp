@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/screen_pane.h"
 #include "notify/host_words.h"
 

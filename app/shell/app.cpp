@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/app.h"
 #include "notify/host_words.h"
 
@@ -291,6 +292,9 @@ void App::line(const std::string& raw) {
         desktopDown_ = true;
         problem_ = text;
         host_.refresh();
+    } else if (startsWith(text, "Linking with the PIN is paused")) {
+        // The state says so, and the notice follows from it.
+        host_.refresh();
     } else if (startsWith(text, "Desktop available again")) {
         if (desktopDown_) problem_ = blocked_ ? blockedMessage : "";
         desktopDown_ = false;
@@ -393,6 +397,14 @@ void App::stateChanged(const std::optional<HostState>& old, const HostState& now
             if (auto* window = settings()) window->show(Pane::connect);
     }
     notices_.stateChanged(old, now);
+    showRemotePage();
+}
+
+// The Connect pane offers the rendezvous's page while the running server is online there.
+void App::showRemotePage() {
+    const auto& state = host_.state();
+    const std::string page = running_ && state && state->page ? *state->page : "";
+    if (page != model_.remotePage()) model_.setRemotePage(page);
 }
 
 void App::updateIcon() {
@@ -405,6 +417,7 @@ void App::updateIcon() {
     model_.setAddresses(addresses_);
     model_.setTablets(tablets_);
     model_.setPages(pages_);
+    showRemotePage();
 }
 
 StatusLook App::statusLook() const {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "host/host_model.h"
@@ -71,6 +72,7 @@ public:
     // up as they ask, unless that start was a login item's.
     void openedAgain(const std::vector<std::string>& arguments);
     void stateChanged(const std::optional<HostState>& old, const HostState& now);
+    void showRemotePage();
 
     // Status item and menu.
     void updateIcon();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/launch_config.h"
 #include "notify/host_words.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_fixture.h"
 
 #include <sys/stat.h>
@@ -165,7 +166,8 @@ TEST_F(AppSupervision, refreshingLinesAskForTheState) {
     app->launch(true);
     for (auto line : {"Screen Recording is allowed", "Screen capture is allowed.", "Pointer and keyboard control is allowed.",
                       "Update available: 2.0", "Accessibility is allowed",
-                      "Halvek is running", "Desktop not available: x", "Desktop available again."}) {
+                      "Halvek is running", "Desktop not available: x", "Desktop available again.",
+                      "Linking with the PIN is paused after 10 wrong PINs."}) {
         size_t before = http.sent.size();
         print(std::string(line) + "\n");
         ASSERT_EQ(http.sent.size(), before + 1) << line;

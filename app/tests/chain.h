@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The whole chain for tests: the built Halvek (offscreen) starts the reference server, which

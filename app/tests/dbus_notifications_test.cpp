@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Notifications through a real D-Bus daemon started for the test, with a stand-in
 // notification service on its own connection as the witness.
 

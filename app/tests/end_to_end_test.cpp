@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole chain: the built Halvek (offscreen) starts the reference server, which starts
 // hostbridge on its in-memory desktop. Each run gets its own port, folders and bundle, and
 // everything it started is killed when a test ends, also when it fails.

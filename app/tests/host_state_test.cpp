@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/host_reply.h"
 #include "host/host_state.h"
 #include "state_documents.h"
@@ -26,6 +27,8 @@ TEST(HostState, decodesAFullDocumentWithOptionalKeysAbsent) {
     EXPECT_EQ(state->clients[0].device, "d1");
     EXPECT_FALSE(state->clients[0].rtt);
     EXPECT_FALSE(state->clients[0].side);
+    EXPECT_EQ(state->settings.rendezvous, "");
+    EXPECT_FALSE(state->page);
     EXPECT_TRUE(state->permissions.known) << "absent: known";
     json unknown = stateDoc();
     unknown["permissions"]["known"] = false;
@@ -42,8 +45,12 @@ TEST(HostState, readsOptionalKeysAndIgnoresUnknownOnes) {
     doc["devices"][0]["seen"] = "today";
     doc["somethingNew"] = {1, 2};
     doc["settings"]["future"] = true;
+    doc["settings"]["rendezvous"] = "https://r.example.org";
+    doc["page"] = "https://r.example.org/c/0123/";
     auto state = HostState::decode(doc.dump());
     ASSERT_TRUE(state);
+    EXPECT_EQ(state->settings.rendezvous, "https://r.example.org");
+    EXPECT_EQ(state->page, "https://r.example.org/c/0123/");
     EXPECT_EQ(state->version, "1.2");
     ASSERT_TRUE(state->update);
     EXPECT_EQ(state->update->url, "https://example.org/h.zip");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fakes.h"
 #include "shell/control_access.h"
 #include "shell/launch_config.h"

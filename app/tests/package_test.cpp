@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Debian package that scripts/package builds: lintian finds no errors in it, and
 // unpacked into a fresh folder its `halvek` starts its own server and hostbridge, which
 // answer as from the checkout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fakes.h"
 #include "pairing/pairing.h"
 #include "pairing/pairing_model.h"
@@ -64,6 +65,18 @@ TEST(PairingModel, theBrowserLinkCarriesTheCodeInItsFragment) {
         // The app's QR text stays what device apps read.
         EXPECT_EQ(model.qrText(), "OSTRANE:" + c.code) << label;
     }
+}
+
+TEST(PairingModel, whileOnlineAtARendezvousTheBrowserLinkIsItsSecurePage) {
+    PairingModel model;
+    model.setPages({"http://192.168.1.5:8765/"});
+    model.setCode("ABCD-EFGH");
+    model.setRemotePage("https://r.example.org/c/0123/");
+    EXPECT_EQ(model.browserPage(), "https://r.example.org/c/0123/");
+    EXPECT_EQ(model.browserLink(), "https://r.example.org/c/0123/#code=ABCD-EFGH");
+    // Offline again: the plain address on this network.
+    model.setRemotePage("");
+    EXPECT_EQ(model.browserLink(), "http://192.168.1.5:8765/#code=ABCD-EFGH");
 }
 
 TEST(PairingModel, tellsObserversBeforeEachChange) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt implementations of the platform interfaces, against real processes, a real HTTP
 // server on an ephemeral port, and real files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One Halvek per session, and the display asked before Qt: the lock and its socket with a
 // real listener, the message's framing, and which display would be opened.
 

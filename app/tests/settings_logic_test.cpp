@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // View logic of the settings window: texts, visibility and decisions, without widgets.
 #include "settings/connect_logic.h"
 #include "settings/dates.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings window and its panes on the offscreen platform.
 #include "settings_fixture.h"
 #include "notify/text.h"
@@ -585,6 +586,25 @@ TEST_F(SettingsWindowTest, aDarkAppearanceRedrawsTheWindowInTheLighterTint) {
     EXPECT_TRUE(tinted);
     EXPECT_EQ(shown, Pane::access) << "the selection survives";
     EXPECT_EQ(view().currentContent(), view().pane(Pane::access));
+}
+
+TEST_F(SettingsWindowTest, accessRendezvousAddressIsShownAndSavedTrimmed) {
+    running();
+    open(Pane::access);
+    json doc = stateDoc();
+    doc["settings"]["rendezvous"] = "https://old.example.org";
+    serve(doc);
+    auto* field = view().pane(Pane::access)->findChild<QLineEdit*>("rendezvous");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), "https://old.example.org");
+    field->setText(" https://r.example.org ");
+    emit field->returnPressed();
+    EXPECT_EQ(requests("/host/set").back(), R"({"rendezvous":"https://r.example.org"})");
+    const size_t sent = requests("/host/set").size();
+    doc["settings"]["rendezvous"] = "https://r.example.org";
+    serve(doc);
+    emit field->returnPressed();
+    EXPECT_EQ(requests("/host/set").size(), sent) << "unchanged: nothing sent";
 }
 
 TEST_F(SettingsWindowTest, generalNameSavesTrimmedAndIsNotOverwrittenWhileTyping) {

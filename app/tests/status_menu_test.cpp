@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_fixture.h"
 #include "shell/main_menu.h"
 #include "shell/status_menu.h"

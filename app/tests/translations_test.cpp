@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "notify/text.h"
 #include "notify/host_words.h"
 #include "platform/qt/qt_translations.h"

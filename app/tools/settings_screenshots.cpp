@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the settings window on every pane, in light and dark and in English and German,
 // with a realistic state, into PNG files: settings_screenshots OUTPUT_FOLDER.
 // Not a test: a tool for looking at the window (scripts/screenshots runs it).

@@ -1096,6 +1096,14 @@
         <translation>Die PIN ist in der Konfiguration des Servers fest eingestellt.</translation>
     </message>
     <message>
+        <source>Rendezvous address</source>
+        <translation>Rendezvous-Adresse</translation>
+    </message>
+    <message>
+        <source>The service that connects devices over the internet, such as https://rendezvous.example.org. Empty: none.</source>
+        <translation>Der Dienst, der Geräte über das Internet verbindet, etwa https://rendezvous.example.org. Leer: keiner.</translation>
+    </message>
+    <message>
         <source>Privacy</source>
         <translation>Privatsphäre</translation>
     </message>

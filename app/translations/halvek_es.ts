@@ -1096,6 +1096,14 @@
         <translation>El PIN está fijado en la configuración del servidor.</translation>
     </message>
     <message>
+        <source>Rendezvous address</source>
+        <translation>Dirección del punto de encuentro</translation>
+    </message>
+    <message>
+        <source>The service that connects devices over the internet, such as https://rendezvous.example.org. Empty: none.</source>
+        <translation>El servicio que conecta los dispositivos por internet, como https://rendezvous.example.org. Vacío: ninguno.</translation>
+    </message>
+    <message>
         <source>Privacy</source>
         <translation>Privacidad</translation>
     </message>

@@ -1096,6 +1096,14 @@
         <translation>Le PIN est fixé dans la configuration du serveur.</translation>
     </message>
     <message>
+        <source>Rendezvous address</source>
+        <translation>Adresse du rendez-vous</translation>
+    </message>
+    <message>
+        <source>The service that connects devices over the internet, such as https://rendezvous.example.org. Empty: none.</source>
+        <translation>Le service qui relie les appareils par internet, par exemple https://rendezvous.example.org. Vide : aucun.</translation>
+    </message>
+    <message>
         <source>Privacy</source>
         <translation>Confidentialité</translation>
     </message>

@@ -1096,6 +1096,14 @@
         <translation>Il PIN è fissato nella configurazione del server.</translation>
     </message>
     <message>
+        <source>Rendezvous address</source>
+        <translation>Indirizzo del punto d’incontro</translation>
+    </message>
+    <message>
+        <source>The service that connects devices over the internet, such as https://rendezvous.example.org. Empty: none.</source>
+        <translation>Il servizio che collega i dispositivi via internet, come https://rendezvous.example.org. Vuoto: nessuno.</translation>
+    </message>
+    <message>
         <source>Privacy</source>
         <translation>Privacy</translation>
     </message>

@@ -1096,6 +1096,14 @@
         <translation>PIN はサーバの設定で固定されています。</translation>
     </message>
     <message>
+        <source>Rendezvous address</source>
+        <translation>ランデブーのアドレス</translation>
+    </message>
+    <message>
+        <source>The service that connects devices over the internet, such as https://rendezvous.example.org. Empty: none.</source>
+        <translation>インターネット経由でデバイスをつなぐサービス（例: https://rendezvous.example.org）。空欄: なし。</translation>
+    </message>
+    <message>
         <source>Privacy</source>
         <translation>プライバシー</translation>
     </message>

@@ -1096,6 +1096,14 @@
         <translation>De pincode ligt vast in de configuratie van de server.</translation>
     </message>
     <message>
+        <source>Rendezvous address</source>
+        <translation>Rendezvous-adres</translation>
+    </message>
+    <message>
+        <source>The service that connects devices over the internet, such as https://rendezvous.example.org. Empty: none.</source>
+        <translation>De dienst die apparaten via internet verbindt, zoals https://rendezvous.example.org. Leeg: geen.</translation>
+    </message>
+    <message>
         <source>Privacy</source>
         <translation>Privacy</translation>
     </message>

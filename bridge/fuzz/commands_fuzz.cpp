@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command lines, as hostbridge reads them, through the reader and the dispatcher on
 // the sim desktop. Whatever comes in, what goes out is whole frames, and every
 // message is a JSON object with a string "t".

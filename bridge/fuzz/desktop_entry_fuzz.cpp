@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Desktop entries from any file under applications/: parsing and Exec splitting never
 // crash, and a command line, when there is one, is a program and its arguments.
 #include "platform/linux/desktop_entry.h"

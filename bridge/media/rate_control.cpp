@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/rate_control.h"
 
 #include <algorithm>
@@ -18,13 +19,13 @@ constexpr int firstQp = 30;
 constexpr double payBack = 0.25;
 // Pictures per second kept before pixels are given up (fewer when the content
 // changes less often).
-constexpr double minPictureRate = 10;
+constexpr double minPictureRate = 5;
 // A size holds at least this long before a smaller one, and before a larger one.
 constexpr double downDwell = 1.0, upDwell = 2.0;
 // A larger size is taken when the quantiser has room for its extra pixels and this
 // much more. The log-linear model is too rough to say more across sizes (fine detail
-// costs more than its share of pixels): a size that had to be left soon after it was
-// taken is not tried again for a while, twice as long each time.
+// costs more than its share of pixels): a size that had to be left is not tried again
+// for a while, twice as long each time it had to be left soon after it was taken.
 constexpr int upMargin = 6;
 constexpr double firstBlock = 8.0, maxBlock = 64.0;
 constexpr double scales[RateControl::sizeSteps] = {1.0, 0.75, 0.5, 0.375, 0.25};
@@ -72,7 +73,10 @@ void RateControl::chooseSize(double time) {
         // Far fewer pictures than wanted: two steps at once.
         best = std::min(sizeSteps - 1, step_ + (sent < want / 3 ? 2 : 1));
     } else if (learnt_ >= 2 && skipShare_ < 0.05 && time - resizedAt_ >= upDwell) {
-        for (int s = step_ - 1; s >= 0 && time >= blockedUntil_[s]; --s) {
+        // At the finest quantiser the rate is not being spent: a size left before is
+        // worth another try at once.
+        bool finest = qpAvg_ <= minQp + 2;
+        for (int s = step_ - 1; s >= 0 && (finest || time >= blockedUntil_[s]); --s) {
             double more = 6.0 * std::log2(scaleOf(s) * scaleOf(s) / (scaleOf(step_) * scaleOf(step_)));
             if (qpAvg_ + more + upMargin > maxQp) break;
             best = s;
@@ -80,11 +84,11 @@ void RateControl::chooseSize(double time) {
     }
     if (best == step_) return;
     if (best > step_) {
-        // Left soon after it was taken: not again for a while.
-        if (time - resizedAt_ < maxBlock && enteredUp_) {
-            block_[step_] = std::min(maxBlock, block_[step_] > 0 ? block_[step_] * 2 : firstBlock);
-            blockedUntil_[step_] = time + block_[step_];
-        }
+        // A size too rich for the rate is not tried again for a while; longer each
+        // time it had to be left soon after it was taken.
+        bool again = enteredUp_ && time - resizedAt_ < maxBlock && block_[step_] > 0;
+        block_[step_] = again ? std::min(maxBlock, block_[step_] * 2) : firstBlock;
+        blockedUntil_[step_] = time + block_[step_];
     }
     enteredUp_ = best < step_;
     double ratio = scaleOf(best) * scaleOf(best) / (scaleOf(step_) * scaleOf(step_));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/lost_desktop.h"
 
 #include "platform/desktop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/host_bridge.h"
 
 #include "runtime/signal_watcher.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/serial_queue.h"
 
 #include "runtime/sync_call.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/app_launcher.h"
 
 #include "services/icon_png.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture path of the Streamer: every captured picture and every still.
 #include "stream/streamer.h"
 

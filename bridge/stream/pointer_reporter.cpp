@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stream/pointer_reporter.h"
 
 #include "media/png_encoder.h"

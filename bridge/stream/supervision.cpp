@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Supervision of the Streamer: the watchdog, key frames, bit rate and retuning.
 #include "stream/streamer.h"
 

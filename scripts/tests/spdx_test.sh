@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/spdx on a small tree outside git: --check fails on each source file without the
 # licence line, adding puts one line in each (after a #! line, in the file's comment style)
 # and nothing in other files, and a second run changes nothing.
@@ -35,6 +36,12 @@ rm -f "$dir.err"
 [ "$(head -n 1 "$dir/CMakeLists.txt")" = "# SPDX-License-Identifier: GPL-3.0-or-later" ] || fail "CMakeLists.txt"
 [ "$(cat "$dir/src/theirs.cpp")" = $'// SPDX-License-Identifier: MIT\nint y;' ] || fail "a file with its own licence line changed"
 [ "$(cat "$dir/README.md")" = "# Notes" ] || fail "README.md changed"
+
+# The script in the tree it works on gives itself its line, and finishes all the same.
+sed '2{/SPDX-License-Identifier/d}' "$spdx" >"$dir/scripts/spdx"
+chmod +x "$dir/scripts/spdx"
+"$dir/scripts/spdx" "$dir" || fail "the script failed on its own copy"
+"$dir/scripts/spdx" --check "$dir" || fail "its own copy has no line"
 
 before=$(cd "$dir" && find . -type f -exec md5sum {} + | sort)
 "$spdx" "$dir"

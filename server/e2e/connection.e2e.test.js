@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // A dead connection is noticed and mended: with the network between page and computer cut,
 // the page says so within a few seconds, greys the picture and clears its figures, and is

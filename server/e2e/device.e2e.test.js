@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The whole chain in a real browser: Chromium links with the PIN, shows the X
 // screen as H.264 over WebRTC, moves the X pointer, types into an X window and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Extend on a real X desktop with spare outputs (Xorg with the dummy driver), from a phone
 // and a tablet on plain http: the extra screen is made in the device's points, so a

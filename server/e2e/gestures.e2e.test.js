@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Screen-mode gestures and the touch settings in a real browser, on the page's virtual
 // clock: what each gesture sends to hostbridge (the stand-in records it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The page's own screens in a real browser, against the stand-in hostbridge: the link
 // page's refusals and linking with a code; the keyboard and the display picker.
@@ -239,4 +240,42 @@ test('the page speaks the browser\'s language: German words on the link page, th
   const expected = process.platform === 'darwin' ? ['⌃', '⌥', '⌘', '⇧'] : ['Strg', 'Alt', 'Super', 'Umschalt'];
   assert.deepEqual(await page.locator('.mod-keys .key').allTextContents(), expected);
   assert.equal((await page.locator('[data-mode="screen"] span').textContent()).trim(), 'Bildschirm');
+});
+
+test('a bare close code from someone on the way does not make the page forget its key; the computer\'s signed refusal does', { skip: missing || false, timeout: 90_000 }, async (t) => {
+  const server = spawnServer(t, { OSTRANE_DATA: tempDir(t), OSTRANE_HELPER: FIXTURE_BRIDGE, OSTRANE_PIN: '445566' });
+  const port = await portOf(server.lines);
+  const { page } = await openDevice(t, { width: 390, height: 844, touch: true });
+  let cut = 0; // welcomes still to be cut off
+  await page.routeWebSocket(/\/api\/ws$/, (ws) => {
+    const computer = ws.connectToServer();
+    ws.onMessage((m) => computer.send(m));
+    computer.onMessage((m) => {
+      // As if the computer had removed the device, with the code and words it uses, but unsigned.
+      if (cut > 0 && typeof m === 'string' && m.includes('"welcome"')) {
+        cut -= 1;
+        ws.close({ code: 4003, reason: 'This device was removed on the computer. Link it again.' });
+        computer.close();
+        return;
+      }
+      ws.send(m);
+    });
+  });
+  await page.goto(`http://127.0.0.1:${port}/`);
+  await page.locator('#link-view').waitFor();
+  cut = 1;
+  await page.fill('#pin-input', '445566');
+  await page.fill('#name-input', 'Kept phone');
+  await page.click('#link-button');
+  // Told, kept linked, and connected again on the next try.
+  await page.waitForFunction(() => /did not confirm/.test(document.body.textContent));
+  assert.ok(await page.evaluate(() => localStorage.getItem('halvek.link')), 'the key is kept');
+  await page.waitForFunction(() => document.getElementById('status-dot').classList.contains('live'), null, { timeout: 30_000 });
+  assert.equal(cut, 0);
+
+  // The computer's own refusal, signed for this connection: the key goes.
+  const id = (await request(port, 'state')).json.devices[0].id;
+  assert.equal((await request(port, 'device', { body: { id, do: 'remove' } })).status, 200);
+  await page.locator('#link-view').waitFor();
+  assert.equal(await page.evaluate(() => localStorage.getItem('halvek.link')), null);
 });

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The page on a phone and a tablet, as seen on plain http (http://halvek.test), against the
 // stand-in hostbridge: the key row, copied text arriving and copied on, the screen kept on,

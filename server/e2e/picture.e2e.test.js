@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The picture's own controls against the real chain on Xvfb, on plain http: the statistics
 // over the picture (decoding time, dropped pictures, bit rate, the path) and the quality

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // What a listener on the network gets from a device that links, types and copies over
 // plain http: a recording between page and server holds neither the PIN, the device's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Screenshots of the three modes on a phone and on a tablet, against the real
 // chain on Xvfb, for people to look at: build/screenshots/<device>-<mode>.png.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // How soon the computer's sound plays after the tap that turns it on: real hostbridge on
 // Xvfb, its own PulseAudio playing a tone, the page on an insecure origin in Chromium.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The trackpad's gestures in a real browser, on the page's virtual clock: what each
 // one sends to hostbridge (the stand-in records it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Devices over WebRTC on plain http: Chromium opens the server by a name that is not
 // localhost (an insecure origin, where WebCodecs and AudioWorklet are missing), links,
@@ -262,7 +263,7 @@ test('a page whose peer connection does not come up falls back to JPEG pictures 
   const s = await waitUntil(async () => {
     const now = await stats(page);
     return now.fallback && now.jpeg >= 3 && now.decoded >= 3 ? now : null;
-  }, { what: 'JPEG pictures after the peer connection gave up', timeoutMs: 30000 });
+  }, { what: 'JPEG pictures after the peer connection gave up (the page waits 20 s for it)', timeoutMs: 60_000 });
   assert.equal(s.codec, 'jpeg');
   assert.match(s.fallback, /no direct connection/);
   assert.deepEqual([s.width, s.height], [x.width, x.height]);

@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Fuzz loop for the device hub: linked and unlinked devices send random sequences of
 // WebSocket frames (hellos, signalling in any order, junk) and channel messages (commands,

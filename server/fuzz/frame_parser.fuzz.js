@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Fuzz loop for the parser of hostbridge's output: seed streams from frame_parser/,
 // mutated with the tokens of frame_parser.dict, cut into chunks anywhere. Every run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The environments of the programs the server starts. The server's own secrets
 // stay with the server; a desktop tool gets only what finds the session and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The devices connected right now. The device protocol adds and removes them;
 // the control interface lists them, ends them and places their extra screens.

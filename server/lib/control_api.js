@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The control interface of the tray application: /host/<action> and /link-code,
 // answered only on loopback and only with the control key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // One JSON document on disk, replaced atomically: a crash leaves either the old
 // or the new file, never a torn one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // What the server keeps between runs: settings, linked devices and the PIN.
 // Every change is written to disk before it takes effect in memory, so a change

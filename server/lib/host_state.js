@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The host state document that the application reads: every required key, always.
 
@@ -29,10 +30,20 @@ function clientEntry(client) {
   return entry;
 }
 
+// Reach over the internet: on when switched on and a rendezvous is named; online while the
+// computer's connection to it stands ("of": the one rendezvous it keeps); relay while a
+// device that came through it has its connection through a TURN relay.
+function remoteState(settings, remote, live) {
+  const on = settings.remote === true && settings.rendezvous !== '';
+  const online = on && remote && remote.online ? 1 : 0;
+  const relay = live.some((c) => c.from === 'internet' && c.relay === true);
+  return { on, forcedOff: false, online, of: on ? 1 : 0, relay };
+}
+
 // parts: data (HostData), clients (Clients), permissions, ownName, port, addresses, version, update,
 // updates (whether it looks for updates at all: a feed is configured), curtain (whether
-// the curtain is up now).
-function hostState({ data, clients, permissions, ownName, port, addresses, version, update, updates, curtain = false }) {
+// the curtain is up now), remote (the RendezvousLink, or null).
+function hostState({ data, clients, permissions, ownName, port, addresses, version, update, updates, curtain = false, remote = null }) {
   const settings = data.settings;
   const live = clients.list();
   const connectedDevices = new Set(live.map((c) => c.device).filter(Boolean));
@@ -45,9 +56,7 @@ function hostState({ data, clients, permissions, ownName, port, addresses, versi
     // Wrong PINs were tried: PIN linking waits until the PIN is renewed or switched on again.
     pinPaused: data.pinPaused,
     addresses: [...addresses],
-    // No internet relay in this server: reaching it over the internet is off, whatever
-    // the kept setting says, and cannot be switched on from the application.
-    remote: { on: false, forcedOff: true, online: 0, of: 0, relay: false },
+    remote: remoteState(settings, remote, live),
     // "known": false (only then present) while hostbridge has not reported: nothing is to be
     // decided on the two values then.
     permissions: { ax: permissions.ax === true, screen: permissions.screen === true, ...(permissions.known === false ? { known: false } : {}) },
@@ -59,6 +68,8 @@ function hostState({ data, clients, permissions, ownName, port, addresses, versi
     curtain: curtain === true,
   };
   if (update) state.update = { version: update.version, url: update.url };
+  // The device page at the rendezvous, while the computer is online there (the Connect pane links to it).
+  if (remote && remote.online && remote.page) state.page = remote.page;
   if (updates !== undefined) state.updates = updates;
   return state;
 }

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The server's HTTP side: a small route table on node's own HTTP server, so other
 // parts (the control interface now, the device side later) add their routes.
 
 const http = require('node:http');
+const https = require('node:https');
 
 const MAX_BODY = 64 * 1024;
 
@@ -59,10 +61,12 @@ function readJsonObject(req, limit = MAX_BODY) {
 }
 
 class HttpServer {
-  constructor({ report = () => {} } = {}) {
+  // tls: the key and certificate options of node:https (the rendezvous serves devices over https).
+  constructor({ report = () => {}, tls = null } = {}) {
     this.report = report;
     this.routes = []; // { path, prefix, handler } in the order added
-    this.server = http.createServer((req, res) => this.dispatch(req, res));
+    const handler = (req, res) => this.dispatch(req, res);
+    this.server = tls ? https.createServer(tls, handler) : http.createServer(handler);
     this.server.keepAliveTimeout = 5000;
   }
 

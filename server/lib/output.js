@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The lines the application reads from the server's output. Their beginnings are
 // matched by the application, so keep them exactly as they are.

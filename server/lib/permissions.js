@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The computer's permissions as hostbridge reports them in its "status" messages,
 // and the lines that tell the application when they change.

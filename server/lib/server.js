@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The whole server: stored data, the control interface, hostbridge and the lines
 // for the application, started and stopped in order.
@@ -17,6 +18,8 @@ const { DeviceHub } = require('./devices/device_hub');
 const { Presence } = require('./devices/presence');
 const { addStaticRoutes, addVendorRoutes } = require('./static_files');
 const network = require('./network');
+const { RendezvousLink } = require('./remote/rendezvous_link');
+const { runForwarded } = require('./remote/forwarded_request');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 
@@ -33,10 +36,11 @@ class Server {
   // config: from readConfig. options: output, now (clock in ms), ownName, interfaces
   // (network interfaces as os.networkInterfaces gives them), helperEnv, fetch.
   // presence: stands in for the desktop actions around devices (tests); timers: for the devices' pings;
-  // hostbridgeOptions: its restart pauses (tests).
+  // hostbridgeOptions: its restart pauses (tests); rendezvousTls: TLS client options for the
+  // rendezvous (tests name their own certificate authority).
   constructor(config, {
     output, now = () => Date.now(), ownName, interfaces, helperEnv = process.env, fetch, presence, timers,
-    hostbridgeOptions = {},
+    hostbridgeOptions = {}, rendezvousTls = {},
   } = {}) {
     this.config = config;
     this.now = now;
@@ -65,12 +69,34 @@ class Server {
     this.computerKeys = null;
     this.presence = presence || new Presence({ settings: () => this.data.settings, output, env: helperEnv });
     this.devices = new DeviceHub(this, { presence: this.presence, now, timers, hostNames: () => config.hostNames || [] });
+    this.rendezvousTls = rendezvousTls;
+    this.remote = null; // the RendezvousLink while reach over the internet is on
   }
 
   // Called by the control interface after settings changed.
   settingsChanged(keys) {
     this.devices.settingsChanged(keys);
     this.presence.update();
+    if (keys.includes('remote') || keys.includes('rendezvous')) this.startRemote();
+  }
+
+  // The connection to the rendezvous, (re)made for the current settings; none when off.
+  startRemote() {
+    if (this.remote) this.remote.stop();
+    this.remote = null;
+    const { remote, rendezvous } = this.data.settings;
+    if (!remote || !rendezvous || this.stopping) return;
+    this.remote = new RendezvousLink({
+      address: rendezvous,
+      L: this.linkCrypto,
+      keys: () => this.computerKey(),
+      accept: (socket, origin) => this.devices.accept(socket, origin),
+      request: (request) => runForwarded(this.http, request),
+      output: this.output,
+      now: this.now,
+      tls: this.rendezvousTls,
+    });
+    this.remote.start();
   }
 
   // The computer's signing key pair (from the data folder).
@@ -96,6 +122,7 @@ class Server {
       addresses: this.addresses,
       version: this.config.version,
       update: this.updates.update,
+      remote: this.remote,
       updates: Boolean(this.config.updateFeed),
       curtain: Boolean(this.devices && this.devices.curtainOn),
     });
@@ -142,6 +169,7 @@ class Server {
     for (const address of this.addresses) output.deviceAddress(`http://${address}/`);
     output.pin(this.data.pin);
     this.hostbridge.start();
+    this.startRemote();
     this.presence.start();
     this.updates.start();
     // The application reads the state as soon as it sees the running line and decides on
@@ -157,6 +185,7 @@ class Server {
     this.stopping = true;
     this.permissions.giveUp();
     this.updates.stop();
+    if (this.remote) this.remote.stop();
     this.devices.close();
     this.presence.stop();
     await this.hostbridge.stop();

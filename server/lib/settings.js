@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The server's settings: their defaults and the rules for changing them.
 
@@ -14,6 +15,8 @@ const DEFAULT_SETTINGS = Object.freeze({
   // Black out this computer's own displays while a device shows its screen.
   curtain: false,
   name: '',
+  // The rendezvous service for reach over the internet ("https://…"); empty: none.
+  rendezvous: '',
 });
 
 const CHOICES = {
@@ -34,9 +37,23 @@ function checkName(value) {
   return { value: name };
 }
 
+// An https address with nothing but a host and port: where the computer connects for reach over the internet.
+function checkRendezvous(value) {
+  if (typeof value !== 'string') return { error: 'The rendezvous address must be text.', malformed: true };
+  const text = value.trim().replace(/\/+$/, '');
+  if (!text) return { value: '' };
+  let url = null;
+  try { url = new URL(text); } catch { /* refused below */ }
+  if (!url || url.protocol !== 'https:' || url.username || url.password || url.search || url.hash || url.pathname !== '/' || text.length > 255) {
+    return { error: 'The rendezvous address must be an https:// address with only a name (and port), such as https://rendezvous.example.org.' };
+  }
+  return { value: url.origin };
+}
+
 function checkSetting(key, value) {
   if (!Object.hasOwn(DEFAULT_SETTINGS, key)) return { error: `Unknown setting: ${key}`, malformed: true };
   if (key === 'name') return checkName(value);
+  if (key === 'rendezvous') return checkRendezvous(value);
   if (CHOICES[key]) {
     if (!CHOICES[key].includes(value)) {
       return { error: `"${key}" must be one of: ${CHOICES[key].join(', ')}.`, malformed: true };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The web application's files, served as they are from one folder.
 
@@ -65,4 +66,4 @@ function addVendorRoutes(http) {
   }
 }
 
-module.exports = { addStaticRoutes, addVendorRoutes };
+module.exports = { addStaticRoutes, addVendorRoutes, folderServer };

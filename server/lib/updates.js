@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Looks for a newer version in a feed: a JSON object {"version", "url"} at an
 // address that the server's configuration names. Without a feed it never looks.

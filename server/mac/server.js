@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Entry point: started by Halvek (or by hand during development) with the
 // settings in its environment.

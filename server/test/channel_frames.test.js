@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Device messages on the data channel: what is larger than every peer takes is split
 // into pieces and joined again, and a joiner never holds more than its limit.

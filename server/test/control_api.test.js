@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -88,7 +89,7 @@ test('the state document is complete and describes the server', async (t) => {
   assert.deepEqual(json.clients, []);
   assert.deepEqual(json.settings, {
     remote: true, pinPairing: true, notify: false, clipboard: 'both', sound: true,
-    lockOnLeave: 'never', keepAwake: true, stayReachable: false, wakeOnConnect: true, curtain: false, name: '',
+    lockOnLeave: 'never', keepAwake: true, stayReachable: false, wakeOnConnect: true, curtain: false, name: '', rendezvous: '',
   });
   assert.equal(json.curtain, false);
   // The lines the application reads, with the real port.
@@ -116,6 +117,9 @@ test('"set" changes the settings it names and answers with the new state', async
     { body: { remote: false }, expect: { remote: false } }, // unchanged: no restart
     { body: { remote: true }, expect: { remote: true }, restart: true },
     { body: { name: '' }, expect: { name: '' }, stateName: 'Test Computer' },
+    // A rendezvous nobody answers on (loopback): switched on, not online.
+    { body: { rendezvous: 'https://127.0.0.1:1/' }, expect: { rendezvous: 'https://127.0.0.1:1' }, remote: { on: true, of: 1 } },
+    { body: { rendezvous: '' }, expect: { rendezvous: '' } },
     { body: {}, expect: {} },
   ];
   let settings = (await request(port, 'state')).json.settings;
@@ -126,8 +130,8 @@ test('"set" changes the settings it names and answers with the new state', async
     assert.equal(json.restart, c.restart, `restart for ${JSON.stringify(c.body)}`);
     settings = { ...settings, ...c.expect };
     assert.deepEqual(json.state.settings, settings);
-    // There is no relay: internet reach is reported off and cannot be switched on.
-    assert.deepEqual(json.state.remote, { on: false, forcedOff: true, online: 0, of: 0, relay: false });
+    // Without a rendezvous named, internet reach is off; it may be switched on all the same.
+    assert.deepEqual(json.state.remote, { on: false, forcedOff: false, online: 0, of: 0, relay: false, ...c.remote });
     if (c.stateName) assert.equal(json.state.name, c.stateName);
     assert.deepEqual(hostStateProblems(json.state), []);
     assert.deepEqual((await request(port, 'state')).json.settings, settings);
@@ -184,6 +188,8 @@ test('well-formed requests that cannot be carried out answer 200 with an error a
   const cases = [
     ['set', { name: 'x'.repeat(80) }, /at most 63 characters/],
     ['set', { sound: false, name: 'two\nlines' }, /one line/],
+    ...['http://r.example.org', 'https://r.example.org/path', 'https://user:pw@r.example.org', 'rendezvous']
+      .map((rendezvous) => ['set', { rendezvous }, /must be an https:\/\/ address/]),
     ['device', { id: 'd1', do: 'rename', name: '' }, /needs a name/],
     ['device', { id: 'd1', do: 'rename', name: '   ' }, /needs a name/],
     ['device', { id: 'd1', do: 'rename', name: 'x'.repeat(80) }, /at most 63 characters/],

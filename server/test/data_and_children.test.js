@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // What the server leaves behind and hands on: no temporary files from an earlier
 // crash, and no secret in the environment of any program it starts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // A desktop that cannot be reached (hostbridge ends with 69) or a hostbridge that is
 // left stopped: the server says so to Halvek and to devices, and tries again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The device hub against devices that send what they should not, in the wrong order or
 // too much of it: on a virtual clock, with stand-in channels, media connections and hostbridge.

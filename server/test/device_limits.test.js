@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // What one device may ask of the server and hostbridge: floods are cut down to a
 // fair share, typing ends with the device, and a device that stops reading is let go.

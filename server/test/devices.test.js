@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The device side of the server: linking, the WebSocket per device, what reaches
 // hostbridge and what reaches the devices.

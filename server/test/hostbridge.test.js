@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');

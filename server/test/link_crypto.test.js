@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The key exchange behind linking, against the published test vectors of SPAKE2
 // (RFC 9382, appendix B: P-256, SHA-256, HKDF, HMAC), and the signed hellos.

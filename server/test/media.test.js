@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The WebRTC media relay's parts: reading hostbridge's H.264 and the browser's RTCP,
 // asking for key frames, pacing Opus, the bitrate rule, and the relay that joins them

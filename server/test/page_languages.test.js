@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The device page speaks the languages of Halvek: every text it shows has a translation
 // in each of them, with the same blanks to fill in.

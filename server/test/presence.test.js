@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Locking, inhibitors and waking around devices, on a virtual clock with stand-in tools.
 const test = require('node:test');
@@ -69,12 +70,24 @@ test('the session is locked 20 seconds after the last device left, unless one ca
   timers.advance(LOCK_DELAY_MS);
   assert.deepEqual(commands(started), ['loginctl lock-session']);
 
-  for (const lockOnLeave of ['never', 'away']) {
+  // "away" locks only after a stretch in which a device came over the internet.
+  const cases = [
+    ['never', [true], []],
+    ['away', [false, false], []],
+    ['away', [false, true], ['loginctl lock-session']],
+  ];
+  for (const [lockOnLeave, internet, locked] of cases) {
     const other = presenceWith({ lockOnLeave, keepAwake: false, wakeOnConnect: false });
-    other.presence.connected(1);
+    internet.forEach((over, i) => other.presence.connected(i + 1, over));
+    other.presence.left(1);
     other.presence.left(0);
     other.timers.advance(LOCK_DELAY_MS * 2);
-    assert.deepEqual(commands(other.started), [], lockOnLeave);
+    assert.deepEqual(commands(other.started), locked, `${lockOnLeave} ${internet}`);
+    // The next stretch starts afresh: only LAN devices, no lock.
+    other.presence.connected(1, false);
+    other.presence.left(0);
+    other.timers.advance(LOCK_DELAY_MS * 2);
+    assert.deepEqual(commands(other.started), locked, `${lockOnLeave} ${internet}, then the LAN only`);
   }
 });
 

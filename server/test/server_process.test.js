@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The server as the application runs it: node mac/server.js with its environment.
 const test = require('node:test');

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // A device that shows the screen over WebRTC, with sound, leaves in every way a device can
 // (it closes, it is disconnected, it is removed, it extended the screen), round after round,

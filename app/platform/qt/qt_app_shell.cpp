@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/qt_app_shell.h"
 
 #include "platform/qt/status_icon.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/gnome/gnome_event_sink.h"
 
 #include "input/unicode_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/gnome/gnome_remote_desktop.h"
 
 #include <cerrno>

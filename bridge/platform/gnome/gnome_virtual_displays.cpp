@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/gnome/gnome_virtual_displays.h"
 
 #include "platform/gnome/gnome_cast_session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/atspi_accessibility.h"
 
 #include <X11/Xatom.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/linux_video_compression.h"
 
 #include "platform/linux/x264_session.h"

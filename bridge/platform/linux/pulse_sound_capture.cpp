@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/pulse_sound_capture.h"
 
 #include <pulse/pulseaudio.h>

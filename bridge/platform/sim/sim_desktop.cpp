@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sim/sim_desktop.h"
 
 #include "platform/linux/linux_video_compression.h"

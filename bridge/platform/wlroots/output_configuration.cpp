@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/wlroots/output_configuration.h"
 
 #include "wlr-output-management-unstable-v1-client.h"

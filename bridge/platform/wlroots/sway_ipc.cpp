@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/wlroots/sway_ipc.h"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/wlroots/sway_workspaces.h"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/wlroots/wlroots_pasteboard.h"
 
 #include "wlr-data-control-unstable-v1-client.h"

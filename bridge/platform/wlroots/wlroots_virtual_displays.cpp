@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/wlroots/wlroots_virtual_displays.h"
 
 #include "platform/wlroots/output_configuration.h"

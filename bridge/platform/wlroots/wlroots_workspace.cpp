@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/wlroots/wlroots_workspace.h"
 
 #include "platform/linux/entry_launch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/x11/x11_desktop.h"
 
 #include "platform/linux/atspi_accessibility.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/x11/x11_event_sink.h"
 
 #include "platform/linux/keysym_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/x11/x11_window_gathering.h"
 
 #include "platform/x11/x11_error_trap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The XRandR display services through the built hostbridge, on Xorg with the dummy
 // driver (several outputs, real modes), changed from outside with xrandr.
 #include "support/bridge_process.h"

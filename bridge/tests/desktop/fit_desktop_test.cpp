@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fit, the virtual screen and the curtain through the built hostbridge on Xorg with
 // the dummy driver: real modes, spare outputs and gamma ramps, witnessed from outside
 // with xrandr, xdotool and a client of our own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hostbridge's GNOME back-end against a headless mutter that each test starts, with a
 // Wayland witness client that prints the input it receives.
 #include "support/bridge_process.h"
@@ -253,6 +254,10 @@ TEST(GnomeLoss, ALostCompositorOrSessionBusEndsAStreamingHostbridgeWith69AndOneL
         char pattern[] = "/tmp/hbtest-gnome-loss-XXXXXX";
         ASSERT_TRUE(mkdtemp(pattern));
         std::filesystem::path dir = pattern;
+        struct Cleanup {
+            std::filesystem::path dir;
+            ~Cleanup() { std::filesystem::remove_all(dir); }
+        } cleanup{dir};
         {
             BridgeProcess bridge(bridgeEnvironment(session), HOSTBRIDGE_PATH, (dir / "errors").string());
             ASSERT_TRUE(bridge.waitFor("displays", 20));
@@ -266,7 +271,6 @@ TEST(GnomeLoss, ALostCompositorOrSessionBusEndsAStreamingHostbridgeWith69AndOneL
             EXPECT_EQ(WEXITSTATUS(*status), 69);
         }
         std::string errors = fileText(dir / "errors");
-        std::filesystem::remove_all(dir);
         EXPECT_TRUE(errors.rfind("hostbridge: the GNOME session went away (", 0) == 0) << errors;
         EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     }

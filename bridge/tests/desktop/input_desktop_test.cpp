@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pointer and keyboard commands through the built hostbridge on a real X server,
 // checked by an outside witness client and xdotool.
 #include "support/bridge_process.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/bridge_process.h"
 #include "support/pulse_server.h"
 #include "support/x_server.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hostbridge on a real X server: capture, encoding, probe and pointer reports.
 #include "support/bridge_process.h"
 #include "support/child_program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hostbridge on a headless sway: the wlroots back-end against a real compositor, with
 // outside witnesses (a Wayland client, swaymsg, wl-copy and wl-paste).
 #include "platform/wlroots/wlroots_display_facilities.h"
@@ -718,6 +719,10 @@ TEST(WlrootsChoice, ACompositorThatGoesAwayMidStreamEndsTheProcessWith69AndOneLi
     char pattern[] = "/tmp/hbtest-sway-loss-XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));
     std::filesystem::path dir = pattern;
+    struct Cleanup {
+        std::filesystem::path dir;
+        ~Cleanup() { std::filesystem::remove_all(dir); }
+    } cleanup{dir};
     auto d = std::make_unique<WlDesktop>(1280, 720, Env{}, (dir / "errors").string());
     NEED_SWAY(d->sway);
     d->bridge->send(R"({"t":"stream","on":true,"codec":"h264","w":640,"fps":30})");
@@ -730,7 +735,6 @@ TEST(WlrootsChoice, ACompositorThatGoesAwayMidStreamEndsTheProcessWith69AndOneLi
     EXPECT_EQ(WEXITSTATUS(*status), 69);
     std::ifstream in(dir / "errors");
     std::string errors{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::filesystem::remove_all(dir);
     EXPECT_EQ(errors, "hostbridge: the Wayland compositor went away\n");
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The X11 input back-end in this process, against a real Xvfb: what an outside client
 // sees of keymap changes, resources and window-manager requests.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An X server that goes away under a running hostbridge: it ends with the status that tells
 // the server the desktop is not available, and a start without it is refused the same way.
 #include "support/bridge_process.h"

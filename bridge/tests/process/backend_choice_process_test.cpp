@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the built hostbridge picks its desktop, and every way it refuses to start.
 
 #include "support/bridge_process.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stream commands through the built hostbridge on the sim screen with the real encoders.
 #include "support/bridge_process.h"
 #include "support/video_decoder.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 /* An application for the launcher tests: writes what it was started with (its arguments,
  * blocked and ignored signals, open descriptors, its process id) to the file named by its
  * first argument, then shows a window named after its second argument and ends when the

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 /* Witness for clipboard tests: owns the CLIPBOARD selection with a text, offered as
  * UTF8_STRING and, with --secret, also as "x-kde-passwordManagerHint" the way password
  * managers mark their items. Prints "ready" once it owns the selection and ends when

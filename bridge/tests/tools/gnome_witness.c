@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // A Wayland witness for the GNOME desktop tests: one fullscreen window that reports
 // the input it receives on standard output, one line each:
 //   ready                      the window is mapped and shown

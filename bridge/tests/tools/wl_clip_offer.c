@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 /* wl_clip_offer: puts a text on a wlroots compositor's clipboard through data control,
  * the way a password manager does when asked with --secret: the text offered as plain
  * text and, beside it, the "x-kde-passwordManagerHint" type with the value "secret".

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 /* wl_witness: a plain Wayland client for desktop tests, an outside witness of injected
  * input on a wlroots compositor.
  *

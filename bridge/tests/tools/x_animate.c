@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 /* Keeps an X screen changing at a given rate. Usage: x_animate [pictures-per-second] [content]
    (default 60); runs until killed. The contents:
      (none)  a bar sweeps across the whole root window, which is repainted every time;

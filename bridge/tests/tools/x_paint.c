@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 /* x_paint: fills rectangles of the root window for desktop tests. Reads lines
    "x y w h rrggbb" on standard input; after each fill (and XSync) prints "ok". Runs
    until its standard input closes. */

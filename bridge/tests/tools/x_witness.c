@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 /* x_witness: an X client for desktop tests, an outside witness of injected input.
  *
  * It opens a window covering the whole root window, takes the input focus and prints

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sim/sim_workspace.h"
 #include "runtime/commands.h"
 #include "runtime/manual_loop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bands spread over threads: each band runs exactly once per run, and run returns
 // only when all are done.
 #include "runtime/band_workers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which parts of reused pictures are out of date.
 #include "platform/x11/damage_ledger.h"
 

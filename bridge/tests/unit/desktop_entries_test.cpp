@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/desktop_entries.h"
 #include "platform/linux/icon_theme.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A whole displays subsystem (home display 1 at 1512 x 982 points, 2x, 60 Hz) on the sim desktop and the manual loop: display list,

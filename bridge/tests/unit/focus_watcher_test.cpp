@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "displays/display_list.h"
 #include "platform/sim/sim_desktop.h"
 #include "runtime/manual_loop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When the capture may read its next picture: the asked rate on average, and a late
 // picture does not hold back the ones after it.
 #include "runtime/frame_pacer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/frame_writer.h"
 #include "runtime/manual_loop.h"
 #include "runtime/serial_queue.h"

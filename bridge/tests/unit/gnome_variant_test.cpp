@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lists of names as GNOME's interfaces wrap them, read back whole.
 #include "platform/gnome/gnome_bus.h"
 

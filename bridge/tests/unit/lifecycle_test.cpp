@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sim/sim_permissions.h"
 #include "runtime/command_reader.h"
 #include "runtime/lifecycle.h"

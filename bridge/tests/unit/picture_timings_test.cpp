@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The debug line of the picture path's stage timings.
 #include "runtime/manual_loop.h"
 #include "stream/picture_timings.h"

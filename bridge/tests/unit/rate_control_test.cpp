@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stream keeps to its rate: each picture's quantiser, then fewer pictures, then a
 // smaller picture; on a model encoder and a virtual clock.
 #include "media/rate_control.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real encoders: their output goes through our payload assembly and must decode.
 #include "platform/linux/linux_video_compression.h"
 #include "stream/encoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which blocks an encoder may pass over: those the capture says did not change.
 #include "media/unchanged_blocks.h"
 

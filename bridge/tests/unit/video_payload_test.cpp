@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stream/video_payload.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wlroots back-end's pure parts: keymaps the virtual keyboard uploads, output
 // sizes in layout coordinates, display numbers. No compositor needed.
 #include "platform/wlroots/wayland_connection.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Splits hostbridge's output into frames: one type byte, a four-byte big-endian
 // payload length, the payload. Chunks may end anywhere, also inside a header.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Runs hostbridge and talks to it: commands as JSON lines in, frames out.
 // Events: 'start' (pid), 'frame' (type, payload), 'message' (parsed "M" frame),

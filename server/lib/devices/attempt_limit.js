@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Counts linking attempts per address: after `limit` attempts within `windowMs`
 // that did not link, the address is refused until the oldest has aged out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // A device's encrypted channel: a peer connection of its own (libdatachannel) with one
 // data channel, "halvek", on which every device message travels once it is open. It is
@@ -5,14 +6,15 @@
 // offered again when the stream changes; this one lasts as long as the device's WebSocket.
 
 const crypto = require('node:crypto');
-const { ndc, GATHER_MS } = require('../media/peer');
+const { ndc, GATHER_MS, rtcConfig, pairUsesRelay } = require('../media/peer');
 const { fingerprintOf } = require('../media/sdp');
 
 const LABEL = 'halvek';
 
 class DeviceChannel {
   // id: the peer's number in the signalling; events: signal(offer), open(), message(data), closed().
-  constructor({ id, events }) {
+  // ice: STUN/TURN and policy over the internet (RendezvousLink.iceFor), null on the LAN.
+  constructor({ id, events, ice = null }) {
     this.id = id;
     this.nonce = crypto.randomBytes(16).toString('base64url');
     this.events = events;
@@ -20,7 +22,7 @@ class DeviceChannel {
     this.isOpen = false;
     this.offered = false;
     try {
-      this.pc = new (ndc().PeerConnection)(`halvek-channel-${id}`, { iceServers: [], disableAutoNegotiation: true });
+      this.pc = new (ndc().PeerConnection)(`halvek-channel-${id}`, rtcConfig(ice));
       this.dc = this.pc.createDataChannel(LABEL);
       this.dc.onOpen(() => {
         if (this.closed) return;
@@ -77,6 +79,10 @@ class DeviceChannel {
     } catch {
       return false;
     }
+  }
+
+  usesRelay() {
+    return this.isOpen && !this.closed && pairUsesRelay(this.pc);
   }
 
   get bufferedAmount() {

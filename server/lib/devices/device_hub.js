@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The connected devices: one WebSocket each, on which the device proves itself by
 // signing a fresh challenge with the key it made when it linked, and then sets up its
@@ -41,6 +42,7 @@ const CLOSE = {
   fault: [4007, 'The computer could not handle a message from this device. It connects again.'],
   busy: [4008, 'Too many connections from this address are starting at once.'],
   stopping: [1001, 'Halvek is stopping on the computer.'],
+  version: [4009, 'This page and Halvek on the computer speak different versions. Update Halvek on the computer, then load this page again.'],
 };
 
 // Frames a viewing device gets; the rest go by their own rules below.
@@ -88,6 +90,7 @@ class DeviceHub {
     this.media = new MediaRelay({
       hostbridge: host.hostbridge, soundAllowed: () => this.host.data.settings.sound, changed: () => this.sync(), now, timers,
       nextId: () => this.nextPc++, makePeer, faulted: (session, err) => this.fault(session, session.ws, err),
+      connected: (session) => this.notePath(session),
     });
   }
 
@@ -108,7 +111,7 @@ class DeviceHub {
         socket.end('HTTP/1.1 403 Forbidden\r\nConnection: close\r\nContent-Length: 0\r\n\r\n');
         return;
       }
-      this.wss.handleUpgrade(req, socket, head, (ws) => this.accept(ws, req));
+      this.wss.handleUpgrade(req, socket, head, (ws) => this.accept(ws, { address: req.socket.remoteAddress || '', from: 'lan' }));
     });
     const hb = this.host.hostbridge;
     hb.on('message', (message) => this.fromHostbridge(message));
@@ -126,8 +129,11 @@ class DeviceHub {
   }
 
   // A new socket: it gets a fresh challenge and must answer it in its hello.
-  accept(ws, req) {
-    const address = req.socket.remoteAddress || '';
+  // origin: where it comes from ({ address, from: "lan" or "internet" }); devices that come
+  // through the rendezvous are sockets of lib/remote/forwarded_socket.js, served the same
+  // (the upgrade's Origin and Host checks are the LAN listener's: they never pass it).
+  accept(ws, origin) {
+    const { address } = origin;
     let session = null;
     let proved = false;
     const unproved = this.unproved.get(address) || 0;
@@ -158,7 +164,7 @@ class DeviceHub {
           if (proved) return; // refused already, closing
           this.timers.clearTimeout(helloTimer);
           settle();
-          session = this.hello(ws, data, isBinary, address, challenge);
+          session = this.hello(ws, data, isBinary, origin, challenge);
           return;
         }
         this.fromSocket(session, data, isBinary);
@@ -169,18 +175,25 @@ class DeviceHub {
     ws.on('close', () => {
       this.timers.clearTimeout(helloTimer);
       settle();
-      if (session) this.leave(session);
+      if (!session) return;
+      // Over the internet the WebSocket runs through the rendezvous, the channel does not:
+      // a rendezvous that goes away leaves the session going on its channel.
+      if (session.from === 'internet' && session.channel && this.sessions.has(session)) {
+        session.wsGone = true;
+        return;
+      }
+      this.leave(session);
     });
   }
 
   // The first message: a hello of a few KB at most, read only then.
-  hello(ws, data, isBinary, address, challenge) {
+  hello(ws, data, isBinary, origin, challenge) {
     const read = !isBinary && data.length <= MAX_HELLO ? readDeviceMessage(data.toString('utf8')) : { error: 'not a hello' };
     if (read.error || read.message.t !== 'hello') {
       close(ws, CLOSE.protocol);
       return null;
     }
-    return this.welcome(ws, read.message, address, challenge);
+    return this.welcome(ws, read.message, origin, challenge);
   }
 
   fromSocket(session, data, isBinary) {
@@ -274,6 +287,11 @@ class DeviceHub {
       this.drop(session, 'pictures asked for before the channel');
       return;
     }
+    if (message.t === 'rtcOpen' && session.from === 'internet' && this.host.remote) {
+      // Asked again while it had one: that one lost its way, the next one takes the relay.
+      if (this.media.carriesVideo(session)) this.host.remote.troubleWith(session.device);
+      session.ice = this.host.remote.iceFor(session.device);
+    }
     const why = this.media.fromDevice(session, message);
     if (why) this.drop(session, why);
   }
@@ -287,6 +305,7 @@ class DeviceHub {
     try {
       control.channel = this.makeChannel({
         id: this.nextPc++,
+        ice: session.ice,
         events: this.media.guarded(session, {
           signal: (offer) => {
             if (!current()) return;
@@ -297,6 +316,7 @@ class DeviceHub {
             if (!current()) return;
             this.timers.clearTimeout(session.channelTimer);
             session.channelOpened(control.channel);
+            this.notePath(session);
           },
           message: (data) => {
             if (current()) this.fromChannel(session, data);
@@ -304,8 +324,10 @@ class DeviceHub {
           closed: () => {
             if (!current()) return;
             session.control = null;
-            // Nothing reaches the device any more: it connects again and sets up a new one.
-            if (session.channel) this.endSession(session, CLOSE.channel);
+            // Nothing reaches the device any more, or a channel that failed while coming up
+            // never will: it connects again at once and sets up a new one (rather than waiting
+            // for the channel's deadline).
+            this.endSession(session, CLOSE.channel);
           },
         }),
       });
@@ -353,7 +375,7 @@ class DeviceHub {
     this.leave(session);
   }
 
-  welcome(ws, hello, address, challenge) {
+  welcome(ws, hello, origin, challenge) {
     const { data, clients, output } = this.host;
     const L = this.host.linkCrypto;
     const device = data.device(hello.device);
@@ -369,10 +391,21 @@ class DeviceHub {
       close(ws, CLOSE.unknown);
       return null;
     }
-    for (const other of this.sessions) {
-      if (other.device === device.id) close(other.ws, CLOSE.replaced);
+    // A page and a computer of different versions say so rather than guess at each other.
+    if (hello.protocol !== undefined && hello.protocol !== L.PROTOCOL) {
+      close(ws, CLOSE.version);
+      return null;
     }
-    const session = new DeviceSession(ws, device, hello, address);
+    const remote = origin.from === 'internet' ? this.host.remote : null;
+    for (const other of this.sessions) {
+      if (other.device !== device.id) continue;
+      // Back over the internet while the last connection still stood: that one had lost its way.
+      if (remote && other.from === 'internet') remote.troubleWith(device.id);
+      close(other.ws, CLOSE.replaced);
+    }
+    const session = new DeviceSession(ws, device, hello, origin.address);
+    session.from = origin.from;
+    session.ice = remote ? remote.iceFor(device.id) : null;
     const frames = this.host.channelFrames;
     session.split = frames.splitMessage;
     session.joiner = new frames.Joiner(MAX_MESSAGE);
@@ -419,13 +452,14 @@ class DeviceHub {
       device: { id: device.id, name: device.name },
       settings: { clipboard: settings.clipboard, sound: settings.sound, curtain: settings.curtain },
       version: this.host.config.version,
+      protocol: L.PROTOCOL,
       // The page names the modifier keys as this computer's keyboard does.
       platform: process.platform,
     };
     const signed = L.signConnection('welcome', this.host.computerKey().secretKey, device.id, deviceNonce, challenge, JSON.stringify(welcome));
     session.sendSignal({ ...welcome, proof: L.toBase64url(signed) });
     for (const key of ['problem', 'status', 'displays']) if (this.cache[key]) session.sendText(this.cache[key]);
-    if (this.presence) this.presence.connected(this.sessions.size);
+    if (this.presence) this.presence.connected(this.sessions.size, session.from === 'internet');
     this.joinStream(session);
     return session;
   }
@@ -441,6 +475,8 @@ class DeviceHub {
 
   leave(session) {
     if (!this.sessions.delete(session)) return;
+    // Over the internet without ever getting its channel: the next try takes the relay.
+    if (session.from === 'internet' && !session.channel && this.host.remote) this.host.remote.troubleWith(session.device);
     this.timers.clearTimeout(session.channelTimer);
     this.closeChannel(session);
     this.order = this.order.filter((s) => s !== session);
@@ -453,6 +489,15 @@ class DeviceHub {
     } catch { /* removed meanwhile, or the disk refused: nothing to keep */ }
     this.sync();
     if (this.presence) this.presence.left(this.sessions.size);
+  }
+
+  // Whether an internet device's connections go through a relay, read from its peer connections.
+  notePath(session) {
+    if (session.from !== 'internet' || !this.sessions.has(session)) return;
+    const relay = Boolean((session.channel && session.channel.usesRelay()) || this.media.usesRelay(session));
+    if (relay === session.relay) return;
+    session.relay = relay;
+    this.host.clients.update(session.id, { relay });
   }
 
   drop(session, why) {
@@ -735,6 +780,12 @@ class DeviceHub {
 
   pingAll() {
     for (const s of this.sessions) {
+      this.notePath(s);
+      // A heartbeat on the channel: a page that stops hearing it knows its path is gone (a relay
+      // restarted, a NAT forgot its mapping) well before its browser says so.
+      if (s.channel) s.sendJSON({ t: 'alive' });
+      // Without a WebSocket (the rendezvous went away) the heartbeat is all there is.
+      if (s.wsGone) continue;
       if (s.pingSentAt && this.now() - s.pingSentAt > 3 * this.pingIntervalMs) {
         s.ws.terminate();
         continue;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // What one device may ask of the server and of hostbridge: a device that floods
 // (the clipboard, text to type, anything) is slowed to a fair share, and one that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // What a device may send. Every message is checked against this table and
 // rebuilt from the checked members only; anything else is refused, so nothing a
@@ -57,7 +58,7 @@ const OWN = {
     device: req(text(1, 64)), nonce: req(text(43, 43)), proof: req(text(86, 86)),
     mode: oneOf(['trackpad', 'screen', 'extend']), w: integer(0, 100000), h: integer(0, 100000), dpr: number,
     codec: oneOf(['h264', 'jpeg']), fps: integer(1, 240), sound: boolean, idle: boolean,
-    quality: oneOf(QUALITIES), space: oneOf(SPACES),
+    quality: oneOf(QUALITIES), space: oneOf(SPACES), protocol: integer(1, 1000),
   },
   mode: {
     mode: req(oneOf(['trackpad', 'screen', 'extend'])), w: integer(0, 100000), h: integer(0, 100000), dpr: number,

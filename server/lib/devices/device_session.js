@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // One connected device: what it is, what it shows and what it wants from hostbridge.
 // Its messages travel on its encrypted channel (device_channel.js) once that is open;
@@ -25,6 +26,10 @@ class DeviceSession {
     this.name = device.name;
     this.kind = device.kind || 'tablet';
     this.address = address;
+    this.from = 'lan'; // or "internet": it came through the rendezvous
+    this.relay = false; // its peer connections go through a TURN relay
+    this.wsGone = false; // its WebSocket (through the rendezvous) ended while its channel goes on
+    this.ice = null; // STUN/TURN for its peer connections over the internet (RendezvousLink.iceFor)
     this.id = 0; // the connection's number in the clients list
     this.mode = 'trackpad';
     this.w = 0;
@@ -95,7 +100,7 @@ class DeviceSession {
   clientFields() {
     const { w, h } = this.pixels();
     return {
-      device: this.device, name: this.name, kind: this.kind, from: 'lan', relay: false,
+      device: this.device, name: this.name, kind: this.kind, from: this.from, relay: this.relay,
       idle: this.idle, screen: this.viewing, extend: this.mode === 'extend', side: this.side, w, h,
     };
   }
@@ -132,7 +137,7 @@ class DeviceSession {
 
   // A device message, on the channel; kept until the channel opens.
   sendText(text) {
-    if (this.ws.readyState !== 1) return;
+    if (this.ws.readyState !== 1 && !this.wsGone) return;
     // A device that stops reading is let go rather than queued for without end.
     if (this.backlog + this.pendingBytes + text.length > MESSAGE_BACKLOG) {
       this.onTooSlow();
@@ -174,7 +179,10 @@ class DeviceSession {
 
   // Signalling, the welcome and the pings' results: on the WebSocket.
   sendSignal(message) {
-    if (this.ws.readyState === 1) this.ws.send(JSON.stringify(message));
+    if (this.ws.readyState !== 1) return;
+    // Over the internet the device needs the same STUN and TURN servers to reach this side.
+    if (message.t === 'rtcOffer' && this.ice) message = { ...message, ice: this.ice.device };
+    this.ws.send(JSON.stringify(message));
   }
 }
 

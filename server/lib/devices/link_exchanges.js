@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Linking exchanges between their two requests: short-lived, few per address and few
 // in all, each usable once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Linking a device with the PIN (same network, when allowed) or a one-use link code,
 // without either travelling: a password-authenticated key exchange in two requests
@@ -43,6 +44,7 @@ function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
       name: host.shownName(),
       pinPairing: pinAllowed(),
       version: host.config.version,
+      protocol: crypto().PROTOCOL,
     });
   });
 
@@ -82,6 +84,10 @@ function addLinkRoutes(http, host, { now = () => Date.now() } = {}) {
     if (!exchanges.roomFor(address)) {
       res.setHeader('Retry-After', '5');
       throw new HttpError(429, 'Too many links are being made at once. Try again in a few seconds.');
+    }
+    // The PIN is for the same network: over the internet it would be one guess among a million.
+    if (body.via === 'pin' && req.viaRendezvous) {
+      throw new HttpError(403, 'Over the internet a device links with a link code. Ask the computer for one.');
     }
     if (body.via === 'pin') refuseUnlessPinAllowed();
     const reserved = { address, attempt: limit.reserve(address) };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Binds a device's peer connections to the keys both sides learnt when it linked: the
 // computer signs each offer (with the DTLS fingerprint it holds), the device signs its

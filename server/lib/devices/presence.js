@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // What the computer does around devices coming and going, done with the desktop's
 // own tools: keep it awake while a device is in use (a logind inhibitor), wake the
@@ -52,6 +53,7 @@ class Presence {
     this.timers = timers;
     this.mainsPower = mainsPower;
     this.count = 0;
+    this.internet = false; // a device came over the internet since the last time none was connected
     this.lockTimer = null;
     this.awake = null; // the inhibitor while a device is in use
     this.reachable = null; // the inhibitor while the computer should stay reachable
@@ -73,8 +75,10 @@ class Presence {
     this.reachable = this.release(this.reachable);
   }
 
-  connected(count) {
+  // internet: the device came over the internet (through the rendezvous).
+  connected(count, internet = false) {
     this.count = count;
+    if (internet) this.internet = true;
     this.cancelLock();
     if (this.settings().wakeOnConnect && this.env.DISPLAY) this.spawn('xset', ['dpms', 'force', 'on'], 'wake the display');
     this.update();
@@ -83,8 +87,11 @@ class Presence {
   left(count) {
     this.count = count;
     this.update();
-    // "away" is about connections over the internet; this server has none.
-    if (count === 0 && this.settings().lockOnLeave === 'always' && !this.lockTimer) {
+    // "away": only after a stretch in which some device came over the internet.
+    const lock = this.settings().lockOnLeave;
+    const wanted = lock === 'always' || (lock === 'away' && this.internet);
+    if (count === 0) this.internet = false;
+    if (count === 0 && wanted && !this.lockTimer) {
       this.lockTimer = this.timers.setTimeout(() => {
         this.lockTimer = null;
         if (this.count === 0) this.spawn('loginctl', ['lock-session'], 'lock the computer');
@@ -95,7 +102,7 @@ class Presence {
   // Settings or the device count changed: hold the inhibitors that are wanted now.
   update() {
     const settings = this.settings();
-    if (settings.lockOnLeave !== 'always') this.cancelLock();
+    if (settings.lockOnLeave === 'never') this.cancelLock();
     const awake = settings.keepAwake && this.count > 0;
     if (awake && !this.awake) this.awake = this.inhibit('idle:sleep', 'A device is using this computer');
     if (!awake) this.awake = this.release(this.awake);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // What the media relay needs to know of hostbridge's H.264: its "V" payloads, the
 // NAL units in them and the profile and level their sequence parameter set declares.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Asks hostbridge for key frames no more often than every `intervalMs`: requests in
 // between are folded into one that goes out when the interval has passed, so none is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Sends Opus packets evenly, one packet's duration apart, however hostbridge's sound
 // capture bunches them: a browser that receives sound in bursts grows its buffer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // One device's WebRTC peer connection (libdatachannel through node-datachannel):
 // a send-only H.264 track and a send-only Opus track. The library packetises, keeps
@@ -38,6 +39,25 @@ function whenClosed(item) {
   return item;
 }
 
+// The library's configuration: no servers on the LAN; over the internet the rendezvous's
+// STUN and TURN servers and the policy for this device (RendezvousLink.iceFor).
+function rtcConfig(ice) {
+  const config = { iceServers: ice ? ice.iceServers : [], disableAutoNegotiation: true };
+  if (ice && ice.iceTransportPolicy === 'relay') config.iceTransportPolicy = 'relay';
+  return config;
+}
+
+// Whether the pair the connection chose has a relayed candidate on either side.
+function pairUsesRelay(pc) {
+  try {
+    const pair = pc.getSelectedCandidatePair();
+    const relayed = (c) => Boolean(c) && (/relay/i.test(String(c.type)) || /\btyp relay\b/.test(String(c.candidate)));
+    return Boolean(pair) && (relayed(pair.local) || relayed(pair.remote));
+  } catch {
+    return false;
+  }
+}
+
 function randomSsrc() {
   return crypto.randomBytes(4).readUInt32BE(0) || 1;
 }
@@ -45,8 +65,9 @@ function randomSsrc() {
 class DevicePeer {
   // id: the peer's number in the signalling (the relay also names the device's nonce, which it checks itself).
   // events: signal(message), state(name), open(kind), rtcp(items, kind).
-  constructor({ id, profileLevelId, events, name = 'halvek' }) {
+  constructor({ id, profileLevelId, events, name = 'halvek', ice = null }) {
     this.id = id;
+    this.ice = ice;
     this.nonce = crypto.randomBytes(16).toString('base64url');
     this.profileLevelId = profileLevelId;
     this.events = events;
@@ -70,7 +91,7 @@ class DevicePeer {
   // The connection, its two send-only tracks and their handler chains.
   setUp(lib, name) {
     const { id, profileLevelId } = this;
-    this.pc = new lib.PeerConnection(`${name}-${id}`, { iceServers: [], disableAutoNegotiation: true });
+    this.pc = new lib.PeerConnection(`${name}-${id}`, rtcConfig(this.ice));
     const cname = `halvek-${crypto.randomBytes(4).toString('hex')}`;
 
     // Video: the parameters declare the profile and level of the stream really sent.
@@ -199,6 +220,10 @@ class DevicePeer {
     return true;
   }
 
+  usesRelay() {
+    return !this.closed && pairUsesRelay(this.pc);
+  }
+
   onRtcp(msg, kind) {
     if (this.closed || !Buffer.isBuffer(msg)) return;
     const items = readRtcp(msg);
@@ -215,4 +240,4 @@ class DevicePeer {
   }
 }
 
-module.exports = { DevicePeer, VIDEO_PT, AUDIO_PT, PLAYOUT_DELAY_URI, ndc, whenClosed, GATHER_MS };
+module.exports = { DevicePeer, VIDEO_PT, AUDIO_PT, PLAYOUT_DELAY_URI, ndc, whenClosed, GATHER_MS, rtcConfig, pairUsesRelay };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // How much of the stream's bitrate one device can take, from the receiver reports it
 // sends back. A simple rule after the loss-based half of Google's congestion control:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Pictures and sound to devices over WebRTC. One hostbridge stream is fanned out to
 // every device with a peer connection: its "V" pictures (as they are, after the two
@@ -22,8 +23,8 @@ const DEFAULT_PROFILE = '42e01f';
 // How long an offer waits for the stream's first key frame (its SPS) before going with the default.
 const SPS_WAIT_MS = 3000;
 const SIGNALS = new Set(['rtcOpen', 'rtcAnswer', 'rtcCandidate', 'rtcClose']);
-// A device's media connection is built at most twice in this window: once, and rebuilt once.
-// Later asks wait for the window; the latest one wins.
+// A device's media connection is built at its asking at most twice in this window: once, and
+// rebuilt once. Later asks wait for the window; the latest one wins.
 const BUILD_WINDOW_MS = 10_000;
 const BUILDS_PER_WINDOW = 2;
 
@@ -31,12 +32,13 @@ class MediaRelay {
   // hostbridge: the Hostbridge (its 'frame', 'message' and 'start' events are read here);
   // soundAllowed(): the "sound" setting; changed(): what hostbridge should do may have changed.
   constructor({
-    hostbridge, soundAllowed = () => true, changed = () => {}, faulted = () => {}, makePeer = null, nextId = null,
+    hostbridge, soundAllowed = () => true, changed = () => {}, connected = () => {}, faulted = () => {}, makePeer = null, nextId = null,
     now = () => Date.now(), monotonic = () => performance.now(), timers = { setTimeout, clearTimeout }, keyIntervalMs = 500,
   }) {
     this.hostbridge = hostbridge;
     this.soundAllowed = soundAllowed;
     this.changed = changed;
+    this.connected = connected;
     this.faulted = faulted;
     this.makePeer = makePeer || ((options) => new (require('./peer').DevicePeer)(options));
     this.now = now;
@@ -88,6 +90,12 @@ class MediaRelay {
   // The H.264 profile that every device with a peer connection takes.
   profileFor() {
     return leastOf([...this.entries].filter(([, e]) => !e.failed).map(([s]) => s.h264Profile || 'high'));
+  }
+
+  // Whether the device's media connection goes through a TURN relay.
+  usesRelay(session) {
+    const entry = this.entries.get(session);
+    return Boolean(entry && entry.peer && !entry.failed && entry.peer.usesRelay && entry.peer.usesRelay());
   }
 
   carriesSound(session) {
@@ -211,6 +219,7 @@ class MediaRelay {
         id,
         deviceNonce: entry.deviceNonce,
         profileLevelId: profile,
+        ice: session.ice,
         events: this.guarded(session, {
           signal: (message) => {
             // A late offer of a connection already replaced is not the one the device must answer.
@@ -221,6 +230,7 @@ class MediaRelay {
           },
           state: (state) => {
             if (entry.peer === peer && (state === 'failed' || state === 'closed')) this.fail(session, entry);
+            else if (entry.peer === peer && state === 'connected') this.connected(session);
           },
           open: (kind) => {
             if (kind === 'video' && entry.peer === peer) this.gate.request();
@@ -298,13 +308,8 @@ class MediaRelay {
         continue;
       }
       // A stream beyond what the offer declared: offer again on a new connection.
+      // (Not held to the device's window: the offered level only grows, so this happens a few times at most.)
       if (entry.peer && !coveredBy(profile, entry.peer.profileLevelId)) {
-        if (this.buildWait(session) > 0) {
-          // Rebuilt lately: once the window allows, with the stream as it is then.
-          this.drop(session, false);
-          this.openWhenAllowed(session, entry.deviceNonce);
-          continue;
-        }
         entry.peer.close();
         this.connect(session, entry);
       }

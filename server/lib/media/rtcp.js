@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Reads the RTCP a browser sends back for the streams it receives (RFC 3550, 4585,
 // 5104 and the REMB draft): receiver reports, NACKs, picture loss and full intra

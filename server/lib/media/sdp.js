@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The few things the server reads from session descriptions. The DTLS fingerprint,
 // which both sides sign (peer_auth.js), is read here and nowhere else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Real desktop pieces for the end-to-end tests: an Xvfb server on a free display
 // number, programs run against it, and headless Chromium (a fresh --user-data-dir
@@ -201,13 +202,14 @@ function startClient(t, x, command, args = []) {
 
 // One device: a fresh Chromium profile with its own screen size and touch.
 // args: further Chromium flags (e.g. --host-resolver-rules to reach the server by a name).
-async function openDevice(t, { width = 390, height = 844, scale = 1, touch = true, mobile = false, args = [] } = {}) {
+// executable: another Chromium (a wrapper that starts it in a network namespace).
+async function openDevice(t, { width = 390, height = 844, scale = 1, touch = true, mobile = false, args = [], executable: browser = CHROMIUM } = {}) {
   const { chromium } = require('playwright-core');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'halvek-chromium-'));
   let context;
   try {
     context = await chromium.launchPersistentContext(profile, {
-      executablePath: CHROMIUM,
+      executablePath: browser,
       headless: true,
       args: [...CHROMIUM_FLAGS, ...args],
       viewport: { width, height },

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // A device as the tests play it: linking over HTTP, a WebSocket for the hello and the
 // signalling, and a real peer connection (node-datachannel) whose data channel carries
@@ -5,6 +6,7 @@
 
 const fs = require('node:fs');
 const http = require('node:http');
+const https = require('node:https');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const WebSocket = require('ws');
@@ -17,12 +19,20 @@ const linkCrypto = import(pathToFileURL(path.join(APP, 'link_crypto.mjs')).href)
 const channelFrames = import(pathToFileURL(path.join(APP, 'channel_frames.mjs')).href);
 const SIGNALS = new Set(['rtcOpen', 'rtcAnswer', 'rtcCandidate', 'rtcClose']);
 
+// Where a device reaches the computer: its port on loopback (the same network), or
+// { url, ca } of its page at a rendezvous ("https://…/c/HOSTID") with the test's CA.
+function endpoint(where) {
+  return typeof where === 'number' ? { url: `http://127.0.0.1:${where}`, ca: undefined } : where;
+}
+
 // A JSON POST; `from` picks the local address (each loopback address counts as a device of its own).
 function post(port, route, body, { from, ...headers } = {}) {
   const text = typeof body === 'string' ? body : JSON.stringify(body);
+  const { url, ca } = endpoint(port);
+  const target = new URL(url + route);
   return new Promise((resolve, reject) => {
-    const req = http.request({
-      host: '127.0.0.1', port, path: route, method: 'POST', localAddress: from,
+    const req = (target.protocol === 'https:' ? https : http).request(target, {
+      method: 'POST', localAddress: from, ca,
       headers: { 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(text), ...headers },
     }, (res) => {
       const chunks = [];
@@ -66,7 +76,8 @@ async function linkDevice(port, body, headers = {}) {
 
 class DeviceSocket {
   constructor(t, port) {
-    this.ws = new WebSocket(`ws://127.0.0.1:${port}/api/ws`);
+    const { url, ca } = endpoint(port);
+    this.ws = new WebSocket(`${url.replace(/^http/, 'ws')}/api/ws`, { ca });
     this.messages = [];
     this.frames = []; // [type, payload] of binary messages
     this.waiters = [];
@@ -153,6 +164,7 @@ class DeviceSocket {
       const answer = this.tamper ? this.tamper(sdp) : sdp;
       const proof = L.signRtc('device', this.credentials.secretKey,
         this.rtcFields(offer, { answer: nonce, computerPrint, devicePrint: fingerprintOf(sdp) }));
+      this.answered = true;
       this.sendOnWebSocket({ t: 'rtcAnswer', pc: offer.pc, sdp: answer, nonce, proof: L.toBase64url(proof) });
     });
     pc.setRemoteDescription(offer.sdp, 'offer');
@@ -249,15 +261,29 @@ class DeviceSocket {
   }
 }
 
-// Links (with the PIN by default) and connects; resolves once welcomed.
+// Links (with the PIN by default) and connects; resolves once its channel is open.
 async function connectDevice(t, port, { pin, name = 'Phone', hello = {} } = {}) {
   const linked = await linkDevice(port, { pin, name, kind: 'phone', w: 1170, h: 2532 });
   if (linked.status !== 200) throw new Error(`linking failed: ${JSON.stringify(linked.json)}`);
-  const socket = await openSocket(t, port, linked.json, hello);
-  await socket.waitFor('welcome');
-  // The channel's "ready", or why it did not come (never a wait without end).
-  await Promise.race([socket.waitFor('ready', () => true, 30_000), socket.channelOpen.then(() => new Promise(() => {}))]);
-  return { socket, credentials: linked.json };
+  // As the page does when its channel does not come up: once more on a new connection. On a
+  // heavily loaded machine a WebRTC set-up now and then never completes.
+  for (let attempt = 1; ; attempt += 1) {
+    const socket = await openSocket(t, port, linked.json, hello);
+    await socket.waitFor('welcome');
+    try {
+      // The channel's "ready", or why it did not come (never a wait without end).
+      const ended = socket.closed.then(({ code }) => { throw new Error(`the connection ended with ${code}`); });
+      await Promise.race([socket.waitFor('ready', () => true, 20_000), socket.channelOpen.then(() => new Promise(() => {})), ended]);
+      return { socket, credentials: linked.json };
+    } catch (err) {
+      if (attempt === 2) throw err;
+      const pc = socket.pc;
+      let states = 'no peer connection';
+      try { states = pc ? `${pc.state()} ${pc.iceState()} ${pc.gatheringState()} ${pc.signalingState()}` : states; } catch { /* closed */ }
+      t.diagnostic(`the channel did not open (${err.message.slice(0, 60)}; ${states}; answered ${Boolean(socket.answered)}); connecting again`);
+      socket.end();
+    }
+  }
 }
 
 // Answers the server's challenge with the device's key, as the page does.
@@ -293,4 +319,4 @@ async function waitForCommand(fixtureLog, test, timeoutMs = 20_000) {
   }
 }
 
-module.exports = { linkCrypto, channelFrames, linkDevice, post, DeviceSocket, connectDevice, openSocket, bridgeCommands, waitForCommand, Lines };
+module.exports = { endpoint, linkCrypto, channelFrames, linkDevice, post, DeviceSocket, connectDevice, openSocket, bridgeCommands, waitForCommand, Lines };

@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Stands in for hostbridge where a test needs it to misbehave on purpose:
 // FIXTURE_EXIT_ONCE=<status> ends with that status on its first run (marked in

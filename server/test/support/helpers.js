@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Shared by the server tests: temporary folders, the server in this process or as
 // its own process, and requests to its control interface.
@@ -92,7 +93,7 @@ class PresenceRecord {
 // A server in this process on an ephemeral port, stopped when the test ends.
 async function startServer(t, {
   env = {}, now, interfaces, ownName = 'Test Computer', dataDir, fetch, timers, presence = new PresenceRecord(),
-  hostbridgeOptions, waitForStatus = true,
+  hostbridgeOptions, waitForStatus = true, rendezvousTls,
 } = {}) {
   const data = dataDir || tempDir(t);
   const logDir = fs.mkdtempSync(path.join(os.tmpdir(), 'halvek-bridge-'));
@@ -117,6 +118,7 @@ async function startServer(t, {
     timers,
     presence,
     hostbridgeOptions,
+    rendezvousTls,
   });
   t.after(async () => {
     await server.stop();

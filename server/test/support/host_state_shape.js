@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // What the application requires of a host state document: every required key with
 // its JSON type, optional keys absent or of their type. Gives the problems found.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The device hub alone, in this process and on a virtual clock: real stored data, keys
 // and clients list; a stand-in hostbridge that records what it is told; stand-in channels
@@ -198,9 +199,9 @@ class HubRig {
   }
 
   // A new socket from `address`; its challenge is in socket.challenge.
-  open(address = '10.0.0.1', headers = {}) {
+  open(address = '10.0.0.1') {
     const ws = new RigSocket(this);
-    this.hub.accept(ws, { socket: { remoteAddress: address }, headers });
+    this.hub.accept(ws, { address, from: 'lan' });
     const challenge = ws.of('challenge')[0];
     ws.challenge = challenge ? this.L.fromBase64url(challenge.nonce) : null;
     return ws;

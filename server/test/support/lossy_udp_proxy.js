@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // A UDP relay on loopback between a browser and the server's ICE socket that drops
 // a share of the server's video RTP packets, chosen by a seeded generator so a run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The English texts of the device page that need a translation: every t('…') in its
 // scripts, and the texts and labelling attributes of its HTML.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // A PulseAudio server of its own for a sound test (as bridge/tests/support/pulse_server
 // does for hostbridge's tests): a null sink as the default output, a native socket in

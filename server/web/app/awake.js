@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the device's screen on while a mode that shows the computer's screen is in use:
 // the Screen Wake Lock where the browser offers it (secure pages), else a muted inline
 // video that loops, which browsers treat as something being watched.

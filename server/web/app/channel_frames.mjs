@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Device messages on the encrypted data channel. A JSON message goes as one text
 // message and a binary frame (its type letter, then its payload) as one binary message,
 // as on the WebSocket. What is larger than a data channel takes everywhere (a big

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link to the computer: linking over HTTP by a key exchange on the PIN or link
 // code, then one WebSocket that comes back by itself after a dropped connection, on
 // which the device proves itself with its own key, without linking again. Every message
@@ -7,11 +8,21 @@
 import * as L from './link_crypto.mjs';
 import { t } from './i18n.js';
 import { ChannelLink, PeerSigner } from './rtc.js';
+import { newDeviceKey, loadLink, forgetKept } from './device_key.js';
 
-const STORE = 'halvek.link';
+// Served by a rendezvous, the page lives at /c/HOSTID/ of an origin that all computers
+// share: its requests go below that address, and what it keeps is kept per computer.
+const BASE = (/^\/c\/[0-9a-f]{32}\//.exec(location.pathname) || ['/'])[0];
+export const THROUGH_RENDEZVOUS = BASE !== '/';
+const STORE = THROUGH_RENDEZVOUS ? `halvek.link.${BASE.split('/')[2]}` : 'halvek.link';
 // Codes after which trying again is pointless: the computer said why.
 const FINAL = new Set([4000, 4001, 4003, 4004]);
 const FORGOTTEN = new Set([4001, 4003]);
+// The rendezvous: the computer is not connected to it, or has all the devices it takes.
+const AWAY = new Set([4010, 4011]);
+const AWAY_PAUSE_MS = 10_000;
+// Page and computer speak different versions of the protocol.
+const VERSION_MISMATCH = 4009;
 // The computer pings every 2 seconds and reports each round trip: silence longer than
 // this means the connection is gone, whatever the socket still claims.
 const SILENCE_MS = 3200;
@@ -21,25 +32,17 @@ const CLOSE_GRACE_MS = 1000;
 // After a refusal the computer did not sign: try again, but not in a tight loop.
 const UNCONFIRMED_PAUSE_MS = 5000;
 
+// The link kept for this computer ({ device, name, computer, computerKey, sign }), or null.
 export function storedLink() {
-  try {
-    const link = JSON.parse(localStorage.getItem(STORE) || 'null');
-    if (!link || typeof link.device !== 'string') return null;
-    const secretKey = L.fromBase64url(link.key);
-    const computerKey = L.fromBase64url(link.computer);
-    if (!secretKey || secretKey.length !== 32 || !computerKey || computerKey.length !== 32) return null;
-    return { ...link, secretKey, computerKey };
-  } catch {
-    return null;
-  }
+  return loadLink(STORE);
 }
 
 export function forgetLink() {
-  localStorage.removeItem(STORE);
+  return forgetKept(STORE);
 }
 
 export async function hello() {
-  const reply = await fetch('/api/hello', { cache: 'no-store' });
+  const reply = await fetch(`${BASE}api/hello`, { cache: 'no-store' });
   if (!reply.ok) throw new Error(`The computer answered ${reply.status}.`);
   return reply.json();
 }
@@ -47,7 +50,7 @@ export async function hello() {
 async function post(route, body) {
   let reply;
   try {
-    reply = await fetch(route, {
+    reply = await fetch(`${BASE}${route.slice(1)}`, {
       method: 'POST',
       headers: { 'Content-Type': 'application/json' },
       body: JSON.stringify(body),
@@ -71,7 +74,7 @@ async function post(route, body) {
 // Error whose message is the computer's reason.
 export async function link({ pin, code, ...about }) {
   const via = pin !== undefined ? 'pin' : 'code';
-  const key = L.newSigningKey();
+  const key = await newDeviceKey(STORE);
   const state = L.spakeStart('A', L.passwordScalar(pin !== undefined ? pin : code));
   const started = await post('/api/link/start', {
     via, share: L.toBase64url(state.share), key: L.toBase64url(key.publicKey), ...about,
@@ -86,9 +89,9 @@ export async function link({ pin, code, ...about }) {
   if (!L.sameBytes(L.fromBase64url(finished.confirm), keys.confirmB) || typeof finished.device !== 'string') {
     throw new Error(t('The answer did not come from the computer that shows this PIN. Check that this page comes from your computer.'));
   }
-  const stored = { device: finished.device, name: finished.name, key: L.toBase64url(key.secretKey), computer: started.computer };
-  localStorage.setItem(STORE, JSON.stringify(stored));
-  return { ...stored, secretKey: key.secretKey, computerKey };
+  const stored = { device: finished.device, name: finished.name, computer: started.computer };
+  await key.keep(stored);
+  return { ...stored, computerKey, sign: key.sign };
 }
 
 export class Connection {
@@ -120,6 +123,14 @@ export class Connection {
   watch() {
     clearInterval(this.watchdog);
     this.watchdog = setInterval(() => {
+      // Over the internet: the computer's heartbeat on the channel stopped, its path is gone
+      // (a relay restarted, a NAT forgot its mapping), whatever the browser still claims. A
+      // new connection finds another one. (On the same network the WebSocket and the channel
+      // share their path, and the WebSocket's silence says it.)
+      if (THROUGH_RENDEZVOUS && this.live && this.channel && performance.now() - this.channel.heardAt > SILENCE_MS) {
+        this.channel.fail('the encrypted connection to the computer went silent', true);
+        return;
+      }
       if (!this.live || performance.now() - this.heardAt < SILENCE_MS) return;
       // Dead: drop the socket without waiting for its close, and start over.
       this.live = false;
@@ -153,7 +164,7 @@ export class Connection {
     clearTimeout(this.retryTimer);
     this.drop();
     const scheme = location.protocol === 'https:' ? 'wss' : 'ws';
-    const ws = new WebSocket(`${scheme}://${location.host}/api/ws`);
+    const ws = new WebSocket(`${scheme}://${location.host}${BASE}api/ws`);
     ws.binaryType = 'arraybuffer';
     this.ws = ws;
     this.openedAt = performance.now();
@@ -168,7 +179,7 @@ export class Connection {
     let nonce = null;
     let challenge = null;
     let refused = null; // why the computer refused this device, in words it signed
-    ws.onmessage = (event) => {
+    ws.onmessage = async (event) => {
       this.heardAt = performance.now();
       if (typeof event.data === 'string') {
         let message;
@@ -178,9 +189,12 @@ export class Connection {
           challenge = L.fromBase64url(message.nonce);
           if (!challenge || challenge.length !== 32) return;
           nonce = L.randomBytes(32);
-          const { secretKey, device } = this.credentials;
-          const proof = L.signHello('device', secretKey, device, nonce, challenge);
-          ws.send(JSON.stringify({ t: 'hello', device, nonce: L.toBase64url(nonce), proof: L.toBase64url(proof), ...this.helloFields() }));
+          const { sign, device } = this.credentials;
+          const proof = await sign(L.helloText('device', device, nonce, challenge));
+          if (this.ws !== ws) return;
+          ws.send(JSON.stringify({
+            t: 'hello', device, nonce: L.toBase64url(nonce), proof: L.toBase64url(proof), protocol: L.PROTOCOL, ...this.helloFields(),
+          }));
           return;
         }
         if (message.t === 'refused') {
@@ -204,6 +218,10 @@ export class Connection {
             this.handlers.state('ended', { code: 0, reason: t('This is not the computer this device linked with.') });
             return;
           }
+          if (message.protocol !== L.PROTOCOL) {
+            this.mismatch(message.protocol);
+            return;
+          }
           this.openChannel(ws, message, nonce, challenge);
           return;
         }
@@ -222,8 +240,20 @@ export class Connection {
     };
     ws.onclose = (event) => {
       if (this.ws !== ws) return;
-      this.live = false;
       this.ws = null;
+      // Through a rendezvous that went away, the encrypted channel still reaches the
+      // computer: the session goes on while it does.
+      if (this.live && this.channel && THROUGH_RENDEZVOUS && !FINAL.has(event.code) && event.code !== VERSION_MISMATCH) return;
+      this.live = false;
+      if (event.code === VERSION_MISMATCH) {
+        this.handlers.state('ended', { code: event.code, reason: event.reason });
+        return;
+      }
+      if (AWAY.has(event.code)) {
+        this.handlers.state('away', { reason: event.reason });
+        this.retrySoon(AWAY_PAUSE_MS);
+        return;
+      }
       // The key is forgotten only on a refusal the computer signed: a bare close code could
       // come from anyone on the way, who would then have the user link again (and type the PIN).
       if (FORGOTTEN.has(event.code) && !refused) {
@@ -240,6 +270,15 @@ export class Connection {
     };
   }
 
+  // A computer of another protocol version: said, never guessed at.
+  mismatch(theirs) {
+    this.stop();
+    this.handlers.state('ended', {
+      code: VERSION_MISMATCH,
+      reason: t('This page and Halvek on the computer speak different versions (%@ and %@). Update Halvek on the computer, then load this page again.', String(L.PROTOCOL), String(theirs ?? '?')),
+    });
+  }
+
   // The welcome checked: set up the encrypted channel; the page starts once it is open.
   openChannel(ws, welcome, nonce, challenge) {
     if (typeof window.RTCPeerConnection !== 'function') {
@@ -247,14 +286,19 @@ export class Connection {
       this.handlers.state('ended', { code: 0, reason: t('This browser has no WebRTC, which Halvek needs to keep what you type and copy unreadable on the network. Use a current browser.') });
       return;
     }
-    const { secretKey, computerKey, device } = this.credentials;
-    this.auth = new PeerSigner({ device, secretKey, computerKey, deviceNonce: nonce, challenge });
+    const { sign, computerKey, device } = this.credentials;
+    this.auth = new PeerSigner({ device, sign, computerKey, deviceNonce: nonce, challenge });
     const channel = new ChannelLink({
       auth: this.auth,
       signal: (m) => { if (this.ws === ws && ws.readyState === 1) ws.send(JSON.stringify(m)); },
       onOpen: () => {},
       onMessage: (m) => {
         if (this.channel !== channel) return;
+        // Through a rendezvous the session outlives its WebSocket: anything on the channel,
+        // its heartbeat ("alive") too, says the computer is there. On the same network the
+        // WebSocket alone says so, as it always did.
+        if (THROUGH_RENDEZVOUS) this.heardAt = performance.now();
+        if (m.t === 'alive') return;
         // The computer's side is open too: what it held back follows.
         if (m.t === 'ready') {
           if (this.live) return;
@@ -269,18 +313,19 @@ export class Connection {
       onBinary: (type, bytes) => {
         if (this.channel === channel && this.live) this.handlers.binary(type, bytes);
       },
-      onFail: (why) => {
+      onFail: (why, lost) => {
         if (this.channel !== channel) return;
         this.live = false;
         this.channel = null;
         // A computer that ends the connection closes the channel too, and that close may
-        // come first: give the WebSocket a moment to say why before starting over.
+        // come first: give the WebSocket a moment to say why before starting over. A lost
+        // path has nothing to wait for.
         setTimeout(() => {
           if (this.ws !== ws) return;
           this.drop();
           this.retrySoon();
           this.handlers.state('insecure', { reason: why });
-        }, CLOSE_GRACE_MS);
+        }, lost ? 0 : CLOSE_GRACE_MS);
       },
     });
     this.channel = channel;
@@ -297,9 +342,10 @@ export class Connection {
 
   // Signalling on the WebSocket, everything else on the channel.
   send(message) {
-    if (!this.ws || this.ws.readyState !== 1 || !this.live) return;
-    if (message.t.startsWith('rtc')) this.ws.send(JSON.stringify(message));
-    else if (this.channel) this.channel.send(message);
+    if (!this.live) return;
+    if (message.t.startsWith('rtc')) {
+      if (this.ws && this.ws.readyState === 1) this.ws.send(JSON.stringify(message));
+    } else if (this.channel) this.channel.send(message);
   }
 
   stop() {

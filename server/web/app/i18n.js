@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's words in the languages Halvek speaks, chosen from the browser's own list.
 // Texts are looked up by their English form; "%@" and "%d" are filled in after the
 // lookup. A text without a translation shows in English.

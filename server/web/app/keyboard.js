@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typing on the computer: the field sends what is typed as "text", special keys as
 // "key", and the modifier buttons turn the next key into a shortcut.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linking and proving who is who without sending the PIN, a link code or any lasting
 // secret over the network. Shared by the page and the server.
 //
@@ -22,6 +23,9 @@ const ORDER = p256.CURVE.n;
 // The fixed points of RFC 9382 for P-256.
 const M = Point.fromHex('02886e2f97ace46e55ba9dd7242579f2993b64e16ef3dcab95afd497333d8fa12f');
 const N = Point.fromHex('03d8bbd6c639c62937b04d997f38c3770719c629d7014d49a24b4f98baa1292b49');
+
+// The device protocol's version: page and computer tell it at the hello and refuse another.
+export const PROTOCOL = 1;
 
 export const DEVICE_ID = 'halvek device';
 export const COMPUTER_ID = 'halvek computer';
@@ -135,13 +139,18 @@ export function newSigningKey() {
   return { secretKey, publicKey: ed25519.getPublicKey(secretKey) };
 }
 
+// A signature of any text above, for a device whose key is bytes (a key kept by WebCrypto signs itself).
+export function signBytes(secretKey, bytes) {
+  return ed25519.sign(bytes, secretKey);
+}
+
 export function publicKeyOf(secretKey) {
   return ed25519.getPublicKey(secretKey);
 }
 
 // What each side signs when a connection starts: both fresh nonces, the device and
 // the side, so a signature answers this one connection only.
-function helloText(side, deviceId, deviceNonce, computerNonce) {
+export function helloText(side, deviceId, deviceNonce, computerNonce) {
   return concatBytes(utf8ToBytes(`halvek ${side} v1\n${deviceId}\n`), deviceNonce, computerNonce);
 }
 
@@ -180,7 +189,7 @@ export function checkConnection(what, publicKey, deviceId, deviceNonce, computer
 // middle of the signalling cannot put his own certificate in either description.
 // fields: { device, pc, open, offer, answer, challenge, deviceNonce, computerPrint, devicePrint }
 // (the prints as fingerprintOf gives them; the answer's and the device's print only in the answer).
-function rtcText(side, f) {
+export function rtcText(side, f) {
   const print = (p) => (p ? `${p.algorithm} ${p.value}` : '');
   return concatBytes(
     utf8ToBytes(`halvek ${side} rtc v1\n${f.device}\n${f.pc}\n${f.open}\n${f.offer}\n${f.answer || ''}\n`
@@ -200,6 +209,30 @@ export function checkRtc(side, publicKey, fields, signature) {
   } catch {
     return false;
   }
+}
+
+// A computer's proof to a rendezvous service: its signature of the service's fresh
+// challenge and of the service's own name, so a challenge cannot be carried to another one.
+function rendezvousText(service, challenge) {
+  return concatBytes(utf8ToBytes(`halvek rendezvous v1\n${service}\n`), challenge);
+}
+
+export function signRendezvous(secretKey, service, challenge) {
+  return ed25519.sign(rendezvousText(service, challenge), secretKey);
+}
+
+export function checkRendezvous(publicKey, service, challenge, signature) {
+  try {
+    return ed25519.verify(signature, rendezvousText(service, challenge), publicKey);
+  } catch {
+    return false;
+  }
+}
+
+// The computer's name at a rendezvous: derived from its public key, so only the holder of
+// the key can take it. 16 bytes of SHA-256, in lower-case hex.
+export function hostIdOf(publicKey) {
+  return bytesToHex(sha256(concatBytes(utf8ToBytes('halvek host id v1\n'), publicKey)).slice(0, 16));
 }
 
 export { randomBytes };

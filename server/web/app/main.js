@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Halvek on a device: link once, then use the computer as a trackpad, view and
 // control its screen, or extend it with this device's screen.
 
@@ -41,7 +42,7 @@ const figures = { page: [], fps: undefined, kbps: undefined, bytes: 0, frames: 0
 window.halvekStats = stats;
 
 const state = {
-  link: storedLink(),
+  link: null, // read from storage by boot()
   mode: ['trackpad', 'screen', 'extend'].includes(localStorage.getItem(MODE_KEY)) ? localStorage.getItem(MODE_KEY) : 'trackpad',
   sound: localStorage.getItem(SOUND_KEY) === 'on',
   // Asked for the curtain; kept, so that a reconnection puts it back up.
@@ -277,6 +278,10 @@ function onConnectionState(name, detail) {
     banner(t('No encrypted connection to the computer: %@. Trying again…', fromComputer(detail.reason)));
     return;
   }
+  if (name === 'away') {
+    banner(t('The computer is not reachable through the internet right now. Trying again…'));
+    return;
+  }
   if (name === 'stalled') {
     banner(t('Nothing arrives from the computer. Reconnecting…'));
     return;
@@ -507,6 +512,7 @@ const rtc = new RtcLink({
   audio: $('sound-out'),
   send,
   auth: () => connection.auth,
+  live: () => state.connected,
   onSize: (w, h) => {
     stats.width = w;
     stats.height = h;
@@ -1244,6 +1250,7 @@ function codeFromAddress() {
 
 async function boot() {
   const code = codeFromAddress();
+  state.link = await storedLink();
   try {
     const about = await hello();
     state.computer = about.name;

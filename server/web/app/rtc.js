@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures and sound over a WebRTC peer connection, which browsers offer on plain
 // http too. The computer offers a send-only H.264 video and Opus sound; this side
 // answers, plays the video in a <video> element and the sound in an <audio> element.
@@ -11,6 +12,9 @@ import { splitMessage, Joiner } from './channel_frames.mjs';
 
 // A device that sees no connection within this time falls back to pictures on the channel.
 const CONNECT_MS = 10_000;
+// The computer builds a device's picture connection at most twice in ten seconds: an ask
+// beyond that (the screen view opened again and again) waits for its turn, then comes up.
+const MEDIA_CONNECT_MS = 20_000;
 // The server takes messages of up to 1 MB; what comes the other way is the computer's.
 const MAX_INCOMING = 256 * 1024 * 1024;
 
@@ -28,9 +32,10 @@ export function fingerprintOf(sdp) {
 // The signatures of one connection's peer exchanges, with the keys of linking and the
 // nonces of the WebSocket's hello.
 export class PeerSigner {
-  constructor({ device, secretKey, computerKey, deviceNonce, challenge }) {
+  // sign(bytes): the device's signature, as device_key.js keeps the key.
+  constructor({ device, sign, computerKey, deviceNonce, challenge }) {
     this.base = { device, deviceNonce, challenge };
-    this.secretKey = secretKey;
+    this.sign = sign;
     this.computerKey = computerKey;
   }
 
@@ -44,9 +49,41 @@ export class PeerSigner {
     return Boolean(proof) && L.checkRtc('computer', this.computerKey, this.fields(offer, open), proof);
   }
 
-  answerProof(offer, open, sdp, nonce) {
-    return L.toBase64url(L.signRtc('device', this.secretKey, this.fields(offer, open, { answer: nonce, devicePrint: fingerprintOf(sdp) })));
+  async answerProof(offer, open, sdp, nonce) {
+    return L.toBase64url(await this.sign(L.rtcText('device', this.fields(offer, open, { answer: nonce, devicePrint: fingerprintOf(sdp) }))));
   }
+}
+
+// The STUN and TURN servers an offer names (over the internet, from the rendezvous): only
+// well-formed entries, so a bad one cannot stop the peer connection from being made.
+export function iceServersOf(offer) {
+  const list = [];
+  for (const server of Array.isArray(offer.ice) ? offer.ice : []) {
+    const urls = (Array.isArray(server && server.urls) ? server.urls : []).filter((u) => typeof u === 'string' && /^(stun|turns?):/.test(u));
+    if (!urls.length) continue;
+    const entry = { urls };
+    if (typeof server.username === 'string' && typeof server.credential === 'string') {
+      entry.username = server.username;
+      entry.credential = server.credential;
+    }
+    list.push(entry);
+  }
+  return list;
+}
+
+// A connection that has lost its path (a relay gone, a NAT's mapping changed) says
+// "disconnected" long before "failed": after this long it counts as failed.
+const DISCONNECTED_MS = 2000;
+
+// Calls fail(why, true) when pc stays disconnected, or fails: its path is gone, nothing
+// else is about to say why.
+function watchPath(pc, fail, why) {
+  let timer = 0;
+  return () => {
+    clearTimeout(timer);
+    if (pc.connectionState === 'failed') fail(why, true);
+    else if (pc.connectionState === 'disconnected') timer = setTimeout(() => { if (pc.connectionState === 'disconnected') fail(why, true); }, DISCONNECTED_MS);
+  };
 }
 
 // Why a peer connection was refused, as the page says it.
@@ -67,6 +104,7 @@ export class ChannelLink {
     this.nonce = nonce();
     this.ended = false;
     this.joiner = new Joiner(MAX_INCOMING);
+    this.heardAt = performance.now(); // the last message on the channel
     this.timer = setTimeout(() => this.fail('no encrypted connection to the computer came up'), CONNECT_MS);
     this.signal({ t: 'rtcOpen', nonce: this.nonce, kind: 'control' });
   }
@@ -78,7 +116,7 @@ export class ChannelLink {
       return;
     }
     this.id = message.pc;
-    const pc = new RTCPeerConnection({ iceServers: [] });
+    const pc = new RTCPeerConnection({ iceServers: iceServersOf(message) });
     this.pc = pc;
     pc.ondatachannel = (event) => this.attach(event.channel);
     pc.onicecandidate = (event) => {
@@ -86,16 +124,16 @@ export class ChannelLink {
         this.signal({ t: 'rtcCandidate', pc: message.pc, c: event.candidate.candidate, mid: event.candidate.sdpMid || '' });
       }
     };
-    pc.onconnectionstatechange = () => {
-      if (pc.connectionState === 'failed') this.fail('the encrypted connection to the computer failed');
-    };
+    pc.onconnectionstatechange = watchPath(pc, (why, lost) => this.fail(why, lost), 'the encrypted connection to the computer failed');
     try {
       await pc.setRemoteDescription({ type: 'offer', sdp: message.sdp });
       await pc.setLocalDescription(await pc.createAnswer());
       if (this.ended) return;
       const sdp = pc.localDescription.sdp;
       const answerNonce = nonce();
-      this.signal({ t: 'rtcAnswer', pc: message.pc, sdp, nonce: answerNonce, proof: this.auth.answerProof(message, this.nonce, sdp, answerNonce) });
+      const proof = await this.auth.answerProof(message, this.nonce, sdp, answerNonce);
+      if (this.ended) return;
+      this.signal({ t: 'rtcAnswer', pc: message.pc, sdp, nonce: answerNonce, proof });
     } catch (err) {
       this.fail(`the computer's offer could not be taken (${err.message})`);
     }
@@ -106,12 +144,14 @@ export class ChannelLink {
     dc.binaryType = 'arraybuffer';
     dc.onopen = () => {
       if (this.ended) return;
+      this.heardAt = performance.now();
       clearTimeout(this.timer);
       this.dc = dc;
       this.onOpen();
     };
     dc.onclose = () => this.fail('the encrypted connection to the computer ended');
     dc.onmessage = (event) => {
+      this.heardAt = performance.now();
       const whole = this.joiner.take(event.data);
       if (!whole || whole.error) return;
       if (whole.text === undefined) {
@@ -139,10 +179,11 @@ export class ChannelLink {
     return this.dc ? this.dc.bufferedAmount : 0;
   }
 
-  fail(why) {
+  // lost: the path went away (rather than the computer closing the channel).
+  fail(why, lost = false) {
     if (this.ended) return;
     this.close();
-    this.onFail(why);
+    this.onFail(why, lost);
   }
 
   close() {
@@ -183,8 +224,10 @@ export class RtcLink {
   // onState(name, why): 'connecting', 'connected', 'failed' (why: a sentence), 'closed'.
   // onPicture(w, h, meta, now): a picture was shown (its size, the frame's times and the
   // time of the callback); onSize(w, h): the size changed.
-  constructor({ video, audio, send, auth, onState = () => {}, onPicture = () => {}, onSize = () => {} }) {
+  // live(): the connection to the computer is up (a media connection can be asked for).
+  constructor({ video, audio, send, auth, live = () => true, onState = () => {}, onPicture = () => {}, onSize = () => {} }) {
     this.auth = auth;
+    this.live = live;
     this.video = video;
     this.audio = audio;
     this.send = send;
@@ -198,6 +241,7 @@ export class RtcLink {
     this.timer = 0;
     this.size = { w: 0, h: 0 };
     this.nonce = null;
+    this.hadPath = false; // the current connection was up once
     this.watchPictures();
   }
 
@@ -211,7 +255,7 @@ export class RtcLink {
     clearTimeout(this.timer);
     this.timer = setTimeout(() => {
       if (this.state !== 'connected') this.fail('no direct connection to the computer came up');
-    }, CONNECT_MS);
+    }, MEDIA_CONNECT_MS);
   }
 
   // tell: let the computer know (it forgets the connection and sends pictures over the WebSocket).
@@ -243,8 +287,21 @@ export class RtcLink {
     this.onState(state, why);
   }
 
-  fail(why) {
+  fail(why, lost = false) {
     if (!this.wanted) return;
+    // While the connection to the computer is down, nothing is concluded: the page asks
+    // again once it is back.
+    if (!this.live()) {
+      this.close(true);
+      return;
+    }
+    // A connection that worked and lost its path is made once more (over the internet the
+    // computer then takes the relay) before the pictures fall back to the channel.
+    if (this.hadPath || lost) {
+      this.hadPath = false;
+      this.open();
+      return;
+    }
     this.close(true);
     this.setState('failed', why);
   }
@@ -260,7 +317,7 @@ export class RtcLink {
     }
     if (this.pc) this.pc.close();
     this.id = message.pc;
-    const pc = new RTCPeerConnection({ iceServers: [] });
+    const pc = new RTCPeerConnection({ iceServers: iceServersOf(message) });
     this.pc = pc;
     pc.ontrack = (event) => this.track(event);
     pc.onicecandidate = (event) => {
@@ -268,14 +325,15 @@ export class RtcLink {
         this.send({ t: 'rtcCandidate', pc: message.pc, c: event.candidate.candidate, mid: event.candidate.sdpMid || '' });
       }
     };
+    const path = watchPath(pc, (why, lost) => { if (this.pc === pc) this.fail(why, lost && this.hadPath); }, 'the direct connection to the computer failed');
     pc.onconnectionstatechange = () => {
       if (this.pc !== pc) return;
       if (pc.connectionState === 'connected') {
         clearTimeout(this.timer);
+        this.hadPath = true;
         this.setState('connected');
-      } else if (pc.connectionState === 'failed') {
-        this.fail('the direct connection to the computer failed');
       }
+      path();
     };
     try {
       await pc.setRemoteDescription({ type: 'offer', sdp: message.sdp });
@@ -285,7 +343,9 @@ export class RtcLink {
       if (this.pc !== pc) return;
       const sdp = pc.localDescription.sdp;
       const answerNonce = nonce();
-      this.send({ t: 'rtcAnswer', pc: message.pc, sdp, nonce: answerNonce, proof: auth.answerProof(message, this.nonce, sdp, answerNonce) });
+      const proof = await auth.answerProof(message, this.nonce, sdp, answerNonce);
+      if (this.pc !== pc) return;
+      this.send({ t: 'rtcAnswer', pc: message.pc, sdp, nonce: answerNonce, proof });
     } catch (err) {
       if (this.pc === pc) this.fail(`the computer's offer could not be taken (${err.message})`);
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's screen on the device: the picture fitted into the view, pinch to
 // zoom and pan it, two fingers to scroll, taps of one, two and three fingers for the
 // left, right and middle buttons, touches and mouse turned into pointer commands

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound from the computer ("A" frames: 16-bit little-endian stereo at 48 kHz).
 // Needs a tap to start (browsers allow sound only after one).
 

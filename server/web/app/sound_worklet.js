@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays the computer's sound: 16-bit stereo blocks at 48 kHz into a small ring
 // buffer. It starts playing once a little sound has gathered (the jitter buffer)
 // and drops the oldest sound when the network brings too much at once.

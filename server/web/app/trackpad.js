@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trackpad: relative moves with acceleration, tap to click, two-finger tap for
 // the right button, two-finger scroll with scroll and momentum phases, press-and-hold
 // to drag, two-finger pinch and three-finger swipes for what the computer can do

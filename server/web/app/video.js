@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the computer's screen that come over the WebSocket: JPEG pictures,
 // drawn as they come, where no WebRTC connection carries the video (rtc.js).
 // (Decoding the H.264 stream here with WebCodecs was slower by far on every page that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device page in German: each English text and its translation.
 
 export default {
@@ -155,6 +156,10 @@ export default {
   "Delay %d ms": "Verzögerung %d ms",
   "%d fps": "%d B/s",
   "%@ Mbit/s": "%@ Mbit/s",
+  "The computer is not reachable through the internet right now. Trying again…": "Der Computer ist gerade nicht über das Internet erreichbar. Neuer Versuch …",
+  "This page and Halvek on the computer speak different versions (%@ and %@). Update Halvek on the computer, then load this page again.": "Diese Seite und Halvek auf dem Computer sprechen verschiedene Versionen (%@ und %@). Aktualisiere Halvek auf dem Computer und lade diese Seite dann neu.",
+  "This page and Halvek on the computer speak different versions. Update Halvek on the computer, then load this page again.": "Diese Seite und Halvek auf dem Computer sprechen verschiedene Versionen. Aktualisiere Halvek auf dem Computer und lade diese Seite dann neu.",
+  "Over the internet a device links with a link code. Ask the computer for one.": "Über das Internet verbindet sich ein Gerät mit einem Verbindungscode. Lass dir einen auf dem Computer geben.",
   "Key combinations": "Tastenkombinationen",
   "More keys": "Weitere Tasten",
   "OK": "OK",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device page in Spanish: each English text and its translation.
 
 export default {
@@ -155,6 +156,10 @@ export default {
   "Delay %d ms": "Retardo %d ms",
   "%d fps": "%d fps",
   "%@ Mbit/s": "%@ Mbit/s",
+  "The computer is not reachable through the internet right now. Trying again…": "Ahora mismo no se puede acceder al ordenador por internet. Reintentando…",
+  "This page and Halvek on the computer speak different versions (%@ and %@). Update Halvek on the computer, then load this page again.": "Esta página y Halvek en el ordenador hablan versiones distintas (%@ y %@). Actualiza Halvek en el ordenador y vuelve a cargar esta página.",
+  "This page and Halvek on the computer speak different versions. Update Halvek on the computer, then load this page again.": "Esta página y Halvek en el ordenador hablan versiones distintas. Actualiza Halvek en el ordenador y vuelve a cargar esta página.",
+  "Over the internet a device links with a link code. Ask the computer for one.": "Por internet, un dispositivo se enlaza con un código de enlace. Pide uno en el ordenador.",
   "Key combinations": "Combinaciones de teclas",
   "More keys": "Más teclas",
   "OK": "Aceptar",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device page in French: each English text and its translation.
 
 export default {
@@ -155,6 +156,10 @@ export default {
   "Delay %d ms": "Délai %d ms",
   "%d fps": "%d i/s",
   "%@ Mbit/s": "%@ Mbit/s",
+  "The computer is not reachable through the internet right now. Trying again…": "L’ordinateur n’est pas joignable par internet pour le moment. Nouvel essai…",
+  "This page and Halvek on the computer speak different versions (%@ and %@). Update Halvek on the computer, then load this page again.": "Cette page et Halvek sur l’ordinateur parlent des versions différentes (%@ et %@). Mettez Halvek à jour sur l’ordinateur, puis rechargez cette page.",
+  "This page and Halvek on the computer speak different versions. Update Halvek on the computer, then load this page again.": "Cette page et Halvek sur l’ordinateur parlent des versions différentes. Mettez Halvek à jour sur l’ordinateur, puis rechargez cette page.",
+  "Over the internet a device links with a link code. Ask the computer for one.": "Par internet, un appareil se lie avec un code de liaison. Demandez-en un sur l’ordinateur.",
   "Key combinations": "Combinaisons de touches",
   "More keys": "Plus de touches",
   "OK": "OK",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device page in Italian: each English text and its translation.
 
 export default {
@@ -155,6 +156,10 @@ export default {
   "Delay %d ms": "Ritardo %d ms",
   "%d fps": "%d fps",
   "%@ Mbit/s": "%@ Mbit/s",
+  "The computer is not reachable through the internet right now. Trying again…": "Il computer non è raggiungibile via internet in questo momento. Nuovo tentativo…",
+  "This page and Halvek on the computer speak different versions (%@ and %@). Update Halvek on the computer, then load this page again.": "Questa pagina e Halvek sul computer parlano versioni diverse (%@ e %@). Aggiorna Halvek sul computer, poi ricarica questa pagina.",
+  "This page and Halvek on the computer speak different versions. Update Halvek on the computer, then load this page again.": "Questa pagina e Halvek sul computer parlano versioni diverse. Aggiorna Halvek sul computer, poi ricarica questa pagina.",
+  "Over the internet a device links with a link code. Ask the computer for one.": "Via internet un dispositivo si collega con un codice di collegamento. Chiedine uno sul computer.",
   "Key combinations": "Combinazioni di tasti",
   "More keys": "Altri tasti",
   "OK": "OK",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device page in Japanese: each English text and its translation.
 
 export default {
@@ -155,6 +156,10 @@ export default {
   "Delay %d ms": "遅延 %d ms",
   "%d fps": "%d fps",
   "%@ Mbit/s": "%@ Mbit/s",
+  "The computer is not reachable through the internet right now. Trying again…": "現在、インターネット経由でコンピュータに接続できません。再試行しています…",
+  "This page and Halvek on the computer speak different versions (%@ and %@). Update Halvek on the computer, then load this page again.": "このページとコンピュータの Halvek はバージョンが異なります（%@ と %@）。コンピュータの Halvek をアップデートしてから、このページを再読み込みしてください。",
+  "This page and Halvek on the computer speak different versions. Update Halvek on the computer, then load this page again.": "このページとコンピュータの Halvek はバージョンが異なります。コンピュータの Halvek をアップデートしてから、このページを再読み込みしてください。",
+  "Over the internet a device links with a link code. Ask the computer for one.": "インターネット経由では、デバイスはリンクコードでリンクします。コンピュータでコードを表示してください。",
   "Key combinations": "キーの組み合わせ",
   "More keys": "ほかのキー",
   "OK": "OK",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device page in Dutch: each English text and its translation.
 
 export default {
@@ -155,6 +156,10 @@ export default {
   "Delay %d ms": "Vertraging %d ms",
   "%d fps": "%d fps",
   "%@ Mbit/s": "%@ Mbit/s",
+  "The computer is not reachable through the internet right now. Trying again…": "De computer is nu niet via internet bereikbaar. Opnieuw proberen…",
+  "This page and Halvek on the computer speak different versions (%@ and %@). Update Halvek on the computer, then load this page again.": "Deze pagina en Halvek op de computer spreken verschillende versies (%@ en %@). Werk Halvek op de computer bij en laad deze pagina daarna opnieuw.",
+  "This page and Halvek on the computer speak different versions. Update Halvek on the computer, then load this page again.": "Deze pagina en Halvek op de computer spreken verschillende versies. Werk Halvek op de computer bij en laad deze pagina daarna opnieuw.",
+  "Over the internet a device links with a link code. Ask the computer for one.": "Via internet koppelt een apparaat met een koppelcode. Vraag er een op de computer.",
   "Key combinations": "Toetscombinaties",
   "More keys": "Meer toetsen",
   "OK": "OK",
