@@ -560,12 +560,13 @@ function paintVideoLine() {
 // Latency: the computer paints a square in its screen's top-left corner, white and black
 // in turns, and notes when capture saw it and when the encoder sent it. This page notes
 // when it shows the first picture with the square's new colour: that time from the ask,
-// less the way there (half the server's round trip), is the whole delay of a change.
+// less the ask's way to the computer, is the whole delay of a change. The way there is
+// half of what the answer took beyond the computer's own share (the same path both ways).
 const PROBE_ROUNDS = 9;
 
 function measureLatency() {
   if (state.probing) return;
-  state.probing = { rounds: 0, out: [], shown: [], want: null, timed: false, answered: false };
+  state.probing = { rounds: 0, out: [], shown: [], ways: [], want: null, timed: false, answered: false };
   $('latency-chip').textContent = t('Measuring…');
   probeNext();
 }
@@ -579,7 +580,8 @@ function probeNext() {
     state.probing = null;
     if (p.out.length) state.latency = median(p.out);
     // Half the timed rounds seen at least, or the figure is the sum of the parts.
-    state.seenDelay = p.shown.length >= (PROBE_ROUNDS - 1) / 2 && state.rtt !== null ? Math.max(0, median(p.shown) - state.rtt / 2) : undefined;
+    const way = p.ways.length ? median(p.ways) : state.rtt / 2;
+    state.seenDelay = p.shown.length >= (PROBE_ROUNDS - 1) / 2 && state.rtt !== null ? Math.max(0, median(p.shown) - way) : undefined;
     stats.probeRounds = p.shown.map(Math.round);
     paintLatency();
     return;
@@ -600,6 +602,8 @@ function probed(m) {
   const p = state.probing;
   if (!p) return;
   p.out.push(m.out);
+  const way = (performance.now() - p.sentAt - m.out) / 2;
+  if (way >= 0) p.ways.push(way);
   p.answered = true;
   clearTimeout(p.timer);
   // The picture with the flip may still be on its way.
