@@ -20,6 +20,7 @@ struct ExactSize {
     int width = 0;
     int height = 0;
     bool retina = false;
+    int density = 2;
 };
 
 std::string times(int a, int b) { return std::to_string(a) + " \xC3\x97 " + std::to_string(b); }
@@ -30,7 +31,7 @@ std::pair<int, int> devicePixels(const FitRequest& request) {
     auto whole = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1e6))); }; // commands are not limited
     if (request.pixels > 0 && request.aspect > 0)
         return {whole(request.pixels), whole(request.pixels / request.aspect)};
-    int scale = request.retina ? 2 : 1;
+    int scale = request.retina ? request.density : 1;
     return {request.vw * scale, request.vh * scale};
 }
 
@@ -38,20 +39,20 @@ std::pair<int, int> devicePixels(const FitRequest& request) {
 // 1x: a phone's size in points is below what a screen may be, its size in pixels is not.
 // Where screens have no scale, its pixels would show everything at a third of its size on
 // a phone: after its points comes the smallest screen of the device's shape that may be made.
-std::optional<ExactSize> extendSize(const FitRequest& request, bool scales) {
+std::optional<ExactSize> extendSize(const FitRequest& request, bool scales, bool large) {
     auto [pw, ph] = devicePixels(request);
-    std::vector<ExactSize> sizes{{request.vw, request.vh, request.retina}};
+    std::vector<ExactSize> sizes{{request.vw, request.vh, request.retina, request.density}};
     if (!scales && request.vw > 0 && request.vh > 0) {
         double grow = std::max({1.0, double(VirtualScreen::minUnscaledWidth) / request.vw,
                                 double(VirtualScreen::minUnscaledHeight) / request.vh});
         sizes.push_back({int(std::ceil(request.vw * grow / 2) * 2), int(std::ceil(request.vh * grow / 2) * 2), false});
     }
-    sizes.push_back({pw / 2, ph / 2, true});
+    sizes.push_back({pw / 2, ph / 2, true, 2});
     sizes.push_back({pw, ph, false});
     for (ExactSize size : sizes) {
         size.width = size.width / 2 * 2;
         size.height = size.height / 2 * 2;
-        if (VirtualScreen::sizeFits(size.width, size.height, size.retina, scales)) return size;
+        if (VirtualScreen::sizeFits(size.width, size.height, size.retina && scales, large, size.density)) return size;
     }
     return std::nullopt;
 }
@@ -63,18 +64,19 @@ void DisplayFit::fit(const FitRequest& request) {
         closest(request.aspect, request.width, request.pixels);
         return;
     }
-    ExactSize size{request.vw / 2 * 2, request.vh / 2 * 2, request.retina};
+    ExactSize size{request.vw / 2 * 2, request.vh / 2 * 2, request.retina, request.density};
     if (request.extend) {
         // An extra screen that cannot be made changes nothing: the displays stay as they are.
         bool scales = virtualScreen_.scales();
-        auto fitting = extendSize(request, scales);
+        bool large = virtualScreen_.largeOnly();
+        auto fitting = extendSize(request, scales, large);
         if (!fitting) {
             auto [pw, ph] = devicePixels(request);
             out_.emitJSON({{"t", "error"},
                            {"code", "virtual"},
                            {"msg", "This computer cannot make an extra screen for a device of " + times(pw, ph) +
                                        " pixels: an extra screen must be from " +
-                                       (scales ? times(VirtualScreen::minWidth, VirtualScreen::minHeight)
+                                       (large ? times(VirtualScreen::minWidth, VirtualScreen::minHeight)
                                                : times(VirtualScreen::minUnscaledWidth, VirtualScreen::minUnscaledHeight)) +
                                        " to " +
                                        times(VirtualScreen::maxPixelsWide, VirtualScreen::maxPixelsHigh) +
@@ -86,6 +88,7 @@ void DisplayFit::fit(const FitRequest& request) {
     if (applyFit(0, 0, 0)) restartCapture();
     virtualScreen_.extend = request.extend;
     virtualScreen_.side = request.side;
+    virtualScreen_.density = size.density;
     virtualScreen_.oneScreen = request.extend ? false : request.one;
     int w = size.width;
     int h = size.height;

@@ -41,7 +41,7 @@ VirtualScreen::VirtualScreen(VirtualScreenPlatform platform, DisplayList& list, 
 
 std::string VirtualScreen::requestKey(int width, int height, bool retina, DisplayID home) const {
     return std::to_string(width) + "x" + std::to_string(height) + "/" + flag(retina) + "/" + std::to_string(home) +
-           "/" + flag(oneScreen) + "/" + flag(extend) + "/" + side;
+           "/" + flag(oneScreen) + "/" + flag(extend) + "/" + side + "/" + std::to_string(density);
 }
 
 DisplayID VirtualScreen::homeDisplay() {
@@ -64,8 +64,8 @@ void VirtualScreen::make(int width, int height, bool retina, Done done) {
         done(true);
         return;
     }
-    int scale = retina ? 2 : 1;
-    if (!sizeFits(width, height, retina, scales())) {
+    int scale = retina ? density : 1;
+    if (!sizeFits(width, height, retina, largeOnly(), density)) {
         done(false);
         return;
     }
@@ -86,7 +86,7 @@ void VirtualScreen::make(int width, int height, bool retina, Done done) {
         }
     }
     int hz = refreshFor(home);
-    if (!apply(*display_, width, height, hz, retina) || number(display_.get()) == 0) {
+    if (!apply(*display_, width, height, hz, scale) || number(display_.get()) == 0) {
         remove();
         done(false);
         return;
@@ -95,8 +95,13 @@ void VirtualScreen::make(int width, int height, bool retina, Done done) {
     key_ = key;
     uint64_t g = ++generation_;
     fit_.modeChangedAt = clock_.now();
+    // The system's own settling time before placing and checking, where it has one: a
+    // turned device waits for no more than that.
+    bool settles = platform_.factory.has(VirtualDisplays::Feature::settlesLater);
+    double placeAfter = settles ? 1.0 : 0.05;
+    double checkAfter = settles ? 0.7 : 0.05;
 
-    main_.after(1.0, [this, g, home, n, width, height, scale, hz, done] {
+    main_.after(placeAfter, [this, g, home, n, width, height, scale, hz, checkAfter, done] {
         if (generation_ != g) return;
         if (!place(home, n, width, height)) {
             remove();
@@ -104,7 +109,7 @@ void VirtualScreen::make(int width, int height, bool retina, Done done) {
             return;
         }
         select(n, width, width * scale);
-        main_.after(0.7, [this, g, home, n, width, height, scale, hz, done] {
+        main_.after(checkAfter, [this, g, home, n, width, height, scale, hz, done] {
             if (generation_ != g) return;
             if (!arrangedRight(home, n, true)) place(home, n, width, height);
             select(n, width, width * scale);
@@ -124,10 +129,10 @@ void VirtualScreen::make(int width, int height, bool retina, Done done) {
     });
 }
 
-bool VirtualScreen::sizeFits(int width, int height, bool retina, bool scales) {
-    int scale = retina && scales ? 2 : 1;
-    int leastWidth = scales ? minWidth : minUnscaledWidth;
-    int leastHeight = scales ? minHeight : minUnscaledHeight;
+bool VirtualScreen::sizeFits(int width, int height, bool retina, bool large, int density) {
+    int scale = retina ? density : 1;
+    int leastWidth = large ? minWidth : minUnscaledWidth;
+    int leastHeight = large ? minHeight : minUnscaledHeight;
     return width >= leastWidth && height >= leastHeight && width * scale <= maxPixelsWide &&
            height * scale <= maxPixelsHigh;
 }
@@ -156,7 +161,7 @@ std::unique_ptr<VirtualDisplay> VirtualScreen::create() {
     return factory.makeDisplay(*descriptor);
 }
 
-bool VirtualScreen::apply(VirtualDisplay& display, int width, int height, int hz, bool retina) {
+bool VirtualScreen::apply(VirtualDisplay& display, int width, int height, int hz, int& scale) {
     using F = VirtualDisplays::Feature;
     VirtualDisplays& factory = platform_.factory;
     if (!factory.has(F::settingsClass) || !factory.has(F::displayClass) || !factory.has(F::modeClass) ||
@@ -165,7 +170,9 @@ bool VirtualScreen::apply(VirtualDisplay& display, int width, int height, int hz
     std::vector<VirtualMode> modes{{double(width), double(height), double(hz)}};
     if (!factory.has(F::applySettings)) return false;
     auto settings = factory.makeSettings();
-    if (!settings || !settings->set("hiDPI", int64_t(retina ? 1 : 0))) return false;
+    if (!settings || !settings->set("hiDPI", int64_t(scale > 1 ? 1 : 0))) return false;
+    // Systems without a scale of our choosing make a high-density screen at 2x.
+    if (scale > 1 && !settings->set("scale", int64_t(scale))) scale = 2;
     if (!settings->set("modes", modes)) return false;
     return display.applySettings(*settings);
 }

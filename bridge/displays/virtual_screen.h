@@ -49,18 +49,23 @@ public:
     // Set by the fit before make().
     bool extend = false;
     std::string side = "right"; // "left", "above", "below"; anything else is right
+    // A high-density screen's pixels per point where the system takes a scale of our
+    // choosing (else 2).
+    int density = 2;
     bool oneScreen = false;     // when mirroring, every physical display mirrors it
 
     // Makes, changes or confirms the virtual display for W x H points. `done` runs once
     // on the main thread, at once or after the settling steps (about 1.7 s); never when
     // a later make or remove overtakes this request.
     void make(int width, int height, bool retina, Done done);
-    // Whether make() accepts W x H points at this density: at least 640 x 400 points (320 x
-    // 240 where screens have no scale, so that an X screen can have a phone's size in
-    // points) and at most 7680 x 4800 pixels.
-    static bool sizeFits(int width, int height, bool retina, bool scales = true);
+    // Whether make() accepts W x H points at this density: at least 640 x 400 points where
+    // the system asks that (`large`), else 320 x 240 (a phone's size in points), and at most
+    // 7680 x 4800 pixels.
+    static bool sizeFits(int width, int height, bool retina, bool large = true, int density = 2);
     // Whether a point of its screens can be several pixels (X11: no, a pixel is a point).
     bool scales() { return platform_.factory.has(VirtualDisplays::Feature::backingScale); }
+    // Whether its screens must be at least 640 x 400 points.
+    bool largeOnly() { return scales() && platform_.factory.has(VirtualDisplays::Feature::largeOnly); }
     static constexpr int minWidth = 640, minHeight = 400, maxPixelsWide = 7680, maxPixelsHigh = 4800;
     static constexpr int minUnscaledWidth = 320, minUnscaledHeight = 240;
     // Takes the virtual display away and puts the arrangement back.
@@ -86,7 +91,8 @@ private:
     std::string requestKey(int width, int height, bool retina, DisplayID home) const;
     DisplayID homeDisplay();
     std::unique_ptr<VirtualDisplay> create();
-    bool apply(VirtualDisplay& display, int width, int height, int hz, bool retina);
+    // `scale`: the pixels per point asked for, then those given.
+    bool apply(VirtualDisplay& display, int width, int height, int hz, int& scale);
     DisplayID number(VirtualDisplay* display) const { return display ? display->displayID() : 0; }
     void select(DisplayID id, int points, int pixels);
     bool place(DisplayID home, DisplayID id, int width, int height);

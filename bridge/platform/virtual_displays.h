@@ -74,6 +74,8 @@ public:
         applySettings,      // displays accept settings
         initMode,           // modes can be made from a size and a rate
         backingScale,       // a display's point can be several pixels (not so on X11)
+        settlesLater,       // new settings take the system a while to settle (X11's RandR: at once)
+        largeOnly,          // a scaled display is at least 640 x 400 points (wlroots: any size)
     };
 
     virtual ~VirtualDisplays() = default;

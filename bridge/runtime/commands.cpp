@@ -169,6 +169,8 @@ void Commands::fit(const nlohmann::json& c) {
         request.side = string(c, "side", "right");
         request.one = request.extend ? false : boolean(c, "one", false);
         request.retina = boolean(c, "retina", true);
+        // The device's own pixels per point, to the nearest whole one the compositors render at.
+        request.density = int(std::clamp(std::lround(number(c, "scale").value_or(2)), 2L, 4L));
     }
     ops_.fitting.fit(request);
 }

@@ -22,6 +22,12 @@ void drain(Queue& queue, double limit) {
     std::unique_lock lock(state->first);
     state->second.wait_for(lock, std::chrono::duration<double>(limit), [&] { return *done; });
 }
+
+// A changed display is captured once the system has settled it: at once where its new
+// settings are in place when asked for (X11's RandR).
+double settleTime(VirtualDisplays& displays) {
+    return displays.has(VirtualDisplays::Feature::settlesLater) ? 1.0 : 0.05;
+}
 } // namespace
 
 HostBridge::HostBridge(Runtime& runtime, const Environment& env, std::unique_ptr<Desktop> desktop, ProcessEnd& end,
@@ -46,7 +52,8 @@ HostBridge::HostBridge(Runtime& runtime, const Environment& env, std::unique_ptr
                       runtime.clock),
       streamer_(runtime, Streamer::Services{*desktop_->capture, *desktop_->compression, *desktop_->permissions,
                                             displays_, shared_, writer_, probeClock_, pointerReports_,
-                                            [this] { return fit_.modeChangedAt; }, env.has("OSTRANE_DEBUG")}),
+                                            [this] { return fit_.modeChangedAt; }, env.has("OSTRANE_DEBUG"),
+                                            settleTime(*desktop_->virtualDisplays)}),
       apps_(*desktop_->workspace, writer_, runtime.main),
       curtains_(*desktop_->displays, *desktop_->colorTransfer, *desktop_->shields, shared_, virtualScreen_, writer_),
       fitting_(*desktop_->modes, *desktop_->configurator, displays_, virtualScreen_, curtains_, fit_, writer_,

@@ -106,6 +106,7 @@ struct FitRequest {
     std::string side = "right";
     bool one = false;
     bool retina = true;
+    int density = 2; // a high-density screen's pixels per point: its device's, whole
     bool operator==(const FitRequest&) const = default;
 };
 

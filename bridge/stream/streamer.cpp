@@ -56,7 +56,7 @@ void Streamer::start(const StreamArgs& args) {
         lastFailure_.clear();
     }
     double now = runtime_.clock.now();
-    double settled = modeChangedAt() + 1.0;
+    double settled = modeChangedAt() + s_.settleTime;
     if (settled > now) {
         // A display that just changed mode needs a moment before it can be captured.
         modeWait_.cancel();

@@ -40,6 +40,8 @@ public:
         // Uptime of the last display mode or arrangement change (0: none yet).
         std::function<double()> modeChangedAt;
         bool debug = false; // OSTRANE_DEBUG: a line on standard error for the first picture
+        // How long after such a change a display is ready to be captured.
+        double settleTime = 1.0;
     };
 
     Streamer(Runtime& runtime, Services services);

@@ -74,6 +74,14 @@ for (const device of DEVICES) {
     assert.ok(Math.abs(shown - WINDOW.w) <= 0.2 * WINDOW.w, `a ${WINDOW.w}-pixel window shows ${shown.toFixed(0)} points wide on the ${device.name}`);
     await page.screenshot({ path: path.join(OUT, `${device.name}-extend-size.png`), animations: 'disabled' });
 
+    // Turned: the extra screen takes the new shape, and so do the pictures.
+    const turnedAt = Date.now();
+    await page.setViewportSize({ width: device.height, height: device.width });
+    await waitUntil(async () => (await monitors(x)).some((m) => m.name === extra.name && m.w > m.h), { what: 'the extra screen turned' });
+    await waitUntil(() => page.evaluate(() => window.halvekStats.width > window.halvekStats.height), { what: 'pictures of the new shape', intervalMs: 20 });
+    t.diagnostic(`a picture of the new shape ${Date.now() - turnedAt} ms after the turn`);
+    await page.screenshot({ path: path.join(OUT, `${device.name}-extend-turned.png`), animations: 'disabled' });
+
     // Leaving Extend gives the screen back; the window is wholly on the main screen again.
     await page.click('#extend-menu');
     await page.click('[data-mode="trackpad"]');

@@ -20,6 +20,7 @@ const PIN = '135790';
 const NAME = 'halvek.test';
 const RESOLVE = `--host-resolver-rules=MAP ${NAME} 127.0.0.1`;
 const ANIMATE = process.env.HALVEK_X_ANIMATE || path.join(BUILD_DIR, 'bridge', 'tests', 'tools', 'x_animate');
+const PAINT = path.join(BUILD_DIR, 'bridge', 'tests', 'tools', 'x_paint');
 
 async function desktopWithServer(t, { width = 1280, height = 800, env = {} } = {}) {
   const x = await startXvfb(t, { width, height });
@@ -269,4 +270,97 @@ test('a page whose peer connection does not come up falls back to JPEG pictures 
   assert.equal(await page.locator('#screen-video').isHidden(), true);
   assert.match(await page.locator('#toast').textContent(), /No video connection: no direct connection to the computer came up/);
   assert.match(await page.locator('#video-line').textContent(), /still pictures, because no direct connection/);
+});
+
+// The delay chip against the delay a change really takes: a square as large as the chip's
+// probe square flips between white and black in the middle of the X screen, and the page
+// notes when the first picture showing each flip is displayed. The square flips while the
+// chip measures, so both see the same pictures, over five measurements. Their medians are
+// compared: single changes differ by a display refresh or two, and a busy machine now and
+// then holds a picture up for 100-300 ms, on either side.
+test('the delay chip is close to the measured change-to-screen delay, never low by more than 25 %', { skip: missing || false, timeout: 180_000 }, async (t) => {
+  const { x, url } = await desktopWithServer(t);
+  const paint = startClient(t, x, PAINT);
+  const page = await linkedDevice(t, url);
+  await page.click('[data-mode="screen"]');
+  await waitUntil(async () => {
+    const s = await stats(page);
+    return s.rtc === 'connected' && s.decoded >= 1 ? s : null;
+  }, { what: 'pictures from the peer connection', timeoutMs: 30000 });
+  // As large as the chip's own probe square: a larger change takes longer to encode and send.
+  const SQUARE = { x: 592, y: 352, w: 96, h: 96 };
+  // Each displayed picture's colour in the square's middle, kept when it changes.
+  await page.evaluate((sq) => {
+    const video = document.getElementById('screen-video');
+    const canvas = document.createElement('canvas');
+    canvas.width = 1;
+    canvas.height = 1;
+    const context = canvas.getContext('2d', { willReadFrequently: true });
+    window.squareShown = [];
+    let last = '';
+    const step = (now, meta) => {
+      const fx = video.videoWidth / 1280;
+      context.drawImage(video, (sq.x + sq.w / 2 - 4) * fx, (sq.y + sq.h / 2 - 4) * fx, 8 * fx, 8 * fx, 0, 0, 1, 1);
+      const [r, g, b] = context.getImageData(0, 0, 1, 1).data;
+      const colour = r > 200 && g > 200 && b > 200 ? 'white' : r < 40 && g < 40 && b < 40 ? 'black' : 'other';
+      // In the system's clock, as the test's own times are; shown when expected, or no
+      // earlier than the callback where that expectation is past. The colour is read from
+      // the newest picture, which may be a frame later than the callback's.
+      const at = Date.now() - (performance.now() - Math.max(meta.expectedDisplayTime || 0, now));
+      if (colour !== last) window.squareShown.push({ colour, at });
+      last = colour;
+      video.requestVideoFrameCallback(step);
+    };
+    video.requestVideoFrameCallback(step);
+  }, SQUARE);
+
+  const paintLine = async (colour) => {
+    const before = paint.lines.length;
+    const asked = Date.now();
+    paint.child.stdin.write(`${SQUARE.x} ${SQUARE.y} ${SQUARE.w} ${SQUARE.h} ${colour === 'white' ? 'ffffff' : '000000'}\n`);
+    await waitUntil(() => paint.lines.length > before, { what: 'the square painted', intervalMs: 2 });
+    return asked;
+  };
+  const chipText = () => page.locator('#latency-chip').textContent();
+  const flip = async (i) => {
+    const colour = i % 2 === 0 ? 'white' : 'black';
+    const asked = await paintLine(colour);
+    const shown = await waitUntil(() => page.evaluate((c) => {
+      const last = window.squareShown.at(-1);
+      return last && last.colour === c ? last.at : null;
+    }, colour), { what: `the square ${colour} on the page`, timeoutMs: 20000, intervalMs: 10 });
+    return shown - asked;
+  };
+
+  await paintLine('black');
+  await page.waitForFunction(() => window.squareShown.at(-1)?.colour === 'black', null, { timeout: 20000 });
+  // While the chip measures, the square flips: both see the same pictures.
+  const measured = [];
+  const chip = [];
+  const rows = [];
+  let flips = 0;
+  for (let round = 0; round < 5; round++) {
+    await page.click('#latency-chip');
+    await page.waitForFunction(() => /Measuring/.test(document.getElementById('latency-chip').textContent));
+    const during = [];
+    while (/Measuring/.test(await chipText())) {
+      // Waits of differing length, so the changes do not keep one phase with the probe's.
+      await sleep(100 + ((flips * 53) % 170));
+      during.push(await flip(flips++));
+    }
+    const figure = Number(/Delay (\d+) ms/.exec(await chipText())[1]);
+    chip.push(figure);
+    measured.push(...during);
+    rows.push(`${figure} (${(await stats(page)).probeRounds.join(' ')}): ${during.map(Math.round).join(' ')}`);
+  }
+  const med = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+  const delay = await page.evaluate(() => window.halvekStats.delay);
+  t.diagnostic(`chip: measured ms per change while it measured: ${rows.join('; ')}; medians ${Math.round(med(measured))} and ${med(chip)}; `
+    + `last parts ${JSON.stringify(delay)}; load ${require('node:os').loadavg().map((l) => l.toFixed(1)).join(' ')}`);
+  // Never low by more than a quarter. It reads up to a quarter high on a busy machine, a
+  // little more now and then: its ask's way to the computer is only estimated (half the
+  // answer's way back), so the high side is held at half.
+  const low = med(chip) < med(measured);
+  assert.ok(Math.abs(med(chip) - med(measured)) <= (low ? 0.25 : 0.5) * med(measured),
+    `the chip's ${med(chip)} ms against a measured ${Math.round(med(measured))} ms`);
 });

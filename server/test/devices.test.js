@@ -448,7 +448,7 @@ test('a screen device decides the stream, gets pictures from a key frame on; an 
   // The trackpad turns into an extra screen: it now owns the stream and gets a virtual screen.
   pad.socket.send({ t: 'mode', mode: 'extend', w: 1180, h: 820, dpr: 2, codec: 'h264' });
   const fit = await waitForCommand(fixtureLog, (c) => c.t === 'fit');
-  assert.deepEqual(fit, { t: 'fit', aspect: 1180 / 820, width: 1180, pixels: 2360, vw: 1180, vh: 820, exact: true, extend: true, side: 'right', retina: true });
+  assert.deepEqual(fit, { t: 'fit', aspect: 1180 / 820, width: 1180, pixels: 2360, vw: 1180, vh: 820, exact: true, extend: true, side: 'right', retina: true, scale: 2 });
   await waitForCommand(fixtureLog, (c) => c.t === 'stream' && c.w === 2360);
   const client = (await request(port, 'state')).json.clients.find((c) => c.name === 'Pad');
   assert.equal(client.extend, true);

@@ -74,7 +74,7 @@ public:
         auto hiDPI = settings.get<int64_t>("hiDPI");
         if (!modes || modes->empty() || !hiDPI) return false;
         const VirtualMode& wanted = modes->front();
-        int scale = *hiDPI ? 2 : 1;
+        int scale = *hiDPI ? int(std::clamp<int64_t>(settings.get<int64_t>("scale").value_or(2), 2, 4)) : 1;
         int width = int(wanted.width) * scale, height = int(wanted.height) * scale;
         if (width <= 0 || height <= 0 || width > maxWidth_ || height > maxHeight_) return false;
         // Right of everything else until the caller places it.
@@ -135,7 +135,7 @@ std::unique_ptr<VirtualProperties> WlrootsVirtualDisplays::makeDescriptor() {
 }
 
 std::unique_ptr<VirtualProperties> WlrootsVirtualDisplays::makeSettings() {
-    return std::make_unique<VirtualProperties>(std::set<std::string>{"hiDPI", "modes"});
+    return std::make_unique<VirtualProperties>(std::set<std::string>{"hiDPI", "scale", "modes"});
 }
 
 std::string WlrootsVirtualDisplays::headlessOutput() {

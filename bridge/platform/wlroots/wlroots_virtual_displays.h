@@ -27,7 +27,8 @@ public:
     WlrootsVirtualDisplays(WaylandConnection& connection, WlrootsDisplays& displays, std::optional<SwayIpc> sway)
         : connection_(connection), displays_(displays), sway_(std::move(sway)) {}
 
-    bool has(Feature) override { return sway_.has_value(); }
+    // An output takes any size and scale: a phone's points at its own density.
+    bool has(Feature feature) override { return sway_.has_value() && feature != Feature::largeOnly; }
     std::unique_ptr<VirtualProperties> makeDescriptor() override;
     std::unique_ptr<VirtualProperties> makeSettings() override;
     std::unique_ptr<VirtualDisplay> makeDisplay(const VirtualProperties& descriptor) override;

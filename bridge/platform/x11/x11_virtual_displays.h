@@ -19,8 +19,11 @@ public:
     X11VirtualDisplays(X11Connection& x, X11DisplayConfigurator& configurator, X11RestoreGuard* guard)
         : x_(x), configurator_(configurator), guard_(guard) {}
 
-    // X outputs have no scale: a mode's pixel is a point.
-    bool has(Feature feature) override { return feature != Feature::backingScale; }
+    // X outputs have no scale: a mode's pixel is a point. RandR's changes are in place
+    // when its requests return.
+    bool has(Feature feature) override {
+        return feature != Feature::backingScale && feature != Feature::settlesLater && feature != Feature::largeOnly;
+    }
     std::unique_ptr<VirtualProperties> makeDescriptor() override;
     std::unique_ptr<VirtualProperties> makeSettings() override;
     std::unique_ptr<VirtualDisplay> makeDisplay(const VirtualProperties& descriptor) override;

@@ -577,6 +577,25 @@ TEST(FitOnSway, HighDensityExactFitTakesTwiceThePixelsAtScaleTwo) {
     EXPECT_EQ(seen[1], (SwayOutput{"HEADLESS-2", true, 1600, 0, 1194, 834, 2}));
 }
 
+// A phone at 3x gets its own pixels, and sway renders the output at its scale.
+TEST(FitOnSway, AnExtraScreenTakesTheDevicesPixelsAndScale) {
+    WlDesktop d(1600, 900);
+    NEED_SWAY(d.sway);
+    d.bridge->send(R"({"t":"fit","aspect":0.462,"vw":390,"vh":844,"exact":true,"extend":true,"side":"right","retina":true,"scale":3})");
+    auto fitted = d.bridge->waitFor("fitted", 8);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ((*fitted)["w"], 390);
+    EXPECT_EQ((*fitted)["pw"], 1170);
+    EXPECT_EQ((*fitted)["ph"], 2532);
+    auto seen = swayOutputs(d.sway);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], (SwayOutput{"HEADLESS-2", true, 1600, 0, 390, 844, 3}));
+    auto outputs = nlohmann::json::parse(d.sway.msg("-t get_outputs -r"), nullptr, false);
+    ASSERT_TRUE(outputs.is_array() && outputs.size() == 2u);
+    EXPECT_EQ(outputs[1]["current_mode"]["width"], 1170);
+    EXPECT_EQ(outputs[1]["current_mode"]["height"], 2532);
+}
+
 } // namespace
 
 TEST(CurtainOnSway, AHeadlessOutputWithoutGammaIsReportedNotClaimedDark) {

@@ -78,7 +78,8 @@ void RecordingOperations::start(const hb::StreamArgs& a) {
 void RecordingOperations::fit(const hb::FitRequest& r) {
     if (r.exact)
         log("fit.exact(" + std::to_string(r.vw) + "x" + std::to_string(r.vh) + (r.extend ? " extend" : "") + " side=" +
-            r.side + (r.one ? " one" : "") + (r.retina ? " retina" : "") + ")");
+            r.side + (r.one ? " one" : "") + (r.retina ? " retina" : "") +
+            (r.density != 2 ? " x" + std::to_string(r.density) : "") + ")");
     else log("fit.closest(aspect=" + num(r.aspect) + " width=" + num(r.width) + " pixels=" + num(r.pixels) + ")");
 }
 

@@ -82,6 +82,12 @@ TEST_F(CommandsFixture, EachCommandReachesItsOperationWithConvertedMembers) {
          "fit.exact(1194x834 extend side=left)"},
         {R"({"t":"fit","aspect":1.5,"vw":1194,"vh":834,"exact":true,"one":true})",
          "fit.exact(1194x834 side=right one retina)"},
+        // the device's own density, whole, from 2 to 4
+        {R"({"t":"fit","aspect":0.46,"vw":390,"vh":844,"exact":true,"extend":true,"scale":3})",
+         "fit.exact(390x844 extend side=right retina x3)"},
+        {R"({"t":"fit","aspect":0.46,"vw":412,"vh":915,"exact":true,"scale":2.625})", "fit.exact(412x914 side=right retina x3)"},
+        {R"({"t":"fit","aspect":0.46,"vw":412,"vh":915,"exact":true,"scale":1.75})", "fit.exact(412x914 side=right retina)"},
+        {R"({"t":"fit","aspect":0.46,"vw":412,"vh":915,"exact":true,"scale":9})", "fit.exact(412x914 side=right retina x4)"},
         {R"({"t":"fit","aspect":1.5,"vw":1,"vh":834,"exact":true,"width":6,"pixels":2})",
          "fit.closest(aspect=1.5 width=6 pixels=2)"},
         {R"({"t":"fit","aspect":0})", "fit.closest(aspect=0 width=0 pixels=0)"},

@@ -71,19 +71,20 @@ struct StreamRig {
     hb::Probe probe{*desktop->probeWindows, displays, probeClock, loop.main(), out};
     double ownMoveAt = 0;
     double modeChangedAt = 0;
+    double settleTime = 1.0;
     hb::PointerReporter pointer{*desktop->cursor, displays, [this] { return ownMoveAt; }, out, loop.main(),
                                 loop.clock()};
     hb::Streamer streamer{loop.runtime(),
                           hb::Streamer::Services{*desktop->capture, *desktop->compression, *desktop->permissions,
                                                  displays, state, out, probeClock, pointer,
-                                                 [this] { return modeChangedAt; }}};
+                                                 [this] { return modeChangedAt; }, false, settleTime}};
 
     hb::SimScreenCapture& capture() { return *desktop->simCapture; }
     hb::SimCompression& compression() { return *desktop->simCompression; }
     std::shared_ptr<hb::SimCaptureStream> stream() { return capture().latest(); }
 
     // A small display keeps the painted pictures cheap.
-    StreamRig(double width = 640, double height = 360) {
+    StreamRig(double width = 640, double height = 360, double settle = 1.0) : settleTime(settle) {
         desktop->simDisplays->displays[0].bounds = {0, 0, width, height};
     }
 

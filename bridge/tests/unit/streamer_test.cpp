@@ -152,15 +152,17 @@ TEST(Streamer, AStopWhileNobodyWantsTheStreamIsNotRetried) {
     EXPECT_FALSE(rig.pointer.reporting());
 }
 
-TEST(Streamer, StartWaitsOneSecondAfterADisplayModeChange) {
-    StreamRig rig;
-    rig.modeChangedAt = rig.loop.now() - 0.3;
-    rig.startVideo();
-    rig.loop.advance(0.69);
-    EXPECT_EQ(rig.capture().listRequests, 0);
-    rig.loop.advance(0.02);
-    EXPECT_EQ(rig.capture().listRequests, 1);
-    EXPECT_TRUE(rig.streamer.running());
+TEST(Streamer, StartWaitsForTheSettleTimeAfterADisplayModeChange) {
+    for (double settle : {1.0, 0.05}) {
+        StreamRig rig(640, 360, settle);
+        rig.modeChangedAt = rig.loop.now() - 0.03;
+        rig.startVideo();
+        rig.loop.advance(settle - 0.04);
+        EXPECT_EQ(rig.capture().listRequests, 0) << settle;
+        rig.loop.advance(0.02);
+        EXPECT_EQ(rig.capture().listRequests, 1) << settle;
+        EXPECT_TRUE(rig.streamer.running()) << settle;
+    }
 }
 
 TEST(Streamer, OnlyCompleteAndStartedPicturesOfTheRightSizeAreEncoded) {

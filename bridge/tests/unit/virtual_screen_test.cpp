@@ -36,7 +36,7 @@ TEST(VirtualScreen, SizeLimitsAnswerAtOnceOrAfterTheSettlingSteps) {
         EXPECT_EQ(r.sim.pixelSize(id), (Size{c.pixelWidth, c.pixelHeight}));
         EXPECT_EQ(r.sim.bounds(id).width, c.w);
         EXPECT_EQ(r.virtualScreen.key(), std::to_string(c.w) + "x" + std::to_string(c.h) + "/" +
-                                             (c.retina ? "true" : "false") + "/1/false/false/right");
+                                             (c.retina ? "true" : "false") + "/1/false/false/right/2");
         // Mirrored onto the home display, which is now part of its mirror set.
         EXPECT_EQ(r.sim.mirrorOf(1), id);
         EXPECT_EQ(r.virtualScreen.mirrored(), 1u);
@@ -55,6 +55,20 @@ TEST(VirtualScreen, WithoutABackingScaleAHighDensityScreenIsMadeInPoints) {
     EXPECT_EQ(r.virtualScreen.pixelWidth(), 1194);
     EXPECT_EQ(r.virtualScreen.pixelHeight(), 834);
     EXPECT_EQ(r.sim.pixelSize(r.virtualScreen.id()), (Size{1194, 834}));
+}
+
+TEST(VirtualScreen, WhereSettingsAreInPlaceAtOnceATurnedScreenAnswersWithinATenthOfASecond) {
+    DisplayRig r;
+    r.desktop->simVirtualDisplays->missing.insert(VirtualDisplays::Feature::settlesLater);
+    auto& done = r.make(1194, 834, false);
+    r.loop.advance(0.11);
+    ASSERT_EQ(done, std::vector<bool>{true});
+    auto& turned = r.make(834, 1194, false);
+    r.loop.advance(0.09);
+    EXPECT_TRUE(turned.empty());
+    r.loop.advance(0.02);
+    ASSERT_EQ(turned, std::vector<bool>{true});
+    EXPECT_EQ(r.sim.pixelSize(r.virtualScreen.id()), (Size{834, 1194}));
 }
 
 TEST(VirtualScreen, DescriptorCarriesTheVendorMarkAndTheSerialFromTheEnvironment) {

@@ -118,8 +118,8 @@ class DeviceSession {
   }
 
   // An extra screen of exactly the device's size, on the side chosen on the computer: in its
-  // points (larger text, sharp where screens have a scale), or one screen pixel for each of
-  // its pixels (more space).
+  // points (larger text, sharp where screens have a scale: its own pixels per point where
+  // the computer can), or one screen pixel for each of its pixels (more space).
   fitCommand() {
     if (this.space === 'space') {
       const { w, h } = this.pixels();
@@ -131,7 +131,7 @@ class DeviceSession {
     const h = Math.max(this.h, 2);
     return {
       t: 'fit', aspect: w / h, width: w, pixels: this.pixels().w, vw: w, vh: h,
-      exact: true, extend: true, side: this.side, retina: this.dpr >= 1.5,
+      exact: true, extend: true, side: this.side, retina: this.dpr >= 1.5, scale: this.dpr,
     };
   }
 

@@ -262,6 +262,7 @@ function onConnectionState(name, detail) {
   if (name !== 'live') {
     state.rtt = null;
     state.latency = undefined;
+    state.seenDelay = undefined;
     forgetFigures();
     paintLatency();
   }
@@ -493,6 +494,7 @@ const video = new VideoSink($('screen-canvas'), {
     stats.decoded += 1;
     // The page's share of a picture's age: from its arrival to its drawing.
     if (figures.jpegArrived) notePageShare(performance.now() - figures.jpegArrived);
+    probeShown($('screen-canvas'), stats.width, performance.now());
     showPicture('canvas');
   },
 });
@@ -516,10 +518,12 @@ const rtc = new RtcLink({
     stats.height = h;
     view.setPictureSize(w, h);
   },
-  onPicture: (w, h, meta) => {
+  onPicture: (w, h, meta, now) => {
     stats.decoded += 1;
     // The page's share of a picture's age: from the last packet's arrival to the screen.
     if (meta && meta.receiveTime > 0 && meta.expectedDisplayTime > 0) notePageShare(meta.expectedDisplayTime - meta.receiveTime);
+    // Shown when expected, or no earlier than now where the expectation is already past.
+    probeShown($('screen-video'), w, Math.max((meta && meta.expectedDisplayTime) || 0, now || performance.now()));
     showPicture('video');
   },
   onState: (name, why) => {
@@ -553,11 +557,16 @@ function paintVideoLine() {
   else line.textContent = t('Video: WebRTC (H.264) while the screen is shown.');
 }
 
-// Latency: the computer paints a square, notes when capture saw it and when the
-// encoder sent it; the network's share comes from the server's pings.
+// Latency: the computer paints a square in its screen's top-left corner, white and black
+// in turns, and notes when capture saw it and when the encoder sent it. This page notes
+// when it shows the first picture with the square's new colour: that time from the ask,
+// less the ask's way to the computer, is the whole delay of a change. The way there is
+// half of what the answer took beyond the computer's own share (the same path both ways).
+const PROBE_ROUNDS = 9;
+
 function measureLatency() {
   if (state.probing) return;
-  state.probing = { rounds: 0, out: [] };
+  state.probing = { rounds: 0, out: [], shown: [], ways: [], want: null, timed: false, answered: false };
   $('latency-chip').textContent = t('Measuring…');
   probeNext();
 }
@@ -565,25 +574,66 @@ function measureLatency() {
 function probeNext() {
   const p = state.probing;
   if (!p) return;
-  if (p.rounds >= 4) {
+  clearTimeout(p.timer);
+  if (p.rounds >= PROBE_ROUNDS) {
     send({ t: 'probe', hide: true });
     state.probing = null;
-    const out = p.out.sort((a, b) => a - b)[Math.floor(p.out.length / 2)];
-    state.latency = out;
+    if (p.out.length) state.latency = median(p.out);
+    // Half the timed rounds seen at least, or the figure is the sum of the parts.
+    const way = p.ways.length ? median(p.ways) : state.rtt / 2;
+    state.seenDelay = p.shown.length >= (PROBE_ROUNDS - 1) / 2 && state.rtt !== null ? Math.max(0, median(p.shown) - way) : undefined;
+    stats.probeRounds = p.shown.map(Math.round);
     paintLatency();
     return;
   }
   p.rounds += 1;
-  send({ t: 'probe', white: p.rounds % 2 === 1 });
+  const white = p.rounds % 2 === 1;
+  // The first round puts the square up over whatever was there: only a flip from the
+  // colour seen last round is timed.
+  p.timed = p.rounds > 1 && !p.want;
+  p.want = white ? 'white' : 'black';
+  p.answered = false;
+  p.sentAt = performance.now();
+  send({ t: 'probe', white });
   p.timer = setTimeout(() => probeNext(), 1500);
 }
 
 function probed(m) {
   const p = state.probing;
   if (!p) return;
-  clearTimeout(p.timer);
   p.out.push(m.out);
-  setTimeout(() => probeNext(), 250);
+  const way = (performance.now() - p.sentAt - m.out) / 2;
+  if (way >= 0) p.ways.push(way);
+  p.answered = true;
+  clearTimeout(p.timer);
+  // The picture with the flip may still be on its way.
+  p.timer = setTimeout(() => probeNext(), p.want ? 1000 : 250);
+}
+
+// A picture shown (its source, its width in pixels, when it shows): does it have the
+// probe's square in the colour asked for?
+let probeContext = null;
+function probeShown(source, width, shownAt) {
+  const p = state.probing;
+  if (!p || !p.want || !width) return;
+  if (!probeContext) {
+    const canvas = document.createElement('canvas');
+    canvas.width = 1;
+    canvas.height = 1;
+    probeContext = canvas.getContext('2d', { willReadFrequently: true });
+  }
+  // A few pixels well inside the square, whatever the screen's size.
+  const side = Math.max(2, Math.round(width * 0.004));
+  probeContext.drawImage(source, side, side, side, side, 0, 0, 1, 1);
+  const [r, g, b] = probeContext.getImageData(0, 0, 1, 1).data;
+  const colour = r > 200 && g > 200 && b > 200 ? 'white' : r < 50 && g < 50 && b < 50 ? 'black' : '';
+  if (colour !== p.want) return;
+  if (p.timed) p.shown.push(shownAt - p.sentAt);
+  p.want = null;
+  if (p.answered) {
+    clearTimeout(p.timer);
+    p.timer = setTimeout(() => probeNext(), 250);
+  }
 }
 
 // What the read-out shows, all measured by this page while the screen is shown: the
@@ -682,17 +732,18 @@ function paintStats(inbound, path) {
   stats.shown = Object.fromEntries(rows);
 }
 
-// A change's way to this screen: the computer's share from the change to the encoded
-// picture, the capture's wait included (the probe); half the network's round trip; and
-// this page's share from the picture's arrival to the screen, as the pictures' own times
-// say (last packet to the expected display), or the peer connection's processing time
-// (first packet to decoded picture: jitter buffer and decoder) where that is longer.
+// A change's way to this screen: as this page saw the probe's flips, or else the sum of
+// its parts: the computer's share from the change to the encoded picture, the capture's
+// wait included (the probe); half the network's round trip; and this page's share from
+// the picture's arrival to the screen, as the pictures' own times say (last packet to the
+// expected display), or the peer connection's processing time (first packet to decoded
+// picture: jitter buffer and decoder) where that is longer.
 function delayFigure() {
   if (state.latency === undefined || state.rtt === null) return undefined;
   const drawn = figures.page.length ? median(figures.page) : 0;
   const received = Math.max(drawn, figures.processingMs || 0);
-  stats.delay = { out: state.latency, network: state.rtt / 2, drawn, processing: figures.processingMs, received };
-  return state.latency + state.rtt / 2 + received;
+  stats.delay = { out: state.latency, network: state.rtt / 2, drawn, processing: figures.processingMs, received, seen: state.seenDelay };
+  return state.seenDelay ?? state.latency + state.rtt / 2 + received;
 }
 
 function paintLatency() {
@@ -1185,7 +1236,9 @@ document.addEventListener('visibilitychange', () => {
 let resizeTimer = 0;
 addEventListener('resize', () => {
   clearTimeout(resizeTimer);
-  resizeTimer = setTimeout(() => { if (state.mode === 'extend') send({ t: 'mode', ...modeFields() }); }, 600);
+  // Long enough for a turn's burst of resizes to end, short enough that a turned device
+  // soon gets a screen of its new shape.
+  resizeTimer = setTimeout(() => { if (state.mode === 'extend') send({ t: 'mode', ...modeFields() }); }, 150);
 });
 
 // A link code from the QR code Halvek shows ("…/#code=ABCD-EFGH"). It comes in the

@@ -222,7 +222,8 @@ export class RtcLink {
 
   // video, audio: the elements. send(message): to the server. auth(): the connection's PeerSigner.
   // onState(name, why): 'connecting', 'connected', 'failed' (why: a sentence), 'closed'.
-  // onPicture(w, h): a picture was shown (its size); onSize(w, h): the size changed.
+  // onPicture(w, h, meta, now): a picture was shown (its size, the frame's times and the
+  // time of the callback); onSize(w, h): the size changed.
   // live(): the connection to the computer is up (a media connection can be asked for).
   constructor({ video, audio, send, auth, live = () => true, onState = () => {}, onPicture = () => {}, onSize = () => {} }) {
     this.auth = auth;
@@ -377,7 +378,7 @@ export class RtcLink {
     }
     const step = (now, meta) => {
       this.sized(meta.width, meta.height);
-      this.onPicture(meta.width, meta.height, meta);
+      this.onPicture(meta.width, meta.height, meta, now);
       video.requestVideoFrameCallback(step);
     };
     video.requestVideoFrameCallback(step);
