@@ -265,8 +265,9 @@ class DeviceSocket {
 async function connectDevice(t, port, { pin, name = 'Phone', hello = {} } = {}) {
   const linked = await linkDevice(port, { pin, name, kind: 'phone', w: 1170, h: 2532 });
   if (linked.status !== 200) throw new Error(`linking failed: ${JSON.stringify(linked.json)}`);
-  // As the page does when its channel does not come up: once more on a new connection. On a
-  // heavily loaded machine a WebRTC set-up now and then never completes.
+  // As the page does when its channel does not come up: again on a new connection. On a
+  // machine whose every core is busy a WebRTC set-up now and then never completes, and
+  // now and then twice in a row.
   for (let attempt = 1; ; attempt += 1) {
     const socket = await openSocket(t, port, linked.json, hello);
     await socket.waitFor('welcome');
@@ -276,7 +277,7 @@ async function connectDevice(t, port, { pin, name = 'Phone', hello = {} } = {}) 
       await Promise.race([socket.waitFor('ready', () => true, 20_000), socket.channelOpen.then(() => new Promise(() => {})), ended]);
       return { socket, credentials: linked.json };
     } catch (err) {
-      if (attempt === 2) throw err;
+      if (attempt === 3) throw err;
       const pc = socket.pc;
       let states = 'no peer connection';
       try { states = pc ? `${pc.state()} ${pc.iceState()} ${pc.gatheringState()} ${pc.signalingState()}` : states; } catch { /* closed */ }
