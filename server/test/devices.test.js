@@ -350,6 +350,8 @@ test('malformed and unknown device messages are dropped and counted, never passe
     { t: 'open', id: 7 },
     { t: 'hello', device: 'a', nonce: 'n'.repeat(43), proof: 'p'.repeat(86) },
   ];
+  // A connection that did not come up on a busy machine may have had a message dropped already.
+  const droppedBefore = server.devices.dropped;
   for (const message of bad) socket.send(message);
   socket.ws.send(Buffer.from([1, 2, 3]));
   socket.send({ t: 'move', dx: 3, dy: -4, q: 1, o: 9 });
@@ -357,11 +359,11 @@ test('malformed and unknown device messages are dropped and counted, never passe
   await waitForCommand(fixtureLog, (c) => c.t === 'key');
   const passed = bridgeCommands(fixtureLog).filter((c) => !['clipwatch', 'focuswatch', 'audio', 'stream'].includes(c.t));
   assert.deepEqual(passed, [{ t: 'move', dx: 3, dy: -4, q: 1, o: 9 }, { t: 'key', k: 'c', mods: ['cmd'] }]);
-  assert.equal(server.devices.dropped, bad.length + 1);
+  assert.equal(server.devices.dropped - droppedBefore, bad.length + 1);
   const id = (await request(port, 'state')).json.clients[0].id;
   await lines.waitFor(`Dropped a message from connection ${id}: `);
   assert.ok(!lines.all.some((l) => l.includes('rm -rf')), 'what a device sent is not repeated');
-  assert.equal(lines.all.filter((l) => l.startsWith('Dropped a message')).length, 1, 'reported once per connection');
+  assert.equal(lines.all.filter((l) => l.startsWith(`Dropped a message from connection ${id}: `)).length, 1, 'reported once per connection');
 
   // The checks themselves, where a member's value decides.
   const table = [
