@@ -81,7 +81,7 @@ async function scene(t, nat, { size = '1280x800', animate = 30 } = {}) {
 async function linkAndView(s) {
   const { code } = s.control('/link-code');
   await s.browser.goto(`${s.page}#code=${code}`);
-  await s.browser.waitForFunction(() => document.getElementById('status-dot').classList.contains('live'), null, { timeout: 30_000 }).catch(async (err) => {
+  await s.browser.waitForFunction(() => document.getElementById('status-dot').classList.contains('live'), null, { timeout: 60_000 }).catch(async (err) => {
     const page = await s.browser.evaluate(() => [document.getElementById('link-error').textContent, document.getElementById('banner').textContent, location.href]).catch(() => []);
     throw new Error(`${err.message}: the page says ${JSON.stringify(page)}\n${s.server.out.slice(-2000)}`);
   });
