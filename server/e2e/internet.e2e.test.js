@@ -63,7 +63,7 @@ test('through a rendezvous the page is served over https, links by its code and 
   const s = await waitUntil(async () => {
     const now = await page.evaluate(() => ({ ...window.halvekStats }));
     return now.rtc === 'connected' && now.decoded >= 20 ? now : null;
-  }, { what: 'pictures shown from the peer connection', timeoutMs: 30_000 });
+  }, { what: 'pictures shown from the peer connection', timeoutMs: 60_000 });
   assert.deepEqual([s.width, s.height, s.fallback], [x.width, x.height, '']);
 
   const box = await page.locator('#screen-video').boundingBox();

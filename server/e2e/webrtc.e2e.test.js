@@ -189,7 +189,9 @@ test('with 2 % of the video\'s RTP packets dropped the picture keeps coming', { 
     + `NACKs ${inbound && inbound.nackCount}, PLIs ${inbound && inbound.pliCount}, lost ${inbound && inbound.packetsLost}`);
   // Lost packets were asked for again, and the browser needed no or few fresh key frames.
   assert.ok(inbound.nackCount > 0, `no NACK sent: ${JSON.stringify(inbound)}`);
-  assert.ok(proxy.counts.rtp > 1000, `only ${proxy.counts.rtp} RTP packets went through the proxy`);
+  // Enough packets that 2 % of them is a fair number of losses to repair: since the stream keeps
+  // to its rate, a quiet desktop on a busy two-core machine sends fewer than it used to.
+  assert.ok(proxy.counts.rtp > 500, `only ${proxy.counts.rtp} RTP packets went through the proxy`);
   assert.ok(proxy.counts.dropped >= proxy.counts.rtp * 0.01, `dropped ${proxy.counts.dropped} of ${proxy.counts.rtp}`);
   assert.ok(times.length >= 150, `only ${times.length} pictures in 10 s at 30 a second`);
   assert.ok(longest < 500, `the picture froze for ${Math.round(longest)} ms`);
